@@ -1,0 +1,12 @@
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("KVO-QZ [versão 2015]"));
+    QMainWindow w;
+    w.setWindowTitle(app.applicationName());
+    w.show();
+    return app.exec();
+}

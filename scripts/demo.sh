@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, lays out a demo installation under
+# build/demo (QIRA.INI, its folders, an embedded Firebird database made from
+# db/) and starts the program on it. Extra arguments go to the program.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+install_packages
+[ -f "$KVO_BUILD/CMakeCache.txt" ] || configure
+build kvoqz kvo_template_db
+
+DEMO=$KVO_BUILD/demo
+ANO=2026
+PROG=$DEMO/QIRA_8
+BASE=$PROG/CIDADES/DEMO/
+DATA=${BASE}ARQ$ANO
+
+mkdir -p "$PROG" "$DATA" "$PROG/MORVIX" "${BASE}RTM"
+if [ ! -f "$DATA/QIRA$ANO.FDB" ] || [ "${KVO_DEMO_RESET:-0}" = 1 ]; then
+  echo "== demo database"
+  cp "$KVO_BUILD/db/kvoqz-template.fdb" "$DATA/QIRA$ANO.FDB"
+fi
+if [ ! -f "$PROG/QIRA.INI" ]; then
+  cat > "$PROG/QIRA.INI" <<INI
+[QIRA]
+ANO=$ANO
+DLL=
+Servidor=
+Caminho_Base_Dados=$BASE
+TERMINAL_SERVICES=N
+[LOGIN]
+Usuario=ADMIN
+INI
+fi
+if [ -x "$KVO_BUILD/app/kvoqz-demo-setup" ]; then
+  "$KVO_BUILD/app/kvoqz-demo-setup" "$PROG"
+fi
+cp -f "$KVO_BUILD/app/kvoqz" "$PROG/kvoqz"
+echo "== starting $PROG/kvoqz"
+cd "$PROG"
+# The embedded engine keeps its lock files apart from a server's.
+export FIREBIRD_LOCK=$DEMO/fblock
+mkdir -p "$FIREBIRD_LOCK"
+exec ./kvoqz "$@"
