@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace kvo {
+
+/// The program's folder (ends with a separator). Tests and the demo point it
+/// elsewhere with definePastaPrograma.
+QString pastaPrograma();
+void definePastaPrograma(const QString &pasta);
+
+/// The running program's file name without extension.
+QString nomePrograma();
+
+/// Installation settings of this program: file "kvoqz.ini" in the program's
+/// folder, section KVOQZ. They hold what belongs to the installation and not
+/// to the accounting product: the database user, role and password, the
+/// cipher key, the companion programs' names and minimum versions, the
+/// supplier's texts. The file should be readable only by the users of the
+/// program; its secrets are never written to a log or a message.
+namespace instalacao {
+
+QString arquivo();
+QString valor(QStringView chave, const QString &padrao = QString());
+
+// Keys and their defaults.
+inline constexpr QStringView UsuarioBanco = u"UsuarioBanco"; // "QTMQIRA8"
+inline constexpr QStringView PapelBanco = u"PapelBanco";     // "RoleName"
+inline constexpr QStringView SenhaBanco = u"SenhaBanco";     // no default
+inline constexpr QStringView ChaveCifra = u"ChaveCifra";     // no default
+inline constexpr QStringView DominioDesenvolvedor = u"DominioDesenvolvedor";
+inline constexpr QStringView ProgramaServidor = u"ProgramaServidor";
+inline constexpr QStringView LinhaFornecedor = u"LinhaFornecedor";
+
+QString usuarioBanco();
+QString papelBanco();
+QString senhaBanco();
+
+} // namespace instalacao
+
+} // namespace kvo
