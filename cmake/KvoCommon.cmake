@@ -34,6 +34,18 @@ function(kvo_library name)
   if(NOT EXISTS ${placeholder})
     file(WRITE ${placeholder} "// translation unit that keeps an empty library linkable\n")
   endif()
+  # Moc must scan again when files come or go: the Ninja rule of automoc
+  # only follows the files it saw before, so drop its stamp when the list of
+  # files changes.
+  set(listing ${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.txt)
+  set(previous "")
+  if(EXISTS ${listing})
+    file(READ ${listing} previous)
+  endif()
+  if(NOT previous STREQUAL "${srcs}")
+    file(WRITE ${listing} "${srcs}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+  endif()
   add_library(${name} STATIC ${srcs} ${placeholder})
   target_link_libraries(${name} PUBLIC kvo_common ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${ARG_DIR})
