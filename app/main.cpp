@@ -1,9 +1,10 @@
-#include <QApplication>
+#include "app/KvoApplication.h"
+
 #include <QMainWindow>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    kvo::KvoApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("KVO-QZ [versão 2015]"));
     QMainWindow w;
     w.setWindowTitle(app.applicationName());

@@ -1,0 +1,26 @@
+#include "app/KvoApplication.h"
+
+#include "core/TratamentoErros.h"
+
+#include <cstdio>
+
+namespace kvo {
+
+KvoApplication::KvoApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{}
+
+bool KvoApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        if (!trataExcecaoGlobal(receiver, e))
+            std::fprintf(stderr, "%s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "unknown exception\n");
+    }
+    return false;
+}
+
+} // namespace kvo
