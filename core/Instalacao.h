@@ -32,6 +32,16 @@ inline constexpr QStringView ChaveCifra = u"ChaveCifra";     // no default
 inline constexpr QStringView DominioDesenvolvedor = u"DominioDesenvolvedor";
 inline constexpr QStringView ProgramaServidor = u"ProgramaServidor";
 inline constexpr QStringView LinhaFornecedor = u"LinhaFornecedor";
+inline constexpr QStringView TextoFornecedor = u"TextoFornecedor";
+// Companion programs of the accounting product, looked for in the program's
+// folder: file name, name shown in messages, minimum file version (the four
+// numbers of the version written one after the other).
+inline constexpr QStringView ProgramaAuxiliares = u"ProgramaAuxiliares";         // "AUXILIARES.EXE"
+inline constexpr QStringView NomeAuxiliares = u"NomeAuxiliares";                 // "AUXILIARES.EXE"
+inline constexpr QStringView VersaoMinimaAuxiliares = u"VersaoMinimaAuxiliares"; // "800183"
+inline constexpr QStringView ProgramaDiario = u"ProgramaDiario";                 // "DIARIO.EXE"
+inline constexpr QStringView NomeDiario = u"NomeDiario";                         // "DIARIO.EXE"
+inline constexpr QStringView VersaoMinimaDiario = u"VersaoMinimaDiario";         // "82116445"
 
 QString usuarioBanco();
 QString papelBanco();

@@ -7,7 +7,7 @@ source "$(dirname "$0")/common.sh"
 
 install_packages
 [ -f "$KVO_BUILD/CMakeCache.txt" ] || configure
-build kvoqz kvo_template_db
+build kvoqz kvoqz-demo-setup kvo_template_db
 
 DEMO=$KVO_BUILD/demo
 ANO=2026
@@ -32,9 +32,7 @@ TERMINAL_SERVICES=N
 Usuario=ADMIN
 INI
 fi
-if [ -x "$KVO_BUILD/app/kvoqz-demo-setup" ]; then
-  "$KVO_BUILD/app/kvoqz-demo-setup" "$PROG"
-fi
+"$KVO_BUILD/app/kvoqz-demo-setup" "$PROG"
 cp -f "$KVO_BUILD/app/kvoqz" "$PROG/kvoqz"
 echo "== starting $PROG/kvoqz"
 cd "$PROG"

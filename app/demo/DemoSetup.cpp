@@ -1,0 +1,52 @@
+// Completes a demo installation made by scripts/demo.sh: the program's own
+// settings file and the two companion programs of the accounting product
+// (files carrying only a version resource).
+#include "core/Instalacao.h"
+#include "core/platform/IniFile.h"
+#include "core/platform/PeVersion.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+
+using namespace kvo;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: kvoqz-demo-setup PROGRAM_FOLDER\n");
+        return 2;
+    }
+    definePastaPrograma(QString::fromLocal8Bit(argv[1]));
+    const QString conf = instalacao::arquivo();
+    if (!QFile::exists(conf)) {
+        IniFile ini(conf);
+        ini.setValue(u"KVOQZ", instalacao::ChaveCifra, QStringLiteral("QZ42"));
+        ini.setValue(u"KVOQZ", instalacao::SenhaBanco, QStringLiteral("kvoqz"));
+        ini.setValue(u"KVOQZ", instalacao::LinhaFornecedor, QStringLiteral("KVO-QZ Sistemas de Gestão Pública"));
+        ini.setValue(u"KVOQZ", instalacao::TextoFornecedor, QStringLiteral("KVO-QZ Sistemas"));
+        if (!ini.save()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(conf));
+            return 1;
+        }
+        QFile::setPermissions(conf, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    const struct
+    {
+        QString arquivo;
+        FileVersion versao;
+    } companheiros[] = {{QStringLiteral("AUXILIARES.EXE"), {{8, 0, 0, 183}}},
+                        {QStringLiteral("DIARIO.EXE"), {{8, 2, 1, 16445}}}};
+    for (const auto &c : companheiros) {
+        QFile f(pastaPrograma() + c.arquivo);
+        if (f.exists())
+            continue;
+        if (!f.open(QIODevice::WriteOnly) || f.write(makeVersionedPeImage(c.versao)) < 0) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
+            return 1;
+        }
+    }
+    return 0;
+}
