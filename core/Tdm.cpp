@@ -1,0 +1,366 @@
+#include "core/Tdm.h"
+
+#include "core/Caminhos.h"
+#include "core/Encerramento.h"
+#include "core/Instalacao.h"
+#include "core/Messages.h"
+#include "core/Sessao.h"
+#include "core/TCadCli.h"
+#include "core/TEvCriptografa.h"
+#include "core/TratamentoErros.h"
+#include "core/data/ClientDataSet.h"
+#include "core/data/Connection.h"
+#include "core/data/DataErrors.h"
+#include "core/data/SqlQuery.h"
+#include "core/platform/IniFile.h"
+
+#include <QFile>
+
+namespace kvo {
+
+Tdm *dm = nullptr;
+QString DataIni;
+QString DataFim;
+QString DataIniSQL;
+QString DataFimSQL;
+
+namespace {
+
+// What every connection to the exercise's database shares; the database is
+// the folder of `tipo` and the file name.
+data::ConnectionSettings configuracao(const QString &tipo, const QString &arquivo)
+{
+    data::ConnectionSettings s;
+    s.databaseName = RetornaCaminho(tipo) + arquivo;
+    s.userName = instalacao::usuarioBanco();
+    s.password = instalacao::senhaBanco();
+    s.roleName = instalacao::papelBanco();
+    s.clientLibrary = IniFile::read(ArquivoQiraIni(), u"QIRA", u"DLL");
+    return s;
+}
+
+QString arquivoDoBanco()
+{
+    return QStringLiteral("QIRA") + IniFile::read(ArquivoQiraIni(), u"QIRA", u"ANO") + QStringLiteral(".FDB");
+}
+
+} // namespace
+
+bool TestaConexaoBanco(const QString &arquivo, const QString &tipo)
+{
+    try {
+        QString t = tipo;
+        const qsizetype d = t.indexOf(u'D');
+        if (d >= 0)
+            t[d] = u'B';
+        data::Connection teste(configuracao(t, arquivo));
+        teste.open();
+        teste.close();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+Tdm::Tdm(QObject *parent)
+    : QObject(parent)
+{
+    setObjectName(QStringLiteral("dm"));
+    dm = this;
+    InstalaTratamentoExcecao();
+    Conexao = new data::Connection(this);
+    Conexao->setObjectName(QStringLiteral("Conexao"));
+    Conexao->beforeConnect = [this](data::Connection &c) { preparaConexao(c); };
+    Conexao->afterConnect = [this](data::Connection &c) {
+        if (CadCli)
+            CadCli->setContextoDB(&c);
+    };
+    defineReconexao([this] { Conexao->reconnect(); });
+    // Rules of the error translator read through a connection of their own.
+    defineLeituraAvulsa([](const QString &sql, const QVariantList &parametros) -> std::optional<QVariantList> {
+        data::Connection avulsa(configuracao(QStringLiteral("B"), arquivoDoBanco()));
+        QString comNomes = sql;
+        data::Params p;
+        for (int i = 0; i < parametros.size(); ++i) {
+            comNomes.replace(comNomes.indexOf(u'?'), 1, QStringLiteral(":P%1").arg(i));
+            p.set(QStringLiteral("P%1").arg(i), parametros[i]);
+        }
+        data::SqlQuery q(&avulsa, comNomes);
+        q.params() = p;
+        q.open();
+        if (q.eof())
+            return QVariantList();
+        QVariantList linha;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            linha << q.field(i).value();
+        q.close();
+        avulsa.close();
+        return linha;
+    });
+    aoEncerrar([this] {
+        if (Conexao && Conexao->inTransaction())
+            Conexao->rollback();
+    });
+
+    QrCliente = novoCds(QStringLiteral("QrCliente"), QStringLiteral("SELECT * FROM CADCLI"));
+    QrCliente2 = novoCds(QStringLiteral("QrCliente2"), QStringLiteral("SELECT * FROM CADCLI"));
+    CdsCli = novoCds(QStringLiteral("CdsCli"), QStringLiteral("SELECT * FROM CADCLI"));
+    cdscliente = novoCds(QStringLiteral("cdscliente"),
+                         QStringLiteral("SELECT C.*, E.NOME AS ENTIDADENOME, E.ENDERECO, E.BAIRRO FROM CADCLI C "
+                                        "LEFT JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA"));
+    QrLogo = new data::SqlQuery(Conexao, QStringLiteral("select * from logo"), this);
+    QrLogo->setObjectName(QStringLiteral("QrLogo"));
+    CdsLogo = novoCds(QStringLiteral("CdsLogo"), QStringLiteral("select * from logo"));
+    QrEntidade = novoCds(QStringLiteral("QrEntidade"),
+                         QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+    SqlEmpresa = new data::SqlQuery(Conexao, QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"), this);
+    SqlEmpresa->setObjectName(QStringLiteral("SqlEmpresa"));
+    CdsEmpresa = new data::ClientDataSet(this);
+    CdsEmpresa->setObjectName(QStringLiteral("CdsEmpresa"));
+    CdsEmpresa->setProvider(new data::Provider(SqlEmpresa, this));
+    CdsResponsavel =
+        novoCds(QStringLiteral("CdsResponsavel"),
+                QStringLiteral("SELECT * FROM RESPONSAVEIS WHERE EMPRESA = :EMPRESA AND CODIGO = :CODIGO"));
+    CdsResponsavel->provider()->setUpdateMode(data::UpdateMode::WhereKeyOnly);
+    CdsResponsavel->onNewRecord = [](data::ClientDataSet &c) {
+        c.fieldByName(QStringLiteral("CODIGO")).setAsInteger(0);
+    };
+    CdsResponsavel->onPostError = [](data::ClientDataSet &, const data::DataError &e, data::DataAction &) {
+        TrataErroBanco(e.message());
+    };
+    CdsResponsavel->onReconcileError = [](data::ClientDataSet &, const data::DatabaseError &, data::UpdateKind kind,
+                                          const data::DeltaRecord &, data::ReconcileAction &acao) {
+        acao = kind == data::UpdateKind::Delete ? data::ReconcileAction::Cancel : data::ReconcileAction::Correct;
+    };
+    CdsConfig_QIRA = novoCds(QStringLiteral("CdsConfig_QIRA"),
+                             QStringLiteral("SELECT MODULO, PARAMETRO, DESCRICAO, VALOR, TIPO, VALORESVALIDOS, "
+                                            "DETALHAMENTO FROM CONFIG_QIRA WHERE MODULO = :MODULO AND "
+                                            "PARAMETRO = :PARAMETRO"));
+    CdsXML = new data::ClientDataSet(this);
+    CdsXML->setObjectName(QStringLiteral("CdsXML"));
+    QRLOG = new data::SqlQuery(Conexao, this);
+    QRLOG->setObjectName(QStringLiteral("QRLOG"));
+    QrAtualiza = new data::SqlQuery(Conexao, this);
+    QrAtualiza->setObjectName(QStringLiteral("QrAtualiza"));
+    QRAUX4 = new data::SqlQuery(Conexao, this);
+    QRAUX4->setObjectName(QStringLiteral("QRAUX4"));
+    CdsAux = novoCds(QStringLiteral("CdsAux"), QString());
+    CdsAux2 = novoCds(QStringLiteral("CdsAux2"), QString());
+    CdsAux3 = novoCds(QStringLiteral("CdsAux3"), QString());
+    CdsAuxiliar4 = novoCds(QStringLiteral("CdsAuxiliar4"), QString());
+    cdsAuxiliar3 = novoCds(QStringLiteral("cdsAuxiliar3"), QString());
+    Crip = new TEvCriptografa(this);
+    Crip->setObjectName(QStringLiteral("Crip"));
+}
+
+Tdm::~Tdm()
+{
+    CadCli.reset();
+    defineReconexao(nullptr);
+    defineLeituraAvulsa(nullptr);
+    if (dm == this)
+        dm = nullptr;
+}
+
+data::ClientDataSet *Tdm::novoCds(const QString &nome, const QString &sql)
+{
+    auto *c = new data::ClientDataSet(this);
+    c->setObjectName(nome);
+    c->setConnection(Conexao);
+    if (!sql.isEmpty())
+        c->setCommandText(sql);
+    return c;
+}
+
+void Tdm::preparaConexao(data::Connection &c)
+{
+    const QString arquivo = arquivoDoBanco();
+    if (!TestaConexaoBanco(arquivo, QStringLiteral("D"))) {
+        MessageRequest r;
+        r.caption = QStringLiteral("Erro na Base de Dados");
+        r.text = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+        r.icon = MessageIcon::Error;
+        messageService().show(r);
+        encerraPrograma(1);
+    }
+    c.setSettings(configuracao(QStringLiteral("B"), arquivo));
+}
+
+void Tdm::DataModuleCreate()
+{
+    QrCliente->open();
+    if (!CadCli)
+        CadCli = std::make_unique<TCadCli>(Conexao, -1);
+    DMExercicio = CadCli->Exercicio;
+
+    // The court chart cache is made once per installation from the table
+    // delivered with the auxiliary tables.
+    const QString td = RetornaCaminho(QStringLiteral("TD"));
+    if (!QFile::exists(td + ArqPlanoXML)) {
+        try {
+            CdsXML->close();
+            CdsXML->setCommandText(QString());
+            CdsXML->loadFromFile(td + QStringLiteral("PLANO_CONTAS_QZ_2013.XML"));
+            CdsXML->saveToFile(td + ArqPlanoXML, data::PacketFormat::Binary);
+            CdsXML->close();
+        } catch (const std::exception &e) {
+            trataExcecaoGlobal(this, e);
+        }
+    }
+}
+
+QString Tdm::RETORNA_PARAMETRO(const QString &modulo, const QString &parametro)
+{
+    CdsConfig_QIRA->close();
+    CdsConfig_QIRA->setParam(QStringLiteral("MODULO"), modulo);
+    CdsConfig_QIRA->setParam(QStringLiteral("PARAMETRO"), parametro);
+    CdsConfig_QIRA->open();
+    const QString v = CdsConfig_QIRA->isEmpty()
+                          ? QString()
+                          : CdsConfig_QIRA->fieldByName(QStringLiteral("VALOR")).asString().trimmed();
+    CdsConfig_QIRA->close();
+    return v;
+}
+
+bool Tdm::TRAVA_ENTIDADE(const QString &empresa, const QString &mes)
+{
+    QRAUX4->close();
+    QRAUX4->setSql(QStringLiteral("SELECT EXTRACT(MONTH FROM TRAVADIARIO) AS MES FROM TABEMPRESA WHERE EMPRESA = "
+                                  ":EMPRESA"));
+    QRAUX4->setParam(QStringLiteral("EMPRESA"), empresa.trimmed());
+    QRAUX4->open();
+    QString lido = QStringLiteral("00");
+    if (!QRAUX4->eof() && !QRAUX4->fieldByName(QStringLiteral("MES")).isNull())
+        lido = QStringLiteral("%1").arg(QRAUX4->fieldByName(QStringLiteral("MES")).asInteger(), 2, 10, QChar(u'0'));
+    QRAUX4->close();
+    if (lido == u"00" || lido.trimmed().isEmpty())
+        return false;
+    if (lido.toInt() < mes.trimmed().toInt())
+        return false;
+    MessageRequest r;
+    r.caption = QStringLiteral("Procedimento Bloqueado");
+    r.text = QStringLiteral("Mês já fechado ou enviado ao KVO!!!");
+    r.icon = MessageIcon::Error;
+    messageService().show(r);
+    return true;
+}
+
+QString Tdm::Retorna_Entidade(const QString &campo, int empresa)
+{
+    if (empresa != m_ultimaEntidade) {
+        QRAUX4->close();
+        QRAUX4->setSql(QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+        QRAUX4->setParam(QStringLiteral("EMPRESA"), empresa);
+        QRAUX4->open();
+        m_entAchada = !QRAUX4->eof();
+        if (m_entAchada) {
+            m_entMNome = QRAUX4->fieldByName(QStringLiteral("MNOME")).asString();
+            m_entNome = QRAUX4->fieldByName(QStringLiteral("NOME")).asString();
+            m_entEndereco = QRAUX4->fieldByName(QStringLiteral("ENDERECO")).asString();
+            m_entCnpj = QRAUX4->fieldByName(QStringLiteral("CGC")).asString();
+        }
+        QRAUX4->close();
+        m_ultimaEntidade = empresa;
+    }
+    if (!QrCliente->isActive())
+        QrCliente->open();
+    const bool propria = m_entAchada && m_entMNome == u"T";
+    if (campo == u"NOME")
+        return propria ? m_entNome : QrCliente->fieldByName(QStringLiteral("CLNT1")).asString();
+    if (campo == u"ENDERECO")
+        return propria ? m_entEndereco : QrCliente->fieldByName(QStringLiteral("ENDERE")).asString();
+    if (campo == u"CNPJ")
+        return propria ? m_entCnpj : QrCliente->fieldByName(QStringLiteral("CGC")).asString();
+    return QString();
+}
+
+bool Tdm::permissaoConsolidado()
+{
+    if (SessaoNomeUsuario == u"MASTER")
+        return true;
+    Crip->setText(SessaoCodigoUsuario);
+    const int total = Conexao->selectValue(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA"), {}).toInt();
+    // Distinct entities, so that repeated rights rows cannot stand for
+    // entities the user lacks.
+    const int permitidas =
+        Conexao
+            ->selectValue(QStringLiteral("SELECT COUNT(DISTINCT E.EMPRESA) FROM TABEMPRESA E JOIN PERMISSAO P ON "
+                                         "P.OPCAO = CAST(E.EMPRESA AS VARCHAR(20)) WHERE P.CODIGO = :CODIGO AND "
+                                         "P.MODULO = 'CONTAS_ENT'"),
+                          data::Params{{QStringLiteral("CODIGO"), Crip->CriptoBin()}})
+            .toInt();
+    return total != 0 && permitidas == total;
+}
+
+QStringList Tdm::entidadesPermitidas()
+{
+    QStringList r;
+    data::SqlQuery q(Conexao);
+    if (SessaoNomeUsuario == u"MASTER") {
+        q.setSql(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA WHERE EMPRESA >= 0"));
+    } else {
+        Crip->setText(SessaoCodigoUsuario);
+        q.setSql(QStringLiteral("SELECT E.EMPRESA FROM TABEMPRESA E JOIN PERMISSAO P ON P.OPCAO = CAST(E.EMPRESA AS "
+                                "VARCHAR(20)) WHERE P.CODIGO = :CODIGO AND P.MODULO = 'CONTAS_ENT'"));
+        q.setParam(QStringLiteral("CODIGO"), Crip->CriptoBin());
+    }
+    for (q.open(); !q.eof(); q.next())
+        r << q.field(0).asString();
+    q.close();
+    return r;
+}
+
+QStringList Tdm::grupoEntPermitidas()
+{
+    QStringList r;
+    data::SqlQuery q(Conexao);
+    if (SessaoNomeUsuario == u"MASTER") {
+        q.setSql(QStringLiteral("SELECT GRUPO FROM TABEMPGRUPO"));
+    } else {
+        const QStringList permitidas = entidadesPermitidas();
+        Crip->setText(SessaoCodigoUsuario);
+        // Groups with a permitted member and no member outside the permitted
+        // entities.
+        q.setSql(QStringLiteral("SELECT DISTINCT G.GRUPO FROM TABEMPGRUPO G JOIN TABEMPREL R ON R.GRUPO = G.GRUPO "
+                                "JOIN PERMISSAO P ON P.OPCAO = CAST(R.EMPRESA AS VARCHAR(20)) AND P.CODIGO = :CODIGO "
+                                "AND P.MODULO = 'CONTAS_ENT' WHERE NOT EXISTS (SELECT 1 FROM TABEMPREL R2 WHERE "
+                                "R2.GRUPO = G.GRUPO AND NOT EXISTS (SELECT 1 FROM PERMISSAO P2 WHERE P2.CODIGO = "
+                                ":CODIGO AND P2.MODULO = 'CONTAS_ENT' AND P2.OPCAO = CAST(R2.EMPRESA AS "
+                                "VARCHAR(20))))"));
+        q.setParam(QStringLiteral("CODIGO"), Crip->CriptoBin());
+        if (permitidas.isEmpty())
+            return r;
+    }
+    for (q.open(); !q.eof(); q.next())
+        r << q.field(0).asString();
+    q.close();
+    return r;
+}
+
+void GravaLog(data::SqlQuery *query, const QString &acao, const QString &tipo, const QString &codigo)
+{
+    data::Connection *c = query->connection();
+    data::SqlQuery agora(c, QStringLiteral("SELECT CURRENT_DATE AS DATA, CURRENT_TIME AS HORA FROM RDB$DATABASE"));
+    agora.open();
+    const QVariant data = agora.fieldByName(QStringLiteral("DATA")).value();
+    const QVariant hora = agora.fieldByName(QStringLiteral("HORA")).value();
+    agora.close();
+    const QString usuario = IniFile::read(ArquivoQiraIni(), u"LOGIN", u"Usuario", QStringLiteral("ADMIN"));
+    const QString texto = acao == u"I"   ? QStringLiteral("INCLUIU ")
+                          : acao == u"A" ? QStringLiteral("ALTEROU ")
+                          : acao == u"E" ? QStringLiteral("EXCLUIU ")
+                                         : QString();
+    query->close();
+    query->setSql(QStringLiteral("INSERT INTO LOG (USUARIO, DATA, HORA, ACAO, TIPO, CODIGO) VALUES (:USUARIO, :DATA, "
+                                 ":HORA, :ACAO, :TIPO, :CODIGO)"));
+    query->params().clear();
+    query->setParam(QStringLiteral("USUARIO"), usuario.left(40));
+    query->setParam(QStringLiteral("DATA"), data);
+    query->setParam(QStringLiteral("HORA"), hora);
+    query->setParam(QStringLiteral("ACAO"), texto);
+    query->setParam(QStringLiteral("TIPO"), tipo.left(50));
+    query->setParam(QStringLiteral("CODIGO"), codigo.left(40));
+    query->execute();
+}
+
+} // namespace kvo

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace kvo {
+
+namespace data {
+class ClientDataSet;
+class Connection;
+class SqlQuery;
+} // namespace data
+
+class TCadCli;
+class TEvCriptografa;
+
+/// The main data module: the connection to the accounting database of the
+/// exercise, the client record, the datasets many modules share, scratch
+/// datasets, the names of the court code-table files, and helpers on
+/// entities, configuration parameters and the simple log table. Created
+/// first, lives until the program ends; reachable through `dm`.
+class Tdm : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Tdm(QObject *parent = nullptr);
+    ~Tdm() override;
+
+    /// Opens the client row (the first connect), creates the client record
+    /// and builds the chart-of-accounts cache when it is missing.
+    void DataModuleCreate();
+
+    data::Connection *Conexao = nullptr;
+    std::unique_ptr<TCadCli> CadCli;
+    bool AbreDesenv = false;
+    QString DMExercicio;
+
+    const QString ArqConfPlanoXML = QStringLiteral("CONFIG_PLANO_CONTAS_QZ_2013.XML");
+    const QString ArqPlanoPadraoXML = QStringLiteral("PLANO_PADRAO_QZ.XML");
+    const QString ArqPlanoXML = QStringLiteral("PLANO_CONTAS_QZ.XML");
+    const QString ArqEspRecXML = QStringLiteral("ESP_RECEITA_QZ_2013.XML");
+    const QString ArqEspDesXML = QStringLiteral("ESP_DESPESA_QZ_2013.XML");
+    const QString ArqFontRecXML = QStringLiteral("FONTE_RECURSO_QZ_2013.XML");
+
+    // Shared datasets.
+    data::ClientDataSet *QrCliente = nullptr;      ///< every column of CADCLI
+    data::ClientDataSet *QrCliente2 = nullptr;     ///< the same, for the management reports
+    data::ClientDataSet *CdsCli = nullptr;         ///< the same, for report models and editors
+    data::ClientDataSet *cdscliente = nullptr;     ///< CADCLI with its entity's name and address
+    data::ClientDataSet *CdsLogo = nullptr;        ///< every row of LOGO
+    data::SqlQuery *QrLogo = nullptr;              ///< "select * from logo"
+    data::ClientDataSet *QrEntidade = nullptr;     ///< EMPRESA, NOME of the entity of parameter EMPRESA
+    data::SqlQuery *SqlEmpresa = nullptr;          ///< every column of the TABEMPRESA row of parameter EMPRESA
+    data::ClientDataSet *CdsEmpresa = nullptr;     ///< fed by SqlEmpresa
+    data::ClientDataSet *CdsResponsavel = nullptr; ///< RESPONSAVEIS row of EMPRESA and CODIGO
+    data::ClientDataSet *CdsConfig_QIRA = nullptr; ///< rows of CONFIG_QIRA
+    data::ClientDataSet *CdsXML = nullptr;         ///< loaded from code-table files
+    data::SqlQuery *QRLOG = nullptr;               ///< the insert of GravaLog
+
+    // Scratch datasets: whoever uses one last owns its content.
+    data::SqlQuery *QrAtualiza = nullptr;
+    data::SqlQuery *QRAUX4 = nullptr;
+    data::ClientDataSet *CdsAux = nullptr;
+    data::ClientDataSet *CdsAux2 = nullptr;
+    data::ClientDataSet *CdsAux3 = nullptr;
+    data::ClientDataSet *CdsAuxiliar4 = nullptr;
+    data::ClientDataSet *cdsAuxiliar3 = nullptr;
+
+    /// Cipher of the entity methods (the session's user code).
+    TEvCriptografa *Crip = nullptr;
+
+    /// VALOR of the CONFIG_QIRA row of that module and parameter, trimmed;
+    /// empty when there is none.
+    QString RETORNA_PARAMETRO(const QString &modulo, const QString &parametro);
+    /// True, after telling the user, when the entity's journal is locked for
+    /// that month (only the month of TRAVADIARIO is compared).
+    bool TRAVA_ENTIDADE(const QString &empresa, const QString &mes);
+    /// "NOME", "ENDERECO" or "CNPJ" of an entity for report headers: the
+    /// entity's own when its MNOME is "T", else the client's. The entity is
+    /// read again only when the code changes.
+    QString Retorna_Entidade(const QString &campo, int empresa);
+
+    /// Whether the user may choose all entities together.
+    bool permissaoConsolidado();
+    /// Entity codes the user may choose.
+    QStringList entidadesPermitidas();
+    /// Entity groups the user may choose.
+    QStringList grupoEntPermitidas();
+
+private:
+    void preparaConexao(data::Connection &c);
+    data::ClientDataSet *novoCds(const QString &nome, const QString &sql);
+
+    int m_ultimaEntidade = -1;
+    QString m_entNome, m_entEndereco, m_entCnpj, m_entMNome;
+    bool m_entAchada = false;
+};
+
+/// The main data module.
+extern Tdm *dm;
+
+/// Period of the report catalogues: texts as typed ("dd/mm/yyyy") and the
+/// same with "." ("dd.mm.yyyy").
+extern QString DataIni;
+extern QString DataFim;
+extern QString DataIniSQL;
+extern QString DataFimSQL;
+
+/// Whether a connection to that database file can be opened. The folder is
+/// that of `tipo` with its first "D" read as "B". Never raises.
+bool TestaConexaoBanco(const QString &arquivo, const QString &tipo);
+
+/// One row in LOG (action "I", "A" or "E") through `query` (QRLOG).
+void GravaLog(data::SqlQuery *query, const QString &acao, const QString &tipo, const QString &codigo);
+
+} // namespace kvo
