@@ -57,6 +57,23 @@ QByteArray TEvCriptografa::decifra(const QByteArray &cifrado, const QByteArray &
     return r;
 }
 
+QByteArray TEvCriptografa::CriptoBytes() const
+{
+    return toWindows1252(m_bin);
+}
+
+QString condicaoBytes(const QString &coluna, const QString &parametro)
+{
+    return QStringLiteral("CAST(%1 AS VARCHAR(255) CHARACTER SET OCTETS) = CAST(CAST(:%2 AS BLOB SUB_TYPE BINARY) AS "
+                          "VARCHAR(255) CHARACTER SET OCTETS)")
+        .arg(coluna, parametro);
+}
+
+QString expressaoBytes(const QString &coluna)
+{
+    return QStringLiteral("CAST(%1 AS BLOB SUB_TYPE BINARY)").arg(coluna);
+}
+
 QByteArray TEvCriptografa::chave() const
 {
     return toWindows1252(m_key);

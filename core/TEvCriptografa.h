@@ -29,6 +29,8 @@ public:
     QString CriptoBin() const { return m_bin; }
     void setCriptoBin(const QString &bin);
     QString CriptoHex() const { return m_hex; }
+    /// The enciphered bytes, as the accounting product stores them.
+    QByteArray CriptoBytes() const;
     void setCriptoHex(const QString &hex);
 
     QString TextToCriptoBin(const QString &text) const;
@@ -49,5 +51,13 @@ private:
     QString m_bin;
     QString m_hex;
 };
+
+/// SQL condition that compares a column holding enciphered bytes with the
+/// bytes bound to parameter `parametro` (a QByteArray). The comparison is made
+/// on the bytes themselves: the driver talks UTF-8 to the database, and
+/// enciphered codes hold bytes that no character set would let through.
+QString condicaoBytes(const QString &coluna, const QString &parametro);
+/// Select expression that gives a column's bytes as they are stored.
+QString expressaoBytes(const QString &coluna);
 
 } // namespace kvo

@@ -284,10 +284,11 @@ bool Tdm::permissaoConsolidado()
     // entities the user lacks.
     const int permitidas =
         Conexao
-            ->selectValue(QStringLiteral("SELECT COUNT(DISTINCT E.EMPRESA) FROM TABEMPRESA E JOIN PERMISSAO P ON "
-                                         "P.OPCAO = CAST(E.EMPRESA AS VARCHAR(20)) WHERE P.CODIGO = :CODIGO AND "
-                                         "P.MODULO = 'CONTAS_ENT'"),
-                          data::Params{{QStringLiteral("CODIGO"), Crip->CriptoBin()}})
+            ->selectValue(
+                QStringLiteral("SELECT COUNT(DISTINCT E.EMPRESA) FROM TABEMPRESA E JOIN PERMISSAO P ON "
+                               "P.OPCAO = CAST(E.EMPRESA AS VARCHAR(20)) WHERE P.MODULO = 'CONTAS_ENT' AND ") +
+                    condicaoBytes(QStringLiteral("P.CODIGO"), QStringLiteral("CODIGO")),
+                data::Params{{QStringLiteral("CODIGO"), Crip->CriptoBytes()}})
             .toInt();
     return total != 0 && permitidas == total;
 }
@@ -301,8 +302,9 @@ QStringList Tdm::entidadesPermitidas()
     } else {
         Crip->setText(SessaoCodigoUsuario);
         q.setSql(QStringLiteral("SELECT E.EMPRESA FROM TABEMPRESA E JOIN PERMISSAO P ON P.OPCAO = CAST(E.EMPRESA AS "
-                                "VARCHAR(20)) WHERE P.CODIGO = :CODIGO AND P.MODULO = 'CONTAS_ENT'"));
-        q.setParam(QStringLiteral("CODIGO"), Crip->CriptoBin());
+                                "VARCHAR(20)) WHERE P.MODULO = 'CONTAS_ENT' AND ") +
+                 condicaoBytes(QStringLiteral("P.CODIGO"), QStringLiteral("CODIGO")));
+        q.setParam(QStringLiteral("CODIGO"), Crip->CriptoBytes());
     }
     for (q.open(); !q.eof(); q.next())
         r << q.field(0).asString();
@@ -322,12 +324,14 @@ QStringList Tdm::grupoEntPermitidas()
         // Groups with a permitted member and no member outside the permitted
         // entities.
         q.setSql(QStringLiteral("SELECT DISTINCT G.GRUPO FROM TABEMPGRUPO G JOIN TABEMPREL R ON R.GRUPO = G.GRUPO "
-                                "JOIN PERMISSAO P ON P.OPCAO = CAST(R.EMPRESA AS VARCHAR(20)) AND P.CODIGO = :CODIGO "
-                                "AND P.MODULO = 'CONTAS_ENT' WHERE NOT EXISTS (SELECT 1 FROM TABEMPREL R2 WHERE "
-                                "R2.GRUPO = G.GRUPO AND NOT EXISTS (SELECT 1 FROM PERMISSAO P2 WHERE P2.CODIGO = "
-                                ":CODIGO AND P2.MODULO = 'CONTAS_ENT' AND P2.OPCAO = CAST(R2.EMPRESA AS "
-                                "VARCHAR(20))))"));
-        q.setParam(QStringLiteral("CODIGO"), Crip->CriptoBin());
+                                "JOIN PERMISSAO P ON P.OPCAO = CAST(R.EMPRESA AS VARCHAR(20)) AND P.MODULO = "
+                                "'CONTAS_ENT' AND ") +
+                 condicaoBytes(QStringLiteral("P.CODIGO"), QStringLiteral("CODIGO")) +
+                 QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM TABEMPREL R2 WHERE R2.GRUPO = G.GRUPO AND NOT "
+                                "EXISTS (SELECT 1 FROM PERMISSAO P2 WHERE P2.MODULO = 'CONTAS_ENT' AND P2.OPCAO = "
+                                "CAST(R2.EMPRESA AS VARCHAR(20)) AND ") +
+                 condicaoBytes(QStringLiteral("P2.CODIGO"), QStringLiteral("CODIGO")) + QStringLiteral("))"));
+        q.setParam(QStringLiteral("CODIGO"), Crip->CriptoBytes());
         if (permitidas.isEmpty())
             return r;
     }
