@@ -50,3 +50,6 @@ function(kvo_library name)
   target_link_libraries(${name} PUBLIC kvo_common ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${ARG_DIR})
 endfunction()
+
+# The program's version (major.minor.release.build), as a file version.
+target_compile_definitions(kvo_common INTERFACE KVO_VERSAO="${PROJECT_VERSION}")
