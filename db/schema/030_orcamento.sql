@@ -1,9 +1,9 @@
 /* The budget: organs and budget units, functions and subfunctions,
    programmes, projects and activities, expense classifications, resource
-   sources, application codes and cost centres, the revenue register, the
-   approved budget (DESORC), the expense allocations (DESDIS, one "ficha"
-   each), the revenue entries with their forecast (RECDIS), and the changes
-   of both during the year. */
+   sources and their use indicators, application codes and cost centres,
+   the revenue register, the approved budget (DESORC), the expense
+   allocations (DESDIS, one "ficha" each), the revenue entries with their
+   forecast (RECDIS), and the changes of both during the year. */
 CREATE TABLE TABORGAO (
   PODER VARCHAR(2) NOT NULL,
   ORGAO VARCHAR(3) NOT NULL,
@@ -64,6 +64,14 @@ CREATE TABLE FONCODIGO (
   TIPO VARCHAR(1),
   FONCODIGOKVO VARCHAR(10),
   CONSTRAINT PK_FONCODIGO PRIMARY KEY (FONCODIGO)
+);
+
+/* Use indicators of the resource sources (counterpart of agreements and
+   the like). */
+CREATE TABLE FONINDUSO (
+  FONINDUSO VARCHAR(1) NOT NULL,
+  DESCRICAO VARCHAR(100),
+  CONSTRAINT PK_FONINDUSO PRIMARY KEY (FONINDUSO)
 );
 
 /* Application codes (groups of three characters and their codes). */

@@ -1,8 +1,8 @@
 /* The 2026 budget of the three entities: organs, budget units, functions,
-   programmes, actions, classifications, resource sources, application codes,
-   cost centres, revenue codes and fichas with their forecast, expense fichas
-   with their allocation, the approved budget, and the changes made by decree
-   in February and March. */
+   programmes, actions, classifications, resource sources and their use
+   indicators, application codes, cost centres, revenue codes and fichas
+   with their forecast, expense fichas with their allocation, the approved
+   budget, and the changes made by decree in February and March. */
 INSERT INTO TABORGAO (PODER, ORGAO, NOME) VALUES ('01', '01', 'CÂMARA MUNICIPAL');
 INSERT INTO TABORGAO (PODER, ORGAO, NOME) VALUES ('02', '02', 'GABINETE DO PREFEITO');
 INSERT INTO TABORGAO (PODER, ORGAO, NOME) VALUES ('02', '03', 'SECRETARIA MUNICIPAL DE ADMINISTRAÇÃO E FINANÇAS');
@@ -77,6 +77,10 @@ INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC, TIPO, FONCODIGOKVO) VALUES ('01
 INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC, TIPO, FONCODIGOKVO) VALUES ('0118', 'FUNDEB - REMUNERAÇÃO DOS PROFISSIONAIS DA EDUCAÇÃO BÁSICA (70%)', '1', '15400000');
 INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC, TIPO, FONCODIGOKVO) VALUES ('0214', 'SUS - BLOCO DE MANUTENÇÃO DAS AÇÕES E SERVIÇOS PÚBLICOS DE SAÚDE', '1', '16000000');
 INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC, TIPO, FONCODIGOKVO) VALUES ('0190', 'RECURSOS DO DUODÉCIMO - CÂMARA MUNICIPAL', '1', NULL);
+
+INSERT INTO FONINDUSO (FONINDUSO, DESCRICAO) VALUES ('0', 'NÃO DESTINADO À CONTRAPARTIDA');
+INSERT INTO FONINDUSO (FONINDUSO, DESCRICAO) VALUES ('1', 'CONTRAPARTIDA DE CONVÊNIOS');
+INSERT INTO FONINDUSO (FONINDUSO, DESCRICAO) VALUES ('2', 'CONTRAPARTIDA DE OPERAÇÕES DE CRÉDITO');
 
 INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES ('001', 'RECURSOS PRÓPRIOS');
 INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES ('002', 'TRANSFERÊNCIAS DA UNIÃO');
