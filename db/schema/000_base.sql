@@ -1,4 +1,5 @@
-/* The client row and the version of the database definitions. */
+/* The client row (the public body, its exercise and installation switches)
+   and the version of the database definitions. */
 CREATE DOMAIN DM_VALOR AS NUMERIC(15,2);
 
 CREATE TABLE VERSAO (
@@ -22,7 +23,9 @@ CREATE TABLE CADCLI (
   TRAVADIARIO DATE,
   BLOQBANCO VARCHAR(1),
   BLOQNOME VARCHAR(60),
-  BLOQMSG VARCHAR(200)
+  BLOQMSG VARCHAR(200),
+  MASCARA_RECEITA VARCHAR(30),
+  DATAHORAREL VARCHAR(1)
 );
 
 CREATE TABLE CONFIG_QIRA (
