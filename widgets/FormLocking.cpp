@@ -276,7 +276,7 @@ void setControlReadOnly(QWidget *control, bool readOnly)
     } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(control)) {
         spin->setReadOnly(readOnly);
     } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
-        if (!combo->findChild<ComboReadOnlyFilter *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!combo->property(comboReadOnlyProperty).isValid())
             combo->installEventFilter(new ComboReadOnlyFilter(combo));
         combo->setProperty(comboReadOnlyProperty, readOnly);
         if (combo->lineEdit())
