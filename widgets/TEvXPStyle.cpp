@@ -933,7 +933,8 @@ TEvXPStyle::TEvXPStyle(QObject *owner)
 
 TEvXPStyle::~TEvXPStyle()
 {
-    qApp->removeEventFilter(this);
+    if (qApp)
+        qApp->removeEventFilter(this);
     for (const Hook &h : std::as_const(m_hooks)) {
         if (h.control && h.control->style() == m_style)
             h.control->setStyle(h.ownStyle.data());
