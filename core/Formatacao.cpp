@@ -146,11 +146,11 @@ QString montaValor(bool negativo, const char *digitos, int tamanho, int decimais
     return r;
 }
 
-// Decimal digits of a magnitude into `buf` (at least 40 bytes); returns their
-// count.
-int escreveDigitos(unsigned __int128 mag, char *buf)
+// Decimal digits of a magnitude into `buf` (at least 20 bytes); returns
+// their count.
+int escreveDigitos(std::uint64_t mag, char *buf)
 {
-    char tmp[40];
+    char tmp[24];
     int n = 0;
     do {
         tmp[n++] = char('0' + int(mag % 10));
@@ -391,9 +391,10 @@ QString FormataData(const QDate &data)
 {
     if (!DataValidaValor(data))
         return {};
-    const int d = data.day();
-    const int m = data.month();
-    const int a = data.year();
+    int a = 0;
+    int m = 0;
+    int d = 0;
+    data.getDate(&a, &m, &d);
     const char16_t t[8] = {char16_t(u'0' + d / 10),        char16_t(u'0' + d % 10),   char16_t(u'0' + m / 10),
                            char16_t(u'0' + m % 10),        char16_t(u'0' + a / 1000), char16_t(u'0' + (a / 100) % 10),
                            char16_t(u'0' + (a / 10) % 10), char16_t(u'0' + a % 10)};
@@ -407,8 +408,12 @@ QString FormataData(const QDateTime &data)
 
 bool DataValidaValor(const QDate &data)
 {
-    static const QDate zero(1899, 12, 30);
-    return data.isValid() && data.year() >= 1 && data.year() <= 9999 && data != zero;
+    // The accounting product's zero date, day 0 of its calendar.
+    constexpr qint64 diaZero = 2415019;  // Julian day of 30/12/1899
+    constexpr qint64 primeiro = 1721426; // 01/01/0001
+    constexpr qint64 ultimo = 5373484;   // 31/12/9999
+    const qint64 jd = data.toJulianDay();
+    return data.isValid() && jd >= primeiro && jd <= ultimo && jd != diaZero;
 }
 
 int UltimoDiaMes(int mes, int ano)
@@ -420,6 +425,23 @@ int UltimoDiaMes(int mes, int ano)
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+constexpr char16_t apagar = 0xFFFF;
+
+// What the court's cleaning makes of each character below U+0100: deleted,
+// or the character without accent and upper-cased. Characters above stay.
+constexpr std::array<char16_t, 256> tabelaLimpeza = [] {
+    std::array<char16_t, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = maiuscula(removeAcento(char16_t(c)));
+    for (const char16_t c : {u'\'', u'"', u'\\', u'/', u'\r', u'-'})
+        t[c] = apagar;
+    return t;
+}();
+
+} // namespace
+
 QString LimpaTextoArquivo(QStringView texto)
 {
     QString r(texto.size(), Qt::Uninitialized);
@@ -429,18 +451,9 @@ QString LimpaTextoArquivo(QStringView texto)
     // are halved pair by pair: a run of k blanks keeps k/2 rounded up.
     int brancos = 0;
     for (const QChar qc : texto) {
-        const char16_t c = qc.unicode();
-        switch (c) {
-        case u'\'':
-        case u'"':
-        case u'\\':
-        case u'/':
-        case u'\r':
-        case u'-':
+        const char16_t c = qc.unicode() < 256 ? tabelaLimpeza[qc.unicode()] : qc.unicode();
+        if (c == apagar)
             continue;
-        default:
-            break;
-        }
         if (c == u' ') {
             if (brancos++ % 2 != 0)
                 continue;
@@ -450,7 +463,7 @@ QString LimpaTextoArquivo(QStringView texto)
         // Leading blanks and control characters are trimmed.
         if (out == inicio && c <= 32)
             continue;
-        *out++ = QChar(maiuscula(removeAcento(c)));
+        *out++ = QChar(c);
     }
     while (out != inicio && (out - 1)->unicode() <= 32)
         --out;
