@@ -2,6 +2,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QGuiApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -38,6 +39,14 @@ TEST(Funcoes, MensagemUsaTipoLegendaEUmBotao)
     EXPECT_EQ(caixas.boxes()[1].icon, MessageIcon::Error);
     EXPECT_EQ(caixas.boxes()[2].caption, q(u"Informação"));
     EXPECT_EQ(caixas.boxes()[2].icon, MessageIcon::Information);
+
+    const QString anterior = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(q(u"KVO-QZ [versão 2015]"));
+    Mensagem(QStringLiteral("Livre"), TipoDialogo::Personalizado);
+    QGuiApplication::setApplicationDisplayName(anterior);
+    ASSERT_EQ(caixas.boxes().size(), 4);
+    EXPECT_EQ(caixas.boxes()[3].caption, q(u"KVO-QZ [versão 2015]"));
+    EXPECT_EQ(caixas.boxes()[3].icon, MessageIcon::None);
 }
 
 TEST(Funcoes, MensagemBotoesDevolveAEscolha)
