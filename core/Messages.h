@@ -34,6 +34,9 @@ struct MessageRequest
     /// True when the box belongs to the application window, false for an
     /// ownerless box (the error boxes of the error translator).
     bool ownedByApplication = true;
+    /// Technical details (SQL, driver codes, file and line) kept out of the
+    /// sentence the user reads; the box shows them folded away.
+    QString details;
 };
 
 /// The one door every message box of the program goes through. The program

@@ -76,7 +76,7 @@ QString expressaoBytes(const QString &coluna)
 
 QByteArray TEvCriptografa::chave() const
 {
-    return toWindows1252(m_key);
+    return CodificaWindows1252(m_key);
 }
 
 void TEvCriptografa::setKey(const QString &key)
@@ -94,8 +94,8 @@ void TEvCriptografa::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    const QByteArray b = cifra(toWindows1252(text), chave());
-    m_bin = fromWindows1252(b);
+    const QByteArray b = cifra(CodificaWindows1252(text), chave());
+    m_bin = DecodificaWindows1252(b);
     m_hex = hex(b);
 }
 
@@ -104,8 +104,8 @@ void TEvCriptografa::setCriptoBin(const QString &bin)
     if (bin == m_bin)
         return;
     m_bin = bin;
-    const QByteArray b = toWindows1252(bin);
-    m_text = fromWindows1252(decifra(b, chave()));
+    const QByteArray b = CodificaWindows1252(bin);
+    m_text = DecodificaWindows1252(decifra(b, chave()));
     m_hex = hex(b);
 }
 
@@ -115,28 +115,28 @@ void TEvCriptografa::setCriptoHex(const QString &h)
         return;
     m_hex = h;
     const QByteArray b = deHex(h);
-    m_text = fromWindows1252(decifra(b, chave()));
-    m_bin = fromWindows1252(b);
+    m_text = DecodificaWindows1252(decifra(b, chave()));
+    m_bin = DecodificaWindows1252(b);
 }
 
 QString TEvCriptografa::TextToCriptoBin(const QString &text) const
 {
-    return fromWindows1252(cifra(toWindows1252(text), chave()));
+    return DecodificaWindows1252(cifra(CodificaWindows1252(text), chave()));
 }
 
 QString TEvCriptografa::CriptoBinToText(const QString &bin) const
 {
-    return fromWindows1252(decifra(toWindows1252(bin), chave()));
+    return DecodificaWindows1252(decifra(CodificaWindows1252(bin), chave()));
 }
 
 QString TEvCriptografa::TextToCriptoHex(const QString &text) const
 {
-    return hex(cifra(toWindows1252(text), chave()));
+    return hex(cifra(CodificaWindows1252(text), chave()));
 }
 
 QString TEvCriptografa::CriptoHexToText(const QString &h) const
 {
-    return fromWindows1252(decifra(deHex(h), chave()));
+    return DecodificaWindows1252(decifra(deHex(h), chave()));
 }
 
 } // namespace kvo

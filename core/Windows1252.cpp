@@ -1,59 +1,57 @@
 #include "core/Windows1252.h"
 
+#include <array>
+
 namespace kvo {
 
 namespace {
 
-// Code points of bytes 0x80-0x9F; the rest is Latin-1.
-constexpr char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                               0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                               0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+// Characters of the bytes 0x80 to 0x9F; the undefined bytes map to the C1
+// control of the same number.
+constexpr std::array<char16_t, 32> faixa80 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char byteDe(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return char(c);
+    for (std::size_t i = 0; i < faixa80.size(); ++i) {
+        if (faixa80[i] == c)
+            return char(0x80 + i);
+    }
+    return '?';
+}
 
 } // namespace
 
-int windows1252Byte(char32_t c)
+void AcrescentaWindows1252(QByteArray &destino, QStringView texto)
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return static_cast<int>(c);
-    for (int i = 0; i < 32; ++i)
-        if (high[i] == c)
-            return 0x80 + i;
-    return -1;
+    const qsizetype inicio = destino.size();
+    destino.resize(inicio + texto.size());
+    char *out = destino.data() + inicio;
+    for (const QChar c : texto)
+        *out++ = byteDe(c.unicode());
 }
 
-QString fromWindows1252(QByteArrayView bytes)
+QByteArray CodificaWindows1252(QStringView texto)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar *d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        d[i] = (b >= 0x80 && b < 0xA0) ? QChar(high[b - 0x80]) : QChar(b);
+    QByteArray r;
+    AcrescentaWindows1252(r, texto);
+    return r;
+}
+
+QString DecodificaWindows1252(QByteArrayView bytes)
+{
+    QString r(bytes.size(), Qt::Uninitialized);
+    QChar *out = r.data();
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        *out++ = QChar(char16_t(u >= 0x80 && u < 0xA0 ? faixa80[u - 0x80] : u));
     }
-    return out;
-}
-
-QByteArray toWindows1252(QStringView text, char replacement)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        const int b = windows1252Byte(c);
-        out.append(b < 0 ? replacement : static_cast<char>(b));
-    }
-    return out;
-}
-
-bool fitsWindows1252(QStringView text)
-{
-    for (const QChar c : text)
-        if (windows1252Byte(c.unicode()) < 0)
-            return false;
-    return true;
+    return r;
 }
 
 } // namespace kvo

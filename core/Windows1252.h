@@ -7,20 +7,20 @@
 
 namespace kvo {
 
-/// Windows-1252, the code page of the accounting product's files and of the
-/// court files. One byte per character, so fixed widths stay fixed.
-/// Bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D map to the C1 controls of the same
-/// value, as Windows does, so every byte round-trips.
-QString fromWindows1252(QByteArrayView bytes);
+// The court files are written in the workstation's ANSI code page of the
+// offices, Windows-1252, on every system. The conversion is one byte per
+// character (QChar), so a line of n characters is n bytes and the fixed
+// widths of the court's layouts hold in the file: a character that
+// Windows-1252 cannot hold, each half of a surrogate pair included, becomes
+// one "?".
 
-/// Encodes `text`; a character the code page cannot hold becomes
-/// `replacement`.
-QByteArray toWindows1252(QStringView text, char replacement = '?');
-
-/// True when every character of `text` exists in Windows-1252.
-bool fitsWindows1252(QStringView text);
-
-/// The byte of `c` in Windows-1252, or -1 when there is none.
-int windows1252Byte(char32_t c);
+/// The text in Windows-1252, one byte per character.
+QByteArray CodificaWindows1252(QStringView texto);
+/// Appends the text in Windows-1252 to `destino`.
+void AcrescentaWindows1252(QByteArray &destino, QStringView texto);
+/// Windows-1252 bytes as text. The five bytes the code page leaves undefined
+/// (0x81, 0x8D, 0x8F, 0x90, 0x9D) come back as the control characters of the
+/// same number, as Windows reads them.
+QString DecodificaWindows1252(QByteArrayView bytes);
 
 } // namespace kvo

@@ -31,7 +31,7 @@ IniFile::IniFile(QString path)
         m_utf8 = m_bom = true;
         bytes.remove(0, 3);
     }
-    parse(m_utf8 ? QString::fromUtf8(bytes) : fromWindows1252(bytes));
+    parse(m_utf8 ? QString::fromUtf8(bytes) : DecodificaWindows1252(bytes));
     m_loaded = true;
 }
 
@@ -177,7 +177,7 @@ bool IniFile::save()
     }
     if (m_bom)
         f.write("\xEF\xBB\xBF");
-    f.write(m_utf8 ? text.toUtf8() : toWindows1252(text));
+    f.write(m_utf8 ? text.toUtf8() : CodificaWindows1252(text));
     if (!f.commit()) {
         m_error = f.errorString();
         return false;

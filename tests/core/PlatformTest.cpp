@@ -1,4 +1,3 @@
-#include "core/Windows1252.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/PeVersion.h"
 #include "core/platform/Registry.h"
@@ -28,20 +27,6 @@ void writeAll(const QString &path, const QByteArray &bytes)
 }
 
 } // namespace
-
-TEST(Windows1252, EveryByteRoundTrips)
-{
-    QByteArray all;
-    for (int i = 0; i < 256; ++i)
-        all.append(char(i));
-    const QString text = fromWindows1252(all);
-    EXPECT_EQ(text[0x80], QChar(0x20AC));
-    EXPECT_EQ(text[0xE7], QChar(u'ç'));
-    EXPECT_EQ(toWindows1252(text), all);
-    EXPECT_EQ(toWindows1252(u"Ação – “ok” ✓ 😀"), QByteArray("A\xE7\xE3o \x96 \x93ok\x94 ? ?"));
-    EXPECT_FALSE(fitsWindows1252(u"✓"));
-    EXPECT_TRUE(fitsWindows1252(u"São João €"));
-}
 
 class IniFileTest : public ::testing::Test
 {

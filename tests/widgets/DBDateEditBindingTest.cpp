@@ -1,0 +1,121 @@
+// The data-aware date edit on a real client dataset, once the data layer's
+// form binding is part of the build.
+#if __has_include("widgets/databinding/DataBinding.h")
+
+#include "core/data/ClientDataSet.h"
+#include "core/data/DataErrors.h"
+#include "tests/widgets/WidgetTestSupport.h"
+#include "widgets/DataBindingLink.h"
+#include "widgets/TEvDBDateEdit.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace kvo;
+
+namespace {
+
+class DateEditOnDataSet : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        cds.setObjectName(QStringLiteral("CdsDispensa"));
+        cds.fieldDefs().append(data::FieldDef(QStringLiteral("DATA_DISPENSA"), data::FieldType::Date));
+        cds.fieldDefs().append(data::FieldDef(QStringLiteral("OBJETO"), data::FieldType::String, 60));
+        cds.createDataSet();
+        cds.appendRecord({QDate(2024, 1, 10), QStringLiteral("Material de expediente")});
+        cds.first();
+        auto *layout = new QVBoxLayout(&form);
+        edit = new TEvDBDateEdit(&form);
+        other = new QLineEdit(&form);
+        layout->addWidget(edit);
+        layout->addWidget(other);
+        link = new DataBindingLink(&cds, nullptr, &form);
+        edit->setDataSource(link);
+        edit->setDataField(QStringLiteral("DATA_DISPENSA"));
+        ASSERT_TRUE(kvo::test::showActive(&form));
+        leave();
+    }
+    void enter()
+    {
+        edit->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    }
+    void leave()
+    {
+        other->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    }
+    QDate stored() const { return cds.fieldByName(QStringLiteral("DATA_DISPENSA")).asDate(); }
+
+    kvo::test::ScopedClock clock{QDate(2025, 3, 31)};
+    data::ClientDataSet cds;
+    QWidget form;
+    DataBindingLink *link = nullptr;
+    TEvDBDateEdit *edit = nullptr;
+    QLineEdit *other = nullptr;
+};
+
+TEST_F(DateEditOnDataSet, TypingEditsTheRecordAndLeavingWritesTheField)
+{
+    EXPECT_EQ(edit->Text(), QStringLiteral("10/01/2024"));
+    EXPECT_TRUE(edit->isReadOnly());
+    enter();
+    QTest::keyClicks(edit, QStringLiteral("5"));
+    EXPECT_EQ(cds.state(), data::DataSetState::Edit);
+    leave();
+    EXPECT_EQ(stored(), QDate(2025, 3, 5));
+    cds.post();
+    EXPECT_EQ(stored(), QDate(2025, 3, 5));
+}
+
+TEST_F(DateEditOnDataSet, PostWritesTheTypedTextOrStopsSilentlyOnAnInvalidDate)
+{
+    cds.edit();
+    enter();
+    QTest::keyClicks(edit, QStringLiteral("15082024"));
+    // Another field written meanwhile leaves the typed date alone.
+    cds.fieldByName(QStringLiteral("OBJETO")).setAsString(QStringLiteral("Serviços"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("15/08/2024"));
+    cds.post();
+    EXPECT_EQ(stored(), QDate(2024, 8, 15));
+
+    edit->setAssumeDefault(false);
+    int errors = 0;
+    edit->OnDateError = [&](QObject *) { ++errors; };
+    cds.edit();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("31022024"));
+    try {
+        cds.post();
+        ADD_FAILURE() << "the post went on";
+    } catch (const data::DataSetError &e) {
+        EXPECT_TRUE(e.message().isEmpty());
+    }
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(cds.state(), data::DataSetState::Edit);
+    cds.cancel();
+    EXPECT_EQ(edit->Text(), QStringLiteral("15/08/2024"));
+}
+
+TEST_F(DateEditOnDataSet, ClearingWritesNullAndReadOnlyProtectsTheField)
+{
+    cds.edit();
+    enter();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    leave();
+    EXPECT_TRUE(cds.fieldByName(QStringLiteral("DATA_DISPENSA")).isNull());
+    cds.cancel();
+    EXPECT_EQ(stored(), QDate(2024, 1, 10));
+
+    edit->setReadOnly(true);
+    enter();
+    QTest::keyClicks(edit, QStringLiteral("01"));
+    EXPECT_EQ(cds.state(), data::DataSetState::Browse);
+    EXPECT_EQ(edit->Text(), QStringLiteral("10/01/2024"));
+}
+
+} // namespace
+
+#endif
