@@ -41,7 +41,7 @@ void TDmPermissao::InserePermissao()
     q.open();
     const QByteArray permissao = q.eof() ? QByteArray() : q.fieldByName(QStringLiteral("PERMISSAO")).asBytes();
     q.close();
-    Crip->setCriptoBin(fromWindows1252(permissao));
+    Crip->setCriptoBin(DecodificaWindows1252(permissao));
     const QString direitos = Crip->Text();
 
     CdsPermissao->close();

@@ -59,7 +59,7 @@ QByteArray TEvCriptografa::decifra(const QByteArray &cifrado, const QByteArray &
 
 QByteArray TEvCriptografa::CriptoBytes() const
 {
-    return toWindows1252(m_bin);
+    return CodificaWindows1252(m_bin);
 }
 
 QString condicaoBytes(const QString &coluna, const QString &parametro)
