@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace kvo::data {
 
@@ -244,6 +245,9 @@ public:
         onReconcileError;
 
 signals:
+    /// At the start of post(), before beforePost: data-aware controls write
+    /// their pending text into the fields.
+    void aboutToPost();
     /// The records or their order changed wholesale (open, close, filter,
     /// index, insert, delete, apply).
     void recordsReset();
@@ -263,6 +267,11 @@ protected:
 
 private:
     friend class Provider;
+    void checkBrowseModeIfActive();
+    void installRows(const FieldDefs &defs, std::vector<std::vector<QVariant>> &rows);
+    void insertRecordAt(int position);
+    void postOnce();
+    void refilter();
     struct Private;
     std::unique_ptr<Private> d;
 };

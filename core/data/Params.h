@@ -49,6 +49,8 @@ struct ParsedStatement
 {
     QString sql;
     QStringList names;
+    /// Where each "?" of a parameter stands in `sql`.
+    QList<qsizetype> positions;
 };
 ParsedStatement parseParameters(const QString &sql);
 

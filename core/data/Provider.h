@@ -10,11 +10,17 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 namespace kvo::data {
 
 class ClientDataSet;
 class Connection;
+struct ColumnInfo;
+namespace detail {
+struct DerivedInfo;
+struct TableMeta;
+} // namespace detail
 class DatabaseError;
 class SqlQuery;
 
@@ -118,10 +124,16 @@ public:
 
 private:
     friend class ClientDataSet;
-    struct TableMeta;
-    struct Derived;
-    const TableMeta &tableMeta(const QString &table);
-    ProviderFlags flagsFor(const QString &fieldName, const Derived &derived) const;
+    struct Cache;
+    const detail::TableMeta &tableMeta(const QString &table);
+    detail::DerivedInfo derive(const QList<ColumnInfo> &columns);
+    /// Writes one change; fills `refreshed` (values per field, invalid =
+    /// keep) when the row was read back. Throws DatabaseError.
+    void applyChange(DeltaRecord &delta, const detail::DerivedInfo &info, QVariantList *refreshed);
+    /// The row of the result whose key fields hold these values.
+    QVariantList refetch(const detail::DerivedInfo &info, const QStringList &keyFields, const QVariantList &keyValues,
+                         bool *found);
+    std::unique_ptr<Cache> m_cache;
 
     SqlQuery *m_query;
     UpdateMode m_updateMode = UpdateMode::WhereKeyOnly;

@@ -90,6 +90,7 @@ private:
     void describeColumns();
     QVariant columnValue(int index) const;
     void releaseStatement();
+    void checkFetchError();
 
     Connection *m_connection = nullptr;
     QString m_sql;
@@ -97,11 +98,11 @@ private:
     bool m_paramCheck = true;
     std::unique_ptr<QSqlQuery> m_query;
     QList<ColumnInfo> m_columns;
-    std::vector<int> m_charLength; // CHAR columns: characters to keep, else -1
+    std::vector<int> m_charLength;     // CHAR columns: characters to keep, else -1
+    std::vector<QVariant> m_returning; // the row of an executed RETURNING statement
     bool m_eof = true;
     int m_rowsRead = 0;
     int m_rowsAffected = 0;
-    bool m_ownTransaction = false;
 };
 
 } // namespace kvo::data

@@ -73,7 +73,7 @@ public:
 private:
     struct Link;
     void refreshLink(Link &link);
-    void writeLink(Link &link);
+    void writeLink(Link &link, bool force);
     void applyReadOnly(Link &link);
     void add(Link link);
 
