@@ -453,3 +453,44 @@ TEST(Pagination, BlankReportPrintsItsFrame)
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_TRUE(pages[0].items.empty());
 }
+
+TEST(Pagination, PagesStreamOutBeforeTheLastRowIsRead)
+{
+    Report report = reportFromXml(RowsLayout);
+    report.layout().groups.clear();
+    TablePipeline rows(QStringLiteral("Linhas"),
+                       {QStringLiteral("DESC"), QStringLiteral("VALOR"), QStringLiteral("GRUPO")});
+    fillRows(rows, 500, 0); // 25 rows a page: 20 pages
+    report.addPipeline(&rows);
+    int detailsLaidOut = 0;
+    report.setBeforePrint(QStringLiteral("Detalhe"), [&](PrintContext &) { ++detailsLaidOut; });
+
+    ReportRenderer renderer(report);
+    ASSERT_FALSE(renderer.needsPageCount());
+    Page page;
+    ASSERT_TRUE(renderer.nextPage(page));
+    EXPECT_EQ(page.number, 1);
+    EXPECT_LE(detailsLaidOut, 27); // the first page's rows and the one that did not fit
+    int pages = 1;
+    while (renderer.nextPage(page))
+        ++pages;
+    EXPECT_EQ(pages, 20);
+    EXPECT_EQ(detailsLaidOut, 500);
+
+    // With the page count shown, a counting pass runs first and handlers see both passes.
+    report.layout().band(BandKind::PageFooter)->components.push_back([] {
+        Component c;
+        c.kind = ComponentKind::SystemVariable;
+        c.systemVariable = SystemVariableKind::PageSetDescription;
+        c.name = QStringLiteral("svPaginas");
+        c.top = 500;
+        c.width = 5000;
+        c.height = 500;
+        return c;
+    }());
+    detailsLaidOut = 0;
+    const auto all = ReportRenderer::renderAll(report);
+    EXPECT_EQ(detailsLaidOut, 1000);
+    ASSERT_EQ(all.size(), 20u);
+    EXPECT_TRUE(findText(all[19], QStringLiteral("Página 20 de 20")));
+}
