@@ -22,6 +22,13 @@ namespace kvo::report {
 /// prints the same lines.
 struct PageItem
 {
+    PageItem() = default;
+    PageItem(const PageItem &) = default;
+    PageItem &operator=(const PageItem &) = default;
+    // QFont has no move constructor; its copy only shares, so moving an item never throws.
+    PageItem(PageItem &&) noexcept = default;
+    PageItem &operator=(PageItem &&) noexcept = default;
+
     enum class Kind : std::uint8_t { Text, Line, Rect, RoundRect, Ellipse, Image };
     /// Page values filled in when the page is complete.
     enum class Deferred : std::uint8_t { None, PageNumber, PageCount, PageSetDescription };

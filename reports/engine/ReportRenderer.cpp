@@ -1566,7 +1566,6 @@ void Paginator::put(Block &b, bool body)
         m_reprint[b.groupLevel] = std::move(copy);
     }
     if (!m_run.counting) {
-        m_page.items.reserve(m_page.items.size() + b.soft.size() + b.items.size());
         for (auto &it : b.soft) {
             it.rect.translate(0, y);
             m_page.items.push_back(std::move(it));

@@ -1,20 +1,14 @@
 #include "reports/engine/TextMetrics.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QTextLayout>
 
 #include <cmath>
+#include <deque>
 
 namespace kvo::report::detail {
 
 namespace {
-
-QString keyOf(const FontSpec &s)
-{
-    return s.family.toLower() + u'|' + QString::number(s.pointSize) + u'|' + QChar(s.bold ? u'b' : u'-') +
-           QChar(s.italic ? u'i' : u'-') + QChar(s.underline ? u'u' : u'-');
-}
 
 QFont::StyleHint hintFor(const QString &family)
 {
@@ -30,11 +24,11 @@ QFont::StyleHint hintFor(const QString &family)
 
 const FontInfo &fontInfo(const FontSpec &spec)
 {
-    static QHash<QString, FontInfo> cache;
-    const QString key = keyOf(spec);
-    auto it = cache.find(key);
-    if (it != cache.end())
-        return *it;
+    // Reports use a handful of fonts: a short list searched from the front.
+    static std::deque<std::pair<FontSpec, FontInfo>> cache;
+    for (const auto &[s, info] : cache)
+        if (s == spec)
+            return info;
     FontInfo info;
     QFont f(spec.family);
     f.setStyleHint(hintFor(spec.family));
@@ -47,7 +41,8 @@ const FontInfo &fontInfo(const FontSpec &spec)
     info.font = f;
     const QFontMetricsF fm(f);
     info.lineHeight = static_cast<Unit>(std::ceil(fm.lineSpacing()));
-    return *cache.insert(key, info);
+    cache.emplace_back(spec, info);
+    return cache.back().second;
 }
 
 QStringList splitLines(const QString &text)
