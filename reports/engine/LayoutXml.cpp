@@ -1,6 +1,7 @@
 #include "reports/engine/LayoutXml.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -554,6 +555,19 @@ LayoutReadResult readLayoutFile(const QString &path)
         return r;
     }
     return readLayout(f.readAll());
+}
+
+bool writeLayoutFile(const ReportLayout &layout, const QString &path, QString *error)
+{
+    QSaveFile f(path);
+    const QByteArray bytes = writeLayout(layout);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        if (error)
+            *error =
+                QStringLiteral("Não foi possível gravar o layout em ") + path + QStringLiteral(": ") + f.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace kvo::report

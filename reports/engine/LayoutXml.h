@@ -30,5 +30,8 @@ QByteArray writeLayout(const ReportLayout &layout);
 
 /// Reads a layout from a file or a Qt resource path.
 LayoutReadResult readLayoutFile(const QString &path);
+/// Writes a layout file whole or not at all (a temporary file renamed at the
+/// end); false with the reason in `error` when it could not.
+bool writeLayoutFile(const ReportLayout &layout, const QString &path, QString *error = nullptr);
 
 } // namespace kvo::report

@@ -80,19 +80,28 @@ Report Report::fromResource(const QString &path)
     return Report(std::move(r.layout));
 }
 
+void Report::checkNotRunning() const
+{
+    if (m_runs > 0)
+        throw std::logic_error("the layout of a report cannot change its structure while it prints");
+}
+
 void Report::setDesignedLayout(ReportLayout designed)
 {
+    checkNotRunning();
     m_designed = std::move(designed);
     m_layout = m_designed;
 }
 
 void Report::resetLayout()
 {
+    checkNotRunning();
     m_layout = m_designed;
 }
 
 Report::StoredLayout Report::loadStoredLayout(const QByteArray &bytes, const QString &layoutKey)
 {
+    checkNotRunning();
     LayoutReadResult r = readLayout(bytes);
     if (r.ok()) {
         m_layout = std::move(r.layout);
@@ -174,6 +183,7 @@ const PrintHandler *Report::namedHandler(const QString &handlerName) const
 
 Group &Report::addGroup(Group group, int position)
 {
+    checkNotRunning();
     auto &groups = m_layout.groups;
     if (position < 0 || position > int(groups.size()))
         position = int(groups.size());
@@ -182,6 +192,7 @@ Group &Report::addGroup(Group group, int position)
 
 Component *Report::addComponent(const QString &bandName, Component component)
 {
+    checkNotRunning();
     Band *b = m_layout.findBand(bandName);
     if (!b)
         return nullptr;

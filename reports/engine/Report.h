@@ -13,6 +13,10 @@ namespace kvo::report {
 class Pipeline;
 class PrintContext;
 
+namespace detail {
+class Run;
+}
+
 /// A handler run before a band or a component prints. Layouts name handlers
 /// (their "beforePrint" property); the program supplies them as C++ code.
 using PrintHandler = std::function<void(PrintContext &)>;
@@ -104,7 +108,9 @@ public:
     bool hasHandlers() const { return !m_objectHandlers.isEmpty() || !m_namedHandlers.isEmpty(); }
 
     // Run-time changes of the working layout. Pointers stay valid until
-    // components, bands or groups are added or removed.
+    // components, bands or groups are added or removed. Adding, loading or
+    // resetting while the report is being laid out (from a handler) throws
+    // std::logic_error: the layout's structure is fixed for a run.
     Component *component(const QString &name) { return m_layout.findComponent(name); }
     Band *band(const QString &name) { return m_layout.findBand(name); }
     Band *band(BandKind kind) { return m_layout.band(kind); }
@@ -127,6 +133,9 @@ public:
     bool needsPageCount() const;
 
 private:
+    friend class detail::Run;
+    void checkNotRunning() const;
+
     ReportLayout m_designed;
     ReportLayout m_layout;
     QHash<QString, Pipeline *> m_pipelines;
@@ -134,6 +143,7 @@ private:
     QHash<QString, PrintHandler> m_namedHandlers;
     OutputSettings m_output;
     bool m_twoPass = false;
+    int m_runs = 0;
 };
 
 } // namespace kvo::report

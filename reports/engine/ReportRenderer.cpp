@@ -629,9 +629,13 @@ Run::Run(Report &r, int passNo, int knownCount, bool countingPass, const bool *c
     const bool blank = report.output().noData == NoDataBehaviour::BlankPage && m_main->hasNoRecords();
     m_pages = std::make_unique<Paginator>(*this, *m_main, blank);
     paginator = m_pages.get();
+    ++report.m_runs; // last: a constructor that throws leaves no run counted
 }
 
-Run::~Run() = default;
+Run::~Run()
+{
+    --report.m_runs;
+}
 
 bool Run::nextPage(Page &page)
 {

@@ -1,5 +1,6 @@
 #include "reports/engine/LayoutXml.h"
 #include "reports/engine/Report.h"
+#include "tests/reportengine/ReportTestSupport.h"
 #include "tests/support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,14 @@ TEST(LayoutXml, RoundTripKeepsEveryProperty)
     LayoutReadResult again = readLayout(once);
     ASSERT_TRUE(again.ok()) << again.error.toStdString();
     EXPECT_EQ(writeLayout(again.layout), once);
+
+    // The same bytes through a file; a file that cannot be written says so.
+    const QString path = kvo::test::scratchPath(QStringLiteral("Completo.xml"));
+    QString error;
+    ASSERT_TRUE(writeLayoutFile(l, path, &error)) << error.toStdString();
+    EXPECT_EQ(writeLayout(readLayoutFile(path).layout), once);
+    EXPECT_FALSE(writeLayoutFile(l, kvo::test::scratchPath(QStringLiteral("falta/Completo.xml")), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("falta/Completo.xml")));
 }
 
 TEST(LayoutXml, RecognisesWhatItCannotRead)

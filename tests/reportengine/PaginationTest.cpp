@@ -203,10 +203,11 @@ TEST(Pagination, GroupSumsLookAheadAndRunTimeGroups)
   <calc name="calcLinha" left="70" top="0" width="20" height="5" calc="count" reset="group" resetGroup="Grupo"
         displayFormat="'N'0"/>
  </band>
- <band kind="summary" name="Resumo" height="5">
+ <band kind="summary" name="Resumo" height="5" beforePrint="SummaryBeforePrint">
   <calc name="calcGeral" left="0" top="0" width="60" height="5" field="VALOR" displayFormat="'GERAL '#,0.00"/>
   <calc name="calcMaior" left="70" top="0" width="60" height="5" calc="max" field="VALOR"
         displayFormat="'MAIOR '#,0.00"/>
+  <variable name="VarTotal" left="140" top="0" width="60" height="5" displayFormat="'A+B '#,0.00"/>
  </band>
  <group name="Grupo" breakField="GRUPO">
   <header name="CabGrupo" height="5">
@@ -229,6 +230,12 @@ TEST(Pagination, GroupSumsLookAheadAndRunTimeGroups)
         rows.addRow({QStringLiteral("Linha %1").arg(n), QVariant::fromValue(valueOfRow(n)), n <= 3 ? 1 : 2,
                      n % 2 ? QStringLiteral("A") : QStringLiteral("B")});
     report.addPipeline(&rows);
+    // A total the layout leaves to the program: the handler adds two sums.
+    report.registerHandler(QStringLiteral("SummaryBeforePrint"), [](PrintContext &ctx) {
+        const Decimal a = ctx.calcValue(QStringLiteral("calcGeral")).value<Decimal>();
+        const Decimal b = ctx.calcValue(QStringLiteral("calcMaior")).value<Decimal>();
+        ctx.setValue(QStringLiteral("VarTotal"), QVariant::fromValue(a + b));
+    });
 
     auto texts = pageTexts(ReportRenderer::renderAll(report).at(0));
     const QStringList expected = {QStringLiteral("G1"),          QStringLiteral("PREVISTO 7,50"),
@@ -240,7 +247,8 @@ TEST(Pagination, GroupSumsLookAheadAndRunTimeGroups)
                                   QStringLiteral("Linha 4"),     QStringLiteral("N1"),
                                   QStringLiteral("Linha 5"),     QStringLiteral("N2"),
                                   QStringLiteral("FIM G2"),      QStringLiteral("SOMA 11,25"),
-                                  QStringLiteral("GERAL 18,75"), QStringLiteral("MAIOR 6,25")};
+                                  QStringLiteral("GERAL 18,75"), QStringLiteral("MAIOR 6,25"),
+                                  QStringLiteral("A+B 25,00")};
     EXPECT_EQ(texts, expected);
 
     // A group added at run time, and an empty pipeline: sums of no rows are zero.
@@ -265,7 +273,7 @@ TEST(Pagination, GroupSumsLookAheadAndRunTimeGroups)
 
     rows.clear();
     texts = pageTexts(ReportRenderer::renderAll(report).at(0));
-    EXPECT_EQ(texts, QStringList({QStringLiteral("GERAL 0,00")})); // no maximum of no rows
+    EXPECT_EQ(texts, QStringList({QStringLiteral("GERAL 0,00"), QStringLiteral("A+B 0,00")})); // no maximum of no rows
 }
 
 TEST(Pagination, StretchingMemoSplitsAcrossPages)
@@ -355,6 +363,11 @@ TEST(Pagination, RegionsAndVisibilityAtRunTime)
     EXPECT_EQ(texts.count(QStringLiteral("CARIMBO")), 3);
     EXPECT_FALSE(texts.contains(QStringLiteral("FIM")));
     ASSERT_TRUE(report.designedLayout().band(BandKind::Summary)->visible);
+    // Structure is fixed while the report prints: a handler adding elements is stopped.
+    report.setBeforePrint(QStringLiteral("Detalhe"),
+                          [&](PrintContext &ctx) { ctx.report().addComponent(QStringLiteral("Detalhe"), extra); });
+    EXPECT_THROW(ReportRenderer::renderAll(report), std::logic_error);
+    report.setBeforePrint(QStringLiteral("Detalhe"), {});
     report.resetLayout();
     EXPECT_TRUE(report.component(QStringLiteral("rgAssinatura"))->visible);
     EXPECT_EQ(report.component(QStringLiteral("lblCarimbo")), nullptr);

@@ -7,11 +7,14 @@
 #include "reports/engine/ReportRenderer.h"
 #include "tests/reportengine/ReportTestSupport.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QPageRanges>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -286,4 +289,49 @@ TEST(PdfOutput, ReportWithoutDataIsABlankReport)
     const QString text = pdfText(path);
     EXPECT_TRUE(text.contains(QStringLiteral("Pag. 01 de 01")));
     EXPECT_FALSE(text.contains(QStringLiteral("Erro:")));
+}
+
+TEST(PdfOutput, LogoFromABlobIsStoredOnceForEveryPage)
+{
+    QImage logo(64, 32, QImage::Format_RGB32);
+    logo.fill(QColor(0, 80, 160));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(logo.save(&buffer, "PNG"));
+
+    ErrorFixture fx;
+    TablePipeline logos(QStringLiteral("Logotipo"), {QStringLiteral("LOGO"), QStringLiteral("MOSTRA")});
+    logos.addRow({png, QStringLiteral("S")});
+    fx.report.addPipeline(&logos);
+    Component image;
+    image.kind = ComponentKind::Image;
+    image.name = QStringLiteral("imgLogo");
+    image.left = fromMm(120);
+    image.width = fromMm(30);
+    image.height = fromMm(20);
+    image.pipeline = QStringLiteral("Logotipo");
+    image.field = QStringLiteral("LOGO");
+    image.keepAspect = true;
+    ASSERT_TRUE(fx.report.addComponent(QStringLiteral("Cabecalho"), image));
+
+    // Kept in proportion: 30 x 15 mm, centred in its 30 x 20 mm box.
+    const auto pages = ReportRenderer::renderAll(fx.report);
+    const auto it = std::find_if(pages[0].items.begin(), pages[0].items.end(),
+                                 [](const PageItem &i) { return i.kind == PageItem::Kind::Image; });
+    ASSERT_NE(it, pages[0].items.end());
+    EXPECT_EQ(it->rect, QRect(fromMm(6.35 + 120), fromMm(6.35 + 2.5), fromMm(30), fromMm(15)));
+
+    const QString path = scratchPath(QStringLiteral("logo.pdf"));
+    ASSERT_TRUE(writePdf(fx.report, path).ok);
+    const int pageCount = pdfPageCount(path);
+    QProcess list;
+    list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    ASSERT_TRUE(list.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_EQ(lines.size(), pageCount);
+    QSet<QString> objects;
+    for (const QString &line : lines)
+        objects.insert(line.simplified().section(u' ', 10, 10));
+    EXPECT_EQ(objects.size(), 1) << lines.join(u'\n').toStdString();
 }

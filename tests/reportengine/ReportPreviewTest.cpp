@@ -1,4 +1,5 @@
 #include "reports/engine/Pipeline.h"
+#include "reports/engine/PrintContext.h"
 #include "reports/engine/ReportRenderer.h"
 #include "reports/engine/preview/PreviewHooks.h"
 #include "reports/engine/preview/ReportPreviewDialog.h"
@@ -198,4 +199,21 @@ TEST(ReportPreview, FirstPageShowsBeforeTheLastIsMadeAndCancelKeepsWhatIsShown)
     EXPECT_LT(shown, 400);
     QTest::qWait(50);
     EXPECT_EQ(viewer.pageCount(), shown);
+}
+
+TEST(ReportPreview, AnErrorWhileLayingOutIsShownNotSwallowed)
+{
+    kvo::test::MessageRecorder messages;
+    Fixture fx(100);
+    fx.report.setBeforePrint(QStringLiteral("txtDesc"), [](kvo::report::PrintContext &ctx) {
+        if (ctx.fieldValue(QStringLiteral("DESC")).toString() == u"Conta bancária 60")
+            throw std::runtime_error("conexão perdida");
+    });
+    ReportViewer viewer;
+    viewer.setReport(&fx.report);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.isComplete(); }, 10000));
+    EXPECT_EQ(viewer.errorText(), QStringLiteral("conexão perdida"));
+    ASSERT_EQ(messages.boxes().size(), 1);
+    EXPECT_EQ(messages.boxes()[0].icon, kvo::MessageIcon::Error);
+    EXPECT_TRUE(messages.boxes()[0].text.contains(QStringLiteral("conexão perdida")));
 }

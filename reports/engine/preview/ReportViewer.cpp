@@ -265,7 +265,7 @@ void ReportViewer::renderSlice()
         }
     } catch (const std::exception &e) {
         done = true;
-        m_error = QString::fromLocal8Bit(e.what());
+        m_error = QString::fromUtf8(e.what());
         showMessage(QStringLiteral("Relatório"), QStringLiteral("Não foi possível gerar o relatório.\r") + m_error,
                     MessageIcon::Error);
     }
