@@ -76,6 +76,15 @@ TEST(LayoutXml, RoundTripKeepsEveryProperty)
     EXPECT_TRUE(copy.findGroup(QStringLiteral("G1"))->reprintHeader);
     EXPECT_FALSE(copy.findBand(QStringLiteral("RodG1"))->visible);
 
+    // Texts keep the system's line breaks and every other character.
+    ReportLayout texts = l;
+    const QString multiLine =
+        QStringLiteral("Esse Relatório não Pode ser Excluído\rSe Desejar \"Opções\" >> \"Copiar\" <&>\ttab");
+    texts.findComponent(QStringLiteral("lblA"))->text = multiLine;
+    LayoutReadResult back = readLayout(writeLayout(texts));
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back.layout.findComponent(QStringLiteral("lblA"))->text, multiLine);
+
     const QByteArray once = writeLayout(l);
     LayoutReadResult again = readLayout(once);
     ASSERT_TRUE(again.ok()) << again.error.toStdString();
