@@ -1,0 +1,94 @@
+#include "reports/engine/TextMetrics.h"
+
+#include <QFontMetricsF>
+#include <QTextLayout>
+
+#include <cmath>
+#include <deque>
+
+namespace kvo::report::detail {
+
+namespace {
+
+QFont::StyleHint hintFor(const QString &family)
+{
+    const QString f = family.toLower();
+    if (f.contains(u"courier") || f.contains(u"mono") || f.contains(u"cpi"))
+        return QFont::TypeWriter;
+    if (f.contains(u"times") || f.contains(u"roman") || f.contains(u"serif"))
+        return QFont::Serif;
+    return QFont::SansSerif;
+}
+
+} // namespace
+
+const FontInfo &fontInfo(const FontSpec &spec)
+{
+    // Reports use a handful of fonts: a short list searched from the front.
+    static std::deque<std::pair<FontSpec, FontInfo>> cache;
+    for (const auto &[s, info] : cache)
+        if (s == spec)
+            return info;
+    FontInfo info;
+    QFont f(spec.family);
+    f.setStyleHint(hintFor(spec.family));
+    f.setPixelSize(std::max(1, fromPoints(spec.pointSize > 0 ? spec.pointSize : 8)));
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setUnderline(spec.underline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(true);
+    info.font = f;
+    const QFontMetricsF fm(f);
+    info.lineHeight = static_cast<Unit>(std::ceil(fm.lineSpacing()));
+    cache.emplace_back(spec, info);
+    return cache.back().second;
+}
+
+QStringList splitLines(const QString &text)
+{
+    QStringList out;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            out << text.mid(start, i - start);
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    out << text.mid(start);
+    return out;
+}
+
+QStringList wrapText(const QString &text, const QFont &font, Unit width)
+{
+    QStringList out;
+    const QStringList paragraphs = splitLines(text);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const QString &para : paragraphs) {
+        if (para.isEmpty() || width <= 0) {
+            out << para;
+            continue;
+        }
+        QTextLayout layout(para, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(width);
+            QString part = para.mid(line.textStart(), line.textLength());
+            while (!part.isEmpty() && part.back().isSpace())
+                part.chop(1);
+            out << part;
+        }
+        layout.endLayout();
+    }
+    return out;
+}
+
+} // namespace kvo::report::detail

@@ -1,0 +1,62 @@
+#include "reports/engine/preview/PreviewHooks.h"
+
+#include "reports/engine/preview/ReportPreviewDialog.h"
+
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace kvo::report {
+
+namespace {
+
+PreviewHooks standardHooks()
+{
+    PreviewHooks h;
+    h.chooseSaveFile = [](QWidget *parent, const QString &suggested) {
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Salvar como PDF"), suggested,
+                                            QStringLiteral("Arquivos PDF (*.pdf)"));
+    };
+    h.choosePrinter = [](QWidget *parent, QPrinter &printer) {
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    h.runPreview = [](ReportPreviewDialog &dialog) {
+        if (dialog.startsMaximised())
+            dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+        dialog.exec();
+    };
+    return h;
+}
+
+PreviewHooks &current()
+{
+    static PreviewHooks hooks = standardHooks();
+    return hooks;
+}
+
+} // namespace
+
+const PreviewHooks &previewHooks()
+{
+    return current();
+}
+
+void setPreviewHooks(const PreviewHooks &hooks)
+{
+    PreviewHooks merged = standardHooks();
+    if (hooks.chooseSaveFile)
+        merged.chooseSaveFile = hooks.chooseSaveFile;
+    if (hooks.choosePrinter)
+        merged.choosePrinter = hooks.choosePrinter;
+    if (hooks.runPreview)
+        merged.runPreview = hooks.runPreview;
+    current() = std::move(merged);
+}
+
+void resetPreviewHooks()
+{
+    current() = standardHooks();
+}
+
+} // namespace kvo::report

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+namespace kvo::report {
+
+class ReportPreviewDialog;
+
+/// The modal steps of printing from the screen: choosing a file, choosing a
+/// printer and showing the preview. The program uses the standard dialogs;
+/// tests install their own answers so that nothing waits for a user.
+struct PreviewHooks
+{
+    /// The file to save to, or an empty text when the user gave up.
+    std::function<QString(QWidget *parent, const QString &suggestedPath)> chooseSaveFile;
+    /// Lets the user choose and set up the printer; false when cancelled.
+    std::function<bool(QWidget *parent, QPrinter &printer)> choosePrinter;
+    /// Shows the preview and returns when it is closed.
+    std::function<void(ReportPreviewDialog &dialog)> runPreview;
+};
+
+/// The hooks in use; every member is set.
+const PreviewHooks &previewHooks();
+/// Installs hooks; members left empty keep the standard behaviour.
+void setPreviewHooks(const PreviewHooks &hooks);
+void resetPreviewHooks();
+
+} // namespace kvo::report
