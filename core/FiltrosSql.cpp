@@ -1,5 +1,7 @@
 #include "core/FiltrosSql.h"
 
+#include "core/data/Params.h"
+
 #include "core/Formatacao.h"
 
 #include <QSqlQuery>
@@ -34,6 +36,12 @@ void FiltroSql::junta(const FiltroSql &outro, const QString &conector)
         condicao += conector;
     condicao += outro.condicao;
     parametros += outro.parametros;
+}
+
+void FiltroSql::vincula(data::Params &p) const
+{
+    for (const auto &par : parametros)
+        p.set(par.first.startsWith(u':') ? par.first.mid(1) : par.first, par.second);
 }
 
 void FiltroSql::vincula(QSqlQuery &consulta) const

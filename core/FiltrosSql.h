@@ -14,6 +14,10 @@ class QSqlQuery;
 
 namespace kvo {
 
+namespace data {
+class Params;
+}
+
 /// A condition to append to a statement and the values of its placeholders.
 /// Placeholder names are the caller's prefix plus a number, so two filters of
 /// one statement only need different prefixes.
@@ -29,6 +33,8 @@ struct FiltroSql
     /// Binds the parameters to a query prepared with the statement that holds
     /// the condition.
     void vincula(QSqlQuery &consulta) const;
+    /// Adds the parameters to the values of a data-layer statement.
+    void vincula(data::Params &parametros) const;
 };
 
 /// One item of a check list: its text and whether it is checked.

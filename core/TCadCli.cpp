@@ -66,21 +66,33 @@ void TCadCli::CarregaCadastro()
             try {
                 m_conexao->execute(QString::fromLatin1(a));
             } catch (const std::exception &) {
-                // Already there, or no right to alter the table: go on.
+                // Already there, or no right to alter the table.
             }
         }
         m_query->close();
         m_query->setSql(sql);
-        m_query->open();
+        try {
+            m_query->open();
+        } catch (const data::DatabaseError &) {
+            // Without the right to alter the table the program goes on with
+            // the columns it has; the missing ones read as empty.
+            m_query->close();
+            m_query->setSql(QStringLiteral("SELECT ") + colunasExistentes() + QStringLiteral(" FROM CADCLI") +
+                            FiltraDB(QString(), QStringLiteral("WHERE")));
+            m_query->open();
+        }
     }
     if (!m_query->eof()) {
-        auto s = [&](const char *c) { return m_query->fieldByName(QString::fromLatin1(c)).asString(); };
+        auto s = [&](const char *c) {
+            const data::Field *f = m_query->findField(QString::fromLatin1(c));
+            return f ? f->asString() : QString();
+        };
         Estado = s("EST");
         Exercicio = s("MEXER");
         CNPJ = s("CGC");
         SEMXML = s("SEMXML") == u"S";
         CLNT1 = s("CLNT1");
-        CICLO_PPA = m_query->fieldByName(QStringLiteral("CICLO_PPA")).asInteger();
+        CICLO_PPA = s("CICLO_PPA").toInt();
         CONTROLE_RESERVA = s("CONTROLE_RESERVA") == u"S";
         CIDADE = s("CID");
         ENDERECO = s("ENDERE");
@@ -88,6 +100,24 @@ void TCadCli::CarregaCadastro()
         Cidade_IBGE = s("CIDADE_IBGE");
     }
     m_query->close();
+}
+
+QString TCadCli::colunasExistentes()
+{
+    static const char *const colunas[] = {
+        "EST", "MEXER",  "CGC",   "SEMXML",     "CLNT1", "CICLO_PPA", "CONTROLE_RESERVA",
+        "CID", "ENDERE", "PCASP", "CIDADE_IBGE"};
+    QStringList existentes;
+    data::SqlQuery q(m_conexao, QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE "
+                                               "RDB$RELATION_NAME = 'CADCLI'"));
+    for (q.open(); !q.eof(); q.next())
+        existentes << q.field(0).asString();
+    q.close();
+    QStringList lista;
+    for (const char *c : colunas)
+        if (existentes.contains(QString::fromLatin1(c)))
+            lista << QString::fromLatin1(c);
+    return lista.isEmpty() ? QStringLiteral("1 AS NADA") : lista.join(QStringLiteral(", "));
 }
 
 bool TCadCli::EstruturaDB()

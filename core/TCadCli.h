@@ -49,6 +49,7 @@ public:
 
 private:
     void CarregaCadastro();
+    QString colunasExistentes();
 
     data::Connection *m_conexao;
     std::unique_ptr<data::SqlQuery> m_query;

@@ -341,6 +341,20 @@ QStringList Tdm::grupoEntPermitidas()
     return r;
 }
 
+FiltroSql FiltroGrupoEntidades(const QString &prefixo, const QString &grupo)
+{
+    QVariantList entidades;
+    data::SqlQuery *q = dm->QRAUX4;
+    q->close();
+    q->setSql(QStringLiteral("SELECT EMPRESA FROM TABEMPREL WHERE GRUPO = :GRUPO"));
+    q->params().clear();
+    q->setParam(QStringLiteral("GRUPO"), grupo.trimmed());
+    for (q->open(); !q->eof(); q->next())
+        entidades << q->field(0).value();
+    q->close();
+    return FiltroGrupoEntidades(prefixo, entidades);
+}
+
 void GravaLog(data::SqlQuery *query, const QString &acao, const QString &tipo, const QString &codigo)
 {
     data::Connection *c = query->connection();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FiltrosSql.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -112,6 +114,13 @@ extern QString DataFimSQL;
 /// Whether a connection to that database file can be opened. The folder is
 /// that of `tipo` with its first "D" read as "B". Never raises.
 bool TestaConexaoBanco(const QString &arquivo, const QString &tipo);
+
+/// The condition over the entities of a group (TABEMPREL), with the codes as
+/// bound parameters: "(EMPRESA = :grupo0 OR EMPRESA = :grupo1)". The column
+/// is `prefixo` + "EMPRESA" for an empty prefix or a table alias ending in
+/// ".", else the prefix itself. A group without entities gives an empty
+/// condition.
+FiltroSql FiltroGrupoEntidades(const QString &prefixo, const QString &grupo);
 
 /// One row in LOG (action "I", "A" or "E") through `query` (QRLOG).
 void GravaLog(data::SqlQuery *query, const QString &acao, const QString &tipo, const QString &codigo);

@@ -89,21 +89,23 @@ static QString runIsql(const QString &path, const QString &sql, bool *ok)
     return *ok ? out : out + err;
 }
 
-void TestDatabase::execIsql(const QString &sql) const
+QString isqlNoBanco(const QString &path, const QString &sql)
 {
     bool ok = false;
-    const QString out = runIsql(m_path, sql, &ok);
+    const QString out = runIsql(path, sql, &ok);
     if (!ok)
         ADD_FAILURE() << "isql-fb failed: " << out.toStdString();
+    return out;
+}
+
+void TestDatabase::execIsql(const QString &sql) const
+{
+    isqlNoBanco(m_path, sql);
 }
 
 QString TestDatabase::queryIsql(const QString &sql) const
 {
-    bool ok = false;
-    const QString out = runIsql(m_path, sql, &ok);
-    if (!ok)
-        ADD_FAILURE() << "isql-fb failed: " << out.toStdString();
-    return out;
+    return isqlNoBanco(m_path, sql);
 }
 
 } // namespace kvo::test

@@ -45,6 +45,10 @@ private:
     QString m_path;
 };
 
+/// Runs SQL through isql-fb as SYSDBA on the database file at `path`; fails
+/// the test on error and returns the output.
+QString isqlNoBanco(const QString &path, const QString &sql);
+
 /// Folder under the build tree for scratch files of the running test.
 QString testTempRoot();
 /// The source tree (for test data files).
