@@ -2041,6 +2041,9 @@ void ClientDataSet::writeCell(int fieldIndex, const QVariant &storageValue)
             throw DataSetError(messages::notEditing());
     } else if (st != DataSetState::Edit && st != DataSetState::Insert) {
         throw DataSetError(messages::notEditing());
+    } else if (field(fieldIndex).kind() == FieldKind::Calculated || field(fieldIndex).kind() == FieldKind::Lookup) {
+        // Only the calc handler sets these.
+        throw DataSetError(messages::fieldReadOnly(field(fieldIndex).displayName()));
     }
     QVariant &cell = d->buffer[size_t(fieldIndex)];
     if (st != DataSetState::CalcFields) {

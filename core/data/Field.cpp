@@ -568,18 +568,24 @@ QVariant Field::convert(const QVariant &value) const
     switch (m_def.type) {
     case FieldType::String:
     case FieldType::FixedChar: {
+        // An empty text is no value, as the platform's string fields hold it
+        // (a required field left empty is refused on post).
+        if (isText && value.toString().isEmpty())
+            return QVariant();
         QString s = isDec ? value.value<Decimal>().toString() : variantToText(value);
         if (m_def.size > 0 && s.size() > m_def.size)
             s.truncate(m_def.size);
         return s;
     }
     case FieldType::Memo:
+        if ((isText && value.toString().isEmpty()) || (id == QMetaType::QByteArray && value.toByteArray().isEmpty()))
+            return QVariant();
         if (id == QMetaType::QByteArray)
             return QString::fromUtf8(value.toByteArray());
         return isDec ? value.value<Decimal>().toString() : value.toString();
     case FieldType::Blob:
         if (id == QMetaType::QByteArray)
-            return value.toByteArray();
+            return value.toByteArray().isEmpty() ? QVariant() : QVariant(value.toByteArray());
         return value.toString().toUtf8();
     case FieldType::SmallInt:
     case FieldType::Integer:

@@ -86,15 +86,17 @@ ParsedStatement parseParameters(const QString &sql)
             out.sql += QStringView(sql).mid(i, end - i);
             i = end;
         } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            // Comments are dropped: Qt's driver would take a ":WORD" inside
+            // one for a parameter of its own.
             qsizetype j = sql.indexOf(u'\n', i);
             if (j < 0)
                 j = n;
-            out.sql += QStringView(sql).mid(i, j - i);
+            out.sql += u' ';
             i = j;
         } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
             qsizetype j = sql.indexOf(QLatin1String("*/"), i + 2);
             j = j < 0 ? n : j + 2;
-            out.sql += QStringView(sql).mid(i, j - i);
+            out.sql += u' ';
             i = j;
         } else if (c == u':' && i + 1 < n && isNameStart(sql[i + 1])) {
             qsizetype j = i + 1;

@@ -42,9 +42,9 @@ private:
     QList<std::pair<QString, QVariant>> m_items;
 };
 
-/// The parameter names of a statement and its text with "?" in their place.
-/// ":NAME" inside quoted strings, quoted identifiers and comments is not a
-/// parameter. A name may occur more than once.
+/// The parameter names of a statement and its text with "?" in their place
+/// (comments dropped). ":NAME" inside quoted strings, quoted identifiers and
+/// comments is not a parameter. A name may occur more than once.
 struct ParsedStatement
 {
     QString sql;

@@ -36,7 +36,9 @@ enum SqlType {
 // bytes of that set (four per character).
 constexpr int kBytesPerChar = 4;
 
-// Exact text of a NUMERIC ("-123.45") into a Decimal at `scale` places.
+// Qt's driver hands a NUMERIC over as the text of a double: rounding it to
+// the column's scale gives the exact value for up to fifteen significant
+// digits (every NUMERIC(15,2) amount).
 Decimal parseExact(const QString &text, int scale)
 {
     const QChar *p = text.constData();
@@ -48,6 +50,7 @@ Decimal parseExact(const QString &text, int scale)
     }
     std::int64_t units = 0;
     int places = -1;
+    bool roundUp = false;
     for (; p < end; ++p) {
         const char16_t c = p->unicode();
         if (c == u'.') {
@@ -55,19 +58,32 @@ Decimal parseExact(const QString &text, int scale)
             continue;
         }
         if (c < u'0' || c > u'9') {
-            // Not the plain form: take the general parser.
-            return Decimal::parse(text).value_or(Decimal()).rescaled(scale);
+            // Not the plain form (an exponent): take the general parser.
+            const auto d = Decimal::parse(QString::number(text.toDouble(), 'f', scale));
+            return d.value_or(Decimal()).rescaled(scale);
         }
         if (places >= 0) {
-            if (places == scale)
-                continue;
+            if (places == scale) {
+                roundUp = c >= u'5';
+                break;
+            }
             ++places;
         }
         units = units * 10 + (c - u'0');
     }
     for (int i = places < 0 ? 0 : places; i < scale; ++i)
         units *= 10;
+    if (roundUp)
+        ++units;
     return Decimal::fromUnits(negative ? -units : units, scale);
+}
+
+// Statements that change rows; for the others the driver has no count.
+bool countsRows(const QString &sql)
+{
+    const QString head = sql.trimmed().section(u' ', 0, 0).toUpper();
+    return head == QLatin1String("INSERT") || head == QLatin1String("UPDATE") || head == QLatin1String("DELETE") ||
+           head == QLatin1String("MERGE") || head == QLatin1String("EXECUTE") || head == QLatin1String("SELECT");
 }
 
 QString castForDecimal(const Decimal &d)
@@ -132,7 +148,7 @@ void SqlQuery::releaseStatement()
     }
 }
 
-void SqlQuery::prepareAndBind(QSqlQuery &q, bool forSelect)
+bool SqlQuery::prepareAndBind(QSqlQuery &q, bool forSelect)
 {
     q.setForwardOnly(forSelect);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -160,6 +176,12 @@ void SqlQuery::prepareAndBind(QSqlQuery &q, bool forSelect)
     }
     if (m_connection)
         m_connection->notifyStatement(sql);
+    if (values.isEmpty()) {
+        // Nothing to bind: the text goes as it is (a PSQL block's ":VAR"
+        // would otherwise be taken by Qt for a parameter).
+        m_preparedSql = sql;
+        return false;
+    }
     if (!q.prepare(sql))
         throw detail::databaseError(q.lastError(), sql, m_connection->settings().databaseName);
     for (const QVariant &v : values) {
@@ -168,6 +190,7 @@ void SqlQuery::prepareAndBind(QSqlQuery &q, bool forSelect)
         else
             q.addBindValue(v);
     }
+    return true;
 }
 
 void SqlQuery::describeColumns()
@@ -253,13 +276,14 @@ void SqlQuery::open()
                                .arg(objectName().isEmpty() ? QString() : objectName() + QStringLiteral(": ")));
     m_connection->ensureOpen();
     m_query = std::make_unique<QSqlQuery>(m_connection->database());
+    bool prepared = false;
     try {
-        prepareAndBind(*m_query, true);
+        prepared = prepareAndBind(*m_query, true);
     } catch (...) {
         m_query.reset();
         throw;
     }
-    if (!m_query->exec()) {
+    if (!(prepared ? m_query->exec() : m_query->exec(m_preparedSql))) {
         const DatabaseError err =
             detail::databaseError(m_query->lastError(), m_sql, m_connection->settings().databaseName);
         m_query.reset();
@@ -319,10 +343,10 @@ int SqlQuery::execute()
         throw DataSetError(QStringLiteral("Missing connection"));
     m_connection->ensureOpen();
     auto q = std::make_unique<QSqlQuery>(m_connection->database());
-    prepareAndBind(*q, false);
-    if (!q->exec())
+    const bool prepared = prepareAndBind(*q, false);
+    if (!(prepared ? q->exec() : q->exec(m_preparedSql)))
         throw detail::databaseError(q->lastError(), m_sql, m_connection->settings().databaseName);
-    m_rowsAffected = q->numRowsAffected();
+    m_rowsAffected = countsRows(m_sql) ? q->numRowsAffected() : 0;
     if (q->isSelect()) {
         // RETURNING values: keep the row, then let the statement go so that
         // its own transaction (outside an explicit one) is committed.

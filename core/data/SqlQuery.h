@@ -86,7 +86,7 @@ protected:
 
 private:
     friend class Connection;
-    void prepareAndBind(QSqlQuery &q, bool forSelect);
+    bool prepareAndBind(QSqlQuery &q, bool forSelect);
     void describeColumns();
     QVariant columnValue(int index) const;
     void releaseStatement();
@@ -96,6 +96,7 @@ private:
     QString m_sql;
     Params m_params;
     bool m_paramCheck = true;
+    QString m_preparedSql;
     std::unique_ptr<QSqlQuery> m_query;
     QList<ColumnInfo> m_columns;
     std::vector<int> m_charLength;     // CHAR columns: characters to keep, else -1

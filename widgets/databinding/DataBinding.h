@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/ClientDataSet.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -16,7 +18,6 @@ class QTextEdit;
 class QWidget;
 
 namespace kvo::data {
-class ClientDataSet;
 class DataSetModel;
 } // namespace kvo::data
 
