@@ -1,7 +1,11 @@
 // Completes a demo installation made by scripts/demo.sh: the program's own
 // settings file and the two companion programs of the accounting product
 // (files carrying only a version resource).
+#include "app/demo/UsuariosDemo.h"
+#include "core/Caminhos.h"
 #include "core/Instalacao.h"
+#include "core/data/Connection.h"
+#include "core/data/Params.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/PeVersion.h"
 
@@ -47,6 +51,28 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
             return 1;
         }
+    }
+    // Demo users of the accounting product, once.
+    try {
+        const QString ano = IniFile::read(ArquivoQiraIni(), u"QIRA", u"ANO");
+        data::ConnectionSettings s;
+        s.databaseName = RetornaCaminho(QStringLiteral("B")) + QStringLiteral("QIRA") + ano + QStringLiteral(".FDB");
+        s.userName = instalacao::usuarioBanco();
+        s.password = instalacao::senhaBanco();
+        data::Connection c(s);
+        c.open();
+        if (c.selectValue(QStringLiteral("SELECT COUNT(*) FROM SENHA"), {}).toInt() == 0) {
+            c.startTransaction();
+            gravaUsuarioDemo(c, QStringLiteral("MASTER"), QStringLiteral("1234"), QStringLiteral("SSS"), {});
+            gravaUsuarioDemo(c, QStringLiteral("JOAO"), QStringLiteral("1357"), QStringLiteral("SNN"), {1, 3},
+                             QStringLiteral("111.444.777-35"));
+            gravaUsuarioDemo(c, QStringLiteral("MARIA"), QStringLiteral("2468"), QStringLiteral("NSN"), {2});
+            c.commit();
+        }
+        c.close();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "demo users: %s\n", e.what());
+        return 1;
     }
     return 0;
 }

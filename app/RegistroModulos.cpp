@@ -1,0 +1,13 @@
+// The modules this program offers, each behind its main-window button.
+#include "app/Modulos.h"
+#include "app/TfrmCaminhoNotas.h"
+
+namespace kvo {
+
+void registraModulosDoPrograma()
+{
+    registraModulo(QStringLiteral("AdvSmoothButton2"),
+                   {Abertura::ModalFundo, [](QWidget *p) -> QWidget * { return new TfrmCaminhoNotas(p); }});
+}
+
+} // namespace kvo
