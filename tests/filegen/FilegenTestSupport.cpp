@@ -1,0 +1,110 @@
+#include "tests/filegen/FilegenTestSupport.h"
+
+#include "core/Windows1252.h"
+#include "core/data/ClientDataSet.h"
+#include "filegen/Catalogo.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace kvo::test {
+
+using data::FieldDef;
+using data::FieldType;
+
+void criaTabelasCodigo(const QString &pastaMorvix, const QString &ano, const QStringList &codigosPlano)
+{
+    auto especificacao = [&](const QString &arquivo, const QList<QStringList> &linhas) {
+        data::ClientDataSet c;
+        c.fieldDefs() = {FieldDef(QStringLiteral("ANO"), FieldType::String, 4),
+                         FieldDef(QStringLiteral("CODIGO"), FieldType::String, 30),
+                         FieldDef(QStringLiteral("DESCRICAO"), FieldType::String, 255),
+                         FieldDef(QStringLiteral("TIPO"), FieldType::String, 1)};
+        c.createDataSet();
+        for (const QStringList &l : linhas)
+            c.appendRecord({ano, l[0], l[1], l[2]});
+        c.saveToFile(pastaMorvix + arquivo, data::PacketFormat::Xml);
+    };
+    especificacao(QStringLiteral("ESP_DESPESA_QZ_2013.XML"),
+                  {{QStringLiteral("33900000"), QStringLiteral("APLICAÇÕES DIRETAS"), QStringLiteral("0")},
+                   {QStringLiteral("33903000"), QStringLiteral("MATERIAL DE CONSUMO"), QStringLiteral("1")},
+                   {QStringLiteral("33903900"), QStringLiteral("SERVIÇOS DE TERCEIROS"), QStringLiteral("1")}});
+    especificacao(QStringLiteral("ESP_RECEITA_QZ_2013.XML"),
+                  {{QStringLiteral("1112500100"), QStringLiteral("IPTU"), QStringLiteral("1")}});
+
+    data::ClientDataSet fonte;
+    fonte.fieldDefs() = {FieldDef(QStringLiteral("ANO"), FieldType::String, 4),
+                         FieldDef(QStringLiteral("CODIGO"), FieldType::String, 30),
+                         FieldDef(QStringLiteral("DESCRICAO"), FieldType::String, 255)};
+    fonte.createDataSet();
+    fonte.appendRecord({ano, QStringLiteral("15000000"), QStringLiteral("RECURSOS LIVRES")});
+    fonte.saveToFile(pastaMorvix + QStringLiteral("FONTE_RECURSO_QZ_2013.XML"), data::PacketFormat::Xml);
+
+    data::ClientDataSet plano;
+    plano.fieldDefs() = {FieldDef(QStringLiteral("ANO"), FieldType::String, 4),
+                         FieldDef(QStringLiteral("CODIGO"), FieldType::String, 30),
+                         FieldDef(QStringLiteral("DESCRICAO"), FieldType::String, 255),
+                         FieldDef(QStringLiteral("SEQ"), FieldType::Integer),
+                         FieldDef(QStringLiteral("ATRIB"), FieldType::Integer),
+                         FieldDef(QStringLiteral("FONCODIGO1"), FieldType::String, 5),
+                         FieldDef(QStringLiteral("FONCODIGO2"), FieldType::String, 5),
+                         FieldDef(QStringLiteral("DESCRCONTA"), FieldType::String, 255),
+                         FieldDef(QStringLiteral("TIPO"), FieldType::String, 1),
+                         FieldDef(QStringLiteral("IMPOSTOS"), FieldType::Boolean)};
+    plano.createDataSet();
+    plano.appendRecord({ano, QStringLiteral("1.0.0.0.0.00.00"), QStringLiteral("ATIVO"), 900, 0, QVariant(), QVariant(),
+                        QVariant(), QStringLiteral("0"), false});
+    int seq = 1;
+    for (const QString &c : codigosPlano)
+        plano.appendRecord({ano, c, QStringLiteral("CONTA ") + c, seq++, 1, QVariant(), QVariant(), QVariant(),
+                            QStringLiteral("1"), false});
+    plano.saveToFile(pastaMorvix + QStringLiteral("PLANO_CONTAS_QZ.XML"), data::PacketFormat::Xml);
+}
+
+QList<ItemMarcado> todosArquivos2019()
+{
+    QList<ItemMarcado> itens;
+    for (filegen::Grupo2019 g : filegen::gruposEmOrdem())
+        for (const QString &n : filegen::listaDoGrupo(g))
+            itens.append({n, !filegen::itemDesabilitado(n)});
+    itens.append({filegen::itemCargo2019(), false});
+    return itens;
+}
+
+filegen::TFiltroTela filtrosDemo(const QString &pastaSaida, const QString &mes)
+{
+    filegen::TFiltroTela f;
+    f._Empresa = QStringLiteral("1");
+    f._CboMes = mes;
+    f._EdCaminho = pastaSaida;
+    f._EdNome = QStringLiteral("JOÃO BATISTA DE ASSUNÇÃO");
+    f._EdCPF = QStringLiteral("123.456.789-09");
+    f._EdUnidade = QStringLiteral("4101");
+    f._LblNome = QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO DO VALE");
+    f._EvDtInicio = QStringLiteral("01/01/2025");
+    f._CheckTXT = todosArquivos2019();
+    f._Mexer = QStringLiteral("2026");
+    return f;
+}
+
+QStringList linhasDoArquivo(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << caminho.toStdString();
+        return {};
+    }
+    const QByteArray bytes = f.readAll();
+    if (!bytes.isEmpty() && !bytes.endsWith("\r\n"))
+        ADD_FAILURE() << caminho.toStdString() << " does not end with CR LF";
+    QStringList linhas = DecodificaWindows1252(bytes).split(QStringLiteral("\r\n"));
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();
+    for (const QString &l : linhas)
+        if (l.contains(u'\r') || l.contains(u'\n'))
+            ADD_FAILURE() << "stray line break in " << caminho.toStdString();
+    return linhas;
+}
+
+} // namespace kvo::test
