@@ -30,8 +30,17 @@ QString ValorCelula::comoTexto() const
             return QString::number(static_cast<qint64>(numero));
         QString t = QString::number(numero, 'g', 15);
         t.replace(u'.', QLocale().decimalPoint());
-        t.replace(QStringLiteral("e+"), QStringLiteral("E"));
-        t.replace(u'e', u'E');
+        // The exponent without sign for positive powers and without leading
+        // zeros: 1E20, 1E-5.
+        const qsizetype e = t.indexOf(u'e');
+        if (e >= 0) {
+            QString expoente = t.mid(e + 1);
+            const bool negativo = expoente.startsWith(u'-');
+            expoente.remove(0, expoente.startsWith(u'-') || expoente.startsWith(u'+') ? 1 : 0);
+            while (expoente.size() > 1 && expoente.startsWith(u'0'))
+                expoente.remove(0, 1);
+            t = t.left(e) + (negativo ? QStringLiteral("E-") : QStringLiteral("E")) + expoente;
+        }
         return t;
     }
     case Tipo::Data:

@@ -69,7 +69,8 @@ TEST(PastaTrabalho, NumbersBecomeTextAsTheSpreadsheetShowsThem)
     {
         double numero;
         const char *texto;
-    } casos[] = {{2026, "2026"}, {-3, "-3"}, {0, "0"}, {1.5, "1,5"}, {0.1 + 0.2, "0,3"}, {1e20, "1E20"}};
+    } casos[] = {{2026, "2026"},     {-3, "-3"},     {0, "0"},          {1.5, "1,5"},
+                 {0.1 + 0.2, "0,3"}, {1e20, "1E20"}, {1.5e-5, "1,5E-5"}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.texto);
         ValorCelula v;
