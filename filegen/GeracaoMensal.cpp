@@ -82,7 +82,16 @@ GeracaoMensal::GeracaoMensal(Leiaute leiaute, QObject *parent)
     m_consulta->setObjectName(QStringLiteral("cdsAux"));
     qrQuery = new data::SqlQuery(dm ? dm->Conexao : nullptr, this);
     qrQuery->setObjectName(QStringLiteral("qrQuery"));
-    defineEscritor(QStringLiteral("Orgao.txt"), [this] { GeraOrgao(); });
+    const std::pair<const char16_t *, void (GeracaoMensal::*)()> escritores[] = {
+        {u"ContaCont.txt", &GeracaoMensal::GeraContaCont}, {u"Programappa.txt", &GeracaoMensal::GeraProgramappa},
+        {u"IndProg.txt", &GeracaoMensal::GeraIndProg},     {u"Orgao.txt", &GeracaoMensal::GeraOrgao},
+        {u"UnidOrca.txt", &GeracaoMensal::GeraUnidOrca},   {u"Programa.txt", &GeracaoMensal::GeraPrograma},
+        {u"ProjAtv.txt", &GeracaoMensal::GeraProjAtv},     {u"EspRec.txt", &GeracaoMensal::GeraEspRec},
+        {u"EspDesp.txt", &GeracaoMensal::GeraEspDesp},     {u"Fonte.txt", &GeracaoMensal::GeraFonte},
+        {u"PrevRec.txt", &GeracaoMensal::GeraPrevRec},     {u"Dotacao.txt", &GeracaoMensal::GeraDotacao},
+    };
+    for (const auto &[arquivo, escritor] : escritores)
+        defineEscritor(QString::fromUtf16(arquivo), [this, escritor] { (this->*escritor)(); });
 }
 
 GeracaoMensal::~GeracaoMensal() = default;
@@ -678,13 +687,15 @@ QString GeracaoMensal::CodigoRelacionado(const QString &codigo)
     QString c = original;
     if (c == u"99999900")
         c = QStringLiteral("99999999");
-    if (m_tabelaAtual->busca(DMExercicio, c))
+    // The court's tables keep their codes with dots: the digits of both
+    // sides are compared.
+    if (m_tabelaAtual->buscaDigitos(DMExercicio, c))
         return c;
     for (int posicao = 10; posicao >= 3; --posicao) {
         if (posicao > c.size())
             continue;
         c[posicao - 1] = u'0';
-        if (const TabelaCodigos::Linha *l = m_tabelaAtual->busca(DMExercicio, c))
+        if (const TabelaCodigos::Linha *l = m_tabelaAtual->buscaDigitos(DMExercicio, c))
             return l->tipo != u"0" ? c : original;
     }
     return original;

@@ -215,7 +215,18 @@ public:
     QString CCorrenteKVO, SequenciaKVO, DescrCorrenteKVO, SequencialKVO, VarContaContabil;
 
     // ---- Writers ----------------------------------------------------------
+    void GeraContaCont();
+    void GeraProgramappa();
+    void GeraIndProg();
     void GeraOrgao();
+    void GeraUnidOrca();
+    void GeraPrograma();
+    void GeraProjAtv();
+    void GeraEspRec();
+    void GeraEspDesp();
+    void GeraFonte();
+    void GeraPrevRec();
+    void GeraDotacao();
 
     using Escritor = std::function<void()>;
     /// Sets the writer of a catalogue file (the program registers its own;

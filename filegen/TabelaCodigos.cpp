@@ -1,5 +1,6 @@
 #include "filegen/TabelaCodigos.h"
 
+#include "core/Formatacao.h"
 #include "core/data/ClientDataSet.h"
 
 namespace kvo::filegen {
@@ -55,6 +56,9 @@ TabelaCodigos::TabelaCodigos(const QString &caminho, bool soAnaliticas)
         const QString k = chave(ano, codigo);
         if (!m_porCodigo.contains(k))
             m_porCodigo.insert(k, l);
+        const QString kd = chave(ano, SoDigitos(codigo));
+        if (!m_porDigitos.contains(kd))
+            m_porDigitos.insert(kd, l);
         if (iFonte2 >= 0) {
             const QString kf = chave(ano, codigo, m_dados->valueAt(r, iFonte2).toString());
             if (!m_porCodigoFonte.contains(kf))
@@ -76,6 +80,12 @@ const TabelaCodigos::Linha *TabelaCodigos::busca(const QString &ano, const QStri
 {
     const auto it = m_porCodigoFonte.constFind(chave(ano, codigo, fonte2));
     return it == m_porCodigoFonte.constEnd() ? nullptr : &*it;
+}
+
+const TabelaCodigos::Linha *TabelaCodigos::buscaDigitos(const QString &ano, const QString &digitos) const
+{
+    const auto it = m_porDigitos.constFind(chave(ano, digitos));
+    return it == m_porDigitos.constEnd() ? nullptr : &*it;
 }
 
 } // namespace kvo::filegen

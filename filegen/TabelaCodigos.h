@@ -14,7 +14,8 @@ namespace kvo::filegen {
 /// A court code table (a data packet of the MORVIX folder) read once for a
 /// run, with its rows indexed by exercise and code so that the writers'
 /// look-ups cost the same whatever the table's size. Keys are compared
-/// exactly, as the court's codes are stored.
+/// exactly, as the court's codes are stored, or by the digits of the codes
+/// where a rule compares digits (the court keeps its codes with dots).
 class TabelaCodigos
 {
 public:
@@ -36,11 +37,14 @@ public:
     const Linha *busca(const QString &ano, const QString &codigo) const;
     /// The first row of (ANO, CODIGO, FONCODIGO2), or nullptr.
     const Linha *busca(const QString &ano, const QString &codigo, const QString &fonte2) const;
+    /// The first row of the exercise whose CODIGO has these digits, or nullptr.
+    const Linha *buscaDigitos(const QString &ano, const QString &digitos) const;
 
 private:
     std::unique_ptr<data::ClientDataSet> m_dados;
     QHash<QString, Linha> m_porCodigo;
     QHash<QString, Linha> m_porCodigoFonte;
+    QHash<QString, Linha> m_porDigitos;
 };
 
 } // namespace kvo::filegen

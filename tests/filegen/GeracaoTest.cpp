@@ -70,6 +70,11 @@ protected:
         saida = inst.pastaDados() + u"SAIDA/"_s;
         QDir().mkpath(saida);
         g = std::make_unique<TdmGeral_2019>();
+        // The run is watched through Orgao.txt alone; every other court
+        // file stands for one whose writer is not there.
+        for (const QString &n : g->arquivosComEscritor())
+            if (n != u"Orgao.txt")
+                g->defineEscritor(n, {});
         g->setObservador(&obs);
         preparaMes(u"03 - Março"_s);
     }
