@@ -205,7 +205,10 @@ void GeracaoMensal::GeraContaCont()
         if (VarContaContabil.isEmpty())
             VarContaContabil = SoDigitos(conta);
         if (SequenciaKVO.isEmpty()) {
-            GravaErro(15, TextoVazio(codigoKvo) ? conta : codigoKvo,
+            // An analytic account without a court code is named by its own
+            // code, so that each one to relate shows in the error list.
+            const bool analitica = linhas.fieldByName(QStringLiteral("CD_RECEBELANC")).asInteger() == 1;
+            GravaErro(15, TextoVazio(codigoKvo) && analitica ? conta : codigoKvo,
                       QStringLiteral("Informação de Relacionamento de Código inválido."),
                       QStringLiteral("Menu Relacionamento > Plano de Contas"));
             STATUS_TXT = QStringLiteral("2");

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "filegen/GeracaoMensal.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInstalacao.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace kvo::test {
+
+/// The court code tables as the court keeps them (codes with their dots),
+/// for exercise 2026 and a few rows of 2025, with the demo database's codes
+/// and a few left out on purpose: the revenue deduction 9.1.7.1.1.51.1.00,
+/// the expense element 4.4.90.52.00 and the chart account 9.9.9.9.9.99.99.
+void criaTabelasTribunal(const QString &pastaMorvix);
+
+/// One generation run of the demo database for the writers' tests: a whole
+/// installation, the court's tables, a generator of the chosen layout with
+/// every file of that layout checked.
+class ExecucaoEscritores
+{
+public:
+    /// `fixture`: SQL run on the database before the program connects.
+    explicit ExecucaoEscritores(filegen::Leiaute leiaute, const QString &fixture = QString());
+    ~ExecucaoEscritores();
+
+    MessageRecorder caixas;
+    TestInstalacao inst;
+    std::unique_ptr<filegen::GeracaoMensal> g;
+    QString saida;
+
+    /// Sets the demo choices with the month ("03 - Março") and the entity;
+    /// the test may change them before it runs g->GERAR_ARQUIVOS().
+    void prepara(const QString &mes, const QString &entidade = QStringLiteral("1"));
+    /// prepara() and the run.
+    filegen::ResultadoGeracao gera(const QString &mes, const QString &entidade = QStringLiteral("1"));
+    /// The lines of a file of the last run's month (empty when it is not there).
+    QStringList linhas(const QString &arquivo) const;
+    bool existe(const QString &arquivo) const;
+    /// The list of files' row of a file, or nullptr.
+    const filegen::LinhaArquivo *linhaLista(const QString &arquivo) const;
+    /// The error rows of a file: "SEQ|ID|ERRO|SOLUCAO".
+    QStringList erros(const QString &arquivo) const;
+
+private:
+    QString m_mes;
+};
+
+/// Compares the lines with the reference file tests/data/filegen/<caso>/<arquivo>
+/// (one record per line), reporting the first differing line and position.
+/// A missing reference fails.
+void comparaComReferencia(const QString &caso, const QString &arquivo, const QStringList &linhas);
+
+/// The characters of a line from position `posicao` (counted from 1), as the
+/// court's layout tables count them.
+QString campo(const QString &linha, int posicao, int largura);
+
+} // namespace kvo::test
