@@ -73,7 +73,9 @@ public:
     QWidget *createEditor(QWidget *pai, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
     {
         // Only the code of an analytic account takes a court code.
-        if (tipo(indice.row()) != u"1")
+        const data::ClientDataSet &c = *m_form->CdsCache;
+        if (tipo(indice.row()) != u"1" ||
+            m_modelo->fieldIndexOfColumn(indice.column()) != c.fieldIndex(QStringLiteral("CODIGO_KVO")))
             return nullptr;
         return QStyledItemDelegate::createEditor(pai, opcao, indice);
     }
@@ -446,20 +448,16 @@ void TFPlanoContas::preparaCache(data::ClientDataSet &cds) const
     }
     if (&cds != CdsCache)
         return;
+    // The grid edits the code column alone (its delegate); the fields stay
+    // writable, as the stored packet keeps their flags.
     const struct
     {
         const char *campo;
         const char *titulo;
-        bool somenteLeitura;
-    } colunas[] = {{"BALCO", "BALCO", true},
-                   {"CODIGO_KVO", "KVO - SIGFIS", false},
-                   {"TITCO", "DESCRIÇÃO", true},
-                   {"TIPO", "TIPO", true}};
+    } colunas[] = {{"BALCO", "BALCO"}, {"CODIGO_KVO", "KVO - SIGFIS"}, {"TITCO", "DESCRIÇÃO"}, {"TIPO", "TIPO"}};
     for (const auto &c : colunas)
-        if (data::Field *f = cds.findField(QString::fromLatin1(c.campo))) {
+        if (data::Field *f = cds.findField(QString::fromLatin1(c.campo)))
             f->setDisplayLabel(QString::fromUtf8(c.titulo));
-            f->setReadOnly(c.somenteLeitura);
-        }
     if (data::Field *f = cds.findField(QStringLiteral("ERRO")))
         f->setVisible(false);
 }
