@@ -17,11 +17,15 @@ QString textoDoValor(const QVariant &valor)
 {
     if (!valor.isValid() || valor.isNull())
         return {};
-    if (valor.canConvert<Decimal>() && valor.metaType() == QMetaType::fromType<Decimal>())
+    if (valor.metaType() == QMetaType::fromType<Decimal>())
         return valor.value<Decimal>().toString();
     switch (valor.typeId()) {
     case QMetaType::QString:
         return valor.toString();
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Short:
+        return QString::number(valor.toLongLong());
     case QMetaType::QDate:
         return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case QMetaType::QDateTime:
