@@ -91,8 +91,10 @@ Connection::Connection(const ConnectionSettings &settings, QObject *parent)
 
 Connection::~Connection()
 {
-    for (SqlQuery *q : m_queries)
+    for (SqlQuery *q : m_queries) {
+        q->releaseStatement();
         q->m_connection = nullptr;
+    }
     if (QSqlDatabase::contains(m_name)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_name, false);

@@ -389,11 +389,13 @@ QVariant SqlQuery::columnValue(int index) const
         return raw;
     case FieldType::Decimal:
         if (raw.metaType().id() == QMetaType::QString)
-            return QVariant::fromValue(parseExact(raw.toString(), def.scale));
+            return QVariant::fromValue(parseExact(*static_cast<const QString *>(raw.constData()), def.scale));
         return QVariant::fromValue(Decimal::fromDouble(raw.toDouble(), def.scale));
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::LargeInt:
+        if (raw.metaType().id() == QMetaType::LongLong)
+            return raw;
         return QVariant(raw.toLongLong());
     case FieldType::Memo:
         return QString::fromUtf8(raw.toByteArray());
@@ -412,8 +414,13 @@ bool SqlQuery::fetchRow(std::vector<QVariant> &values)
         return false;
     const int n = fieldCount();
     values.resize(size_t(n));
-    for (int i = 0; i < n; ++i)
-        values[size_t(i)] = readCell(i);
+    if (m_query) {
+        for (int i = 0; i < n; ++i)
+            values[size_t(i)] = columnValue(i);
+    } else {
+        for (int i = 0; i < n; ++i)
+            values[size_t(i)] = readCell(i);
+    }
     next();
     return true;
 }
