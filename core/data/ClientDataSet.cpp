@@ -627,13 +627,32 @@ struct ClientDataSet::Private
             if (index >= recs.size())
                 continue;
             Rec &r = recs[index];
-            const bool wasLive = isLive(r);
-            if (wasLive)
+            if (isLive(r))
                 uniqueRemove(index);
-            r.data = std::move(b.data);
-            r.original = std::move(b.original);
-            r.status = b.status;
-            r.changeSeq = b.changeSeq;
+            if (r.changeSeq == b.changeSeq) {
+                // Untouched since it was applied: back to the pending change.
+                r.data = std::move(b.data);
+                r.original = std::move(b.original);
+                r.status = b.status;
+            } else if (r.status == RecStatus::Deleted || r.status == RecStatus::Dead) {
+                // Deleted after it was applied: the database never had an
+                // inserted record; otherwise the deletion is of the old row.
+                if (b.status == RecStatus::Inserted) {
+                    r.data.reset();
+                    r.original.reset();
+                    r.status = RecStatus::Dead;
+                } else {
+                    if (!r.data)
+                        r.data = std::move(b.data);
+                    r.original = std::move(b.original);
+                    r.status = RecStatus::Deleted;
+                }
+            } else {
+                // Edited again after it was applied: the newest values are
+                // a change against what the database still holds.
+                r.original = b.status == RecStatus::Inserted ? RowPtr() : std::move(b.original);
+                r.status = b.status == RecStatus::Inserted ? RecStatus::Inserted : RecStatus::Modified;
+            }
             r.pending = false;
             if (isLive(r))
                 uniqueAdd(index);
@@ -1413,6 +1432,7 @@ void ClientDataSet::postOnce()
     } else {
         Rec &r = d->recs[index];
         d->uniqueRemove(index);
+        r.pending = false; // a new change, sent by the next apply
         if (d->logChanges && r.status == RecStatus::Unmodified) {
             r.original = std::move(r.data);
             r.status = RecStatus::Modified;
@@ -1479,6 +1499,7 @@ void ClientDataSet::deleteRecord()
     const std::uint32_t index = d->view[size_t(d->cur)];
     Rec &r = d->recs[index];
     d->uniqueRemove(index);
+    r.pending = false;
     if (!d->logChanges || r.status == RecStatus::Inserted) {
         r.data.reset();
         r.original.reset();

@@ -8,6 +8,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kvo::data {
@@ -203,6 +204,13 @@ void SqlQuery::describeColumns()
         const QSqlField f = rec.field(i);
         ColumnInfo c;
         c.name = f.name();
+        // A name the result already has gets a suffix (NOME, NOME_1, ...),
+        // so that every field can be reached by name.
+        for (int k = 1;
+             std::any_of(m_columns.cbegin(), m_columns.cend(),
+                         [&](const ColumnInfo &o) { return o.name.compare(c.name, Qt::CaseInsensitive) == 0; });
+             ++k)
+            c.name = f.name() + QStringLiteral("_%1").arg(k);
         c.tableName = f.tableName();
         const int typeId = f.typeID();
         const int base = typeId & ~1;

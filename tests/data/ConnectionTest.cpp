@@ -181,6 +181,11 @@ TEST_F(ConnectionTest, ErrorsOfTheLayerAndOfTheDatabase)
     } catch (const DataSetError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("QrPessoa: Field 'XPTO' not found"));
     }
+    // Two columns of one name in a result are both reachable.
+    SqlQuery join(conn.get(), QStringLiteral("SELECT A.NOME, B.NOME FROM RDB$DATABASE R "
+                                             "LEFT JOIN KVO_PESSOA A ON 1 = 0 LEFT JOIN KVO_PESSOA B ON 1 = 0"));
+    join.open();
+    EXPECT_EQ(join.fieldNames(), (QStringList{QStringLiteral("NOME"), QStringLiteral("NOME_1")}));
     // ":NAME" inside quotes and comments is not a parameter.
     SqlQuery quoted(conn.get(), QStringLiteral("SELECT ':X' AS A /* :Y */ FROM RDB$DATABASE -- :Z\n"));
     quoted.open();
