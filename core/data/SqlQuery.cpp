@@ -339,7 +339,9 @@ void SqlQuery::next()
 void SqlQuery::first()
 {
     checkActive();
-    if (m_rowsRead <= 1 && m_query)
+    const bool empty = m_rowsRead == 0 && m_eof;
+    const bool onFirst = m_rowsRead == 1 && !m_eof;
+    if (empty || onFirst)
         return;
     open();
 }

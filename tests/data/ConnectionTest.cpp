@@ -153,6 +153,10 @@ TEST_F(ConnectionTest, ValuesRoundTripThroughBoundParameters)
     EXPECT_FALSE(q.fieldByName(QStringLiteral("VALOR")).required());
     q.next();
     EXPECT_TRUE(q.eof());
+    q.first(); // a forward-only cursor goes back by running again
+    EXPECT_FALSE(q.eof());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NOME")).asString(), nome);
+    q.close();
 
     SqlQuery small(conn.get(), QStringLiteral("SELECT VALOR FROM KVO_PESSOA WHERE VALOR < 0"));
     small.open();
