@@ -171,8 +171,19 @@ TEST_F(ConnectionTest, ErrorsOfTheLayerAndOfTheDatabase)
         q.open();
         FAIL();
     } catch (const DatabaseError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Column unknown\nNOPE\n"))) << e.what();
+        // The message starts with the line naming the fault, as the error
+        // translator reads it; the full status is kept beside it.
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Column unknown\nNOPE\n"))) << e.what();
+        EXPECT_TRUE(e.databaseText().startsWith(QStringLiteral("Dynamic SQL Error\nSQL error code = -206\n")));
         EXPECT_EQ(e.nativeCode(), QStringLiteral("-206"));
+    }
+    SqlQuery table(conn.get(), QStringLiteral("SELECT * FROM KVO_NOPE"));
+    try {
+        table.open();
+        FAIL();
+    } catch (const DatabaseError &e) {
+        // From the 15th character up to the line feed: the table's name.
+        EXPECT_EQ(e.message().mid(14).section(u'\n', 0, 0), QStringLiteral("KVO_NOPE")) << e.what();
     }
     SqlQuery missing(conn.get(), QStringLiteral("SELECT * FROM KVO_PESSOA WHERE EMPRESA = :E"));
     EXPECT_THROW(missing.open(), DataSetError);
