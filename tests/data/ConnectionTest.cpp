@@ -153,6 +153,10 @@ TEST_F(ConnectionTest, ValuesRoundTripThroughBoundParameters)
     EXPECT_FALSE(q.fieldByName(QStringLiteral("VALOR")).required());
     q.next();
     EXPECT_TRUE(q.eof());
+    q.first(); // a forward-only cursor goes back by running again
+    EXPECT_FALSE(q.eof());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NOME")).asString(), nome);
+    q.close();
 
     SqlQuery small(conn.get(), QStringLiteral("SELECT VALOR FROM KVO_PESSOA WHERE VALOR < 0"));
     small.open();
@@ -167,8 +171,19 @@ TEST_F(ConnectionTest, ErrorsOfTheLayerAndOfTheDatabase)
         q.open();
         FAIL();
     } catch (const DatabaseError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Column unknown\nNOPE\n"))) << e.what();
+        // The message starts with the line naming the fault, as the error
+        // translator reads it; the full status is kept beside it.
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Column unknown\nNOPE\n"))) << e.what();
+        EXPECT_TRUE(e.databaseText().startsWith(QStringLiteral("Dynamic SQL Error\nSQL error code = -206\n")));
         EXPECT_EQ(e.nativeCode(), QStringLiteral("-206"));
+    }
+    SqlQuery table(conn.get(), QStringLiteral("SELECT * FROM KVO_NOPE"));
+    try {
+        table.open();
+        FAIL();
+    } catch (const DatabaseError &e) {
+        // From the 15th character up to the line feed: the table's name.
+        EXPECT_EQ(e.message().mid(14).section(u'\n', 0, 0), QStringLiteral("KVO_NOPE")) << e.what();
     }
     SqlQuery missing(conn.get(), QStringLiteral("SELECT * FROM KVO_PESSOA WHERE EMPRESA = :E"));
     EXPECT_THROW(missing.open(), DataSetError);
@@ -181,6 +196,11 @@ TEST_F(ConnectionTest, ErrorsOfTheLayerAndOfTheDatabase)
     } catch (const DataSetError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("QrPessoa: Field 'XPTO' not found"));
     }
+    // Two columns of one name in a result are both reachable.
+    SqlQuery join(conn.get(), QStringLiteral("SELECT A.NOME, B.NOME FROM RDB$DATABASE R "
+                                             "LEFT JOIN KVO_PESSOA A ON 1 = 0 LEFT JOIN KVO_PESSOA B ON 1 = 0"));
+    join.open();
+    EXPECT_EQ(join.fieldNames(), (QStringList{QStringLiteral("NOME"), QStringLiteral("NOME_1")}));
     // ":NAME" inside quotes and comments is not a parameter.
     SqlQuery quoted(conn.get(), QStringLiteral("SELECT ':X' AS A /* :Y */ FROM RDB$DATABASE -- :Z\n"));
     quoted.open();

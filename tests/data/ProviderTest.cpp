@@ -276,3 +276,29 @@ TEST_F(ProviderTest, RefreshRecordAndRefresh)
     EXPECT_EQ(cds.recordCount(), 4);
     EXPECT_EQ(cds.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("BIA")) << "stays on its record";
 }
+
+// A record applied inside the caller's transaction and edited again before
+// that transaction ends keeps its newest values as a change against what
+// the database holds, whether the transaction commits or rolls back.
+TEST_F(ProviderTest, EditAfterApplyInsideTheCallersTransaction)
+{
+    cds.open();
+    ASSERT_TRUE(cds.locate(QStringLiteral("NOME"), QStringLiteral("ANA")));
+    conn->startTransaction();
+    cds.edit();
+    cds.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("PRIMEIRA"));
+    cds.post();
+    EXPECT_EQ(cds.applyUpdates(-1), 0);
+    EXPECT_EQ(cds.changeCount(), 0);
+    cds.edit();
+    cds.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("SEGUNDA"));
+    cds.post();
+    EXPECT_EQ(cds.changeCount(), 1);
+    conn->rollback();
+    EXPECT_EQ(cds.changeCount(), 1);
+    EXPECT_EQ(cds.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("SEGUNDA"));
+    EXPECT_EQ(cds.fieldByName(QStringLiteral("NOME")).oldValue().toString(), QStringLiteral("ANA"));
+    EXPECT_TRUE(saveRegister());
+    EXPECT_EQ(isqlValue(QStringLiteral("SELECT NOME FROM KVO_PESSOA WHERE EMPRESA=1 AND CODIGO=1;")),
+              QStringLiteral("SEGUNDA"));
+}
