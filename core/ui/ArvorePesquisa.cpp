@@ -49,6 +49,14 @@ ArvorePesquisa::ArvorePesquisa(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setExpandsOnDoubleClick(false);
     setItemDelegate(new PinturaArvorePesquisa(this));
+    // What the view paints around the items (the tree's branch area) takes
+    // the same selection colour.
+    QPalette paleta = palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        paleta.setColor(g, QPalette::Highlight, QColor(corSelecionada));
+        paleta.setColor(g, QPalette::HighlightedText, Qt::black);
+    }
+    setPalette(paleta);
 }
 
 ArvorePesquisa::~ArvorePesquisa() = default;

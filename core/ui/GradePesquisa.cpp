@@ -154,6 +154,14 @@ GradePesquisa::GradePesquisa(QWidget *parent)
     m_colunas->setSourceModel(m_modeloDados);
     setModel(m_colunas);
     setItemDelegate(new PinturaGradePesquisa(this));
+    // What the view paints around the items (the tree's branch area) takes
+    // the same selection colour.
+    QPalette paleta = palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        paleta.setColor(g, QPalette::Highlight, QColor(corSelecionada));
+        paleta.setColor(g, QPalette::HighlightedText, Qt::black);
+    }
+    setPalette(paleta);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
