@@ -5,6 +5,7 @@
 
 #include "core/data/ClientDataSet.h"
 #include "core/data/Connection.h"
+#include "core/data/RowStore.h"
 #include "core/data/SqlQuery.h"
 
 #include <QCoreApplication>
@@ -118,6 +119,33 @@ double sqlQueryLoop(Connection &conn)
     return t.nsecsElapsed() / 1e9;
 }
 
+// The layer's own cost per row, apart from the driver and the engine:
+// packing one fetched row into a record, many times over.
+double packingMicroseconds(Connection &conn, int rows)
+{
+    SqlQuery q(&conn, QString::fromLatin1(kSelect));
+    q.open();
+    std::vector<FieldType> types;
+    std::vector<int> scales;
+    for (int i = 0; i < q.fieldCount(); ++i) {
+        types.push_back(q.field(i).dataType());
+        scales.push_back(q.field(i).scale());
+    }
+    detail::RowLayout layout;
+    layout.build(types, scales);
+    std::vector<QVariant> values;
+    q.fetchRow(values);
+    q.close();
+    detail::RowArena arena;
+    std::vector<detail::RowPtr> packed;
+    packed.reserve(size_t(rows));
+    CpuTimer t;
+    t.start();
+    for (int i = 0; i < rows; ++i)
+        packed.push_back(layout.encode(values.data(), &arena));
+    return t.nsecsElapsed() / 1e3 / rows;
+}
+
 Result dataSetLoop(Connection &conn, qint64 *bytes, int *rows)
 {
     Result best;
@@ -199,6 +227,15 @@ int main(int argc, char **argv)
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (!only.isEmpty()) {
         // One loop alone, for profilers.
+        if (only == QLatin1String("compare")) {
+            double bp = 1e9, bq = 1e9;
+            for (int run = 0; run < 5; ++run) {
+                bp = std::min(bp, plainLoop(conn.connectionName()).seconds);
+                bq = std::min(bq, sqlQueryLoop(conn));
+            }
+            std::printf("plain %.3f  SqlQuery fetch %.3f  ratio %.2f\n", bp, bq, bq / bp);
+            return 0;
+        }
         for (int run = 0; run < 3; ++run) {
             qint64 b = 0;
             int f = 0;
@@ -242,6 +279,8 @@ int main(int argc, char **argv)
     std::printf("client dataset open+walk: %.3f s  %.0f rows/s\n", cds.seconds, rows / cds.seconds);
     std::printf("  of which open (fetch):  %.3f s\n", openSeconds);
     std::printf("ratio dataset / plain:    %.2f\n", cds.seconds / plain.seconds);
+    std::printf("plain loop per row:       %.2f us\n", plain.seconds * 1e6 / rows);
+    std::printf("packing one row alone:    %.2f us\n", packingMicroseconds(conn, rows));
     std::printf("bytes per row (packed):   %.1f\n", double(bytes) / fetched);
     std::printf("bytes per row (values):   %.1f\n", double(valueBytes) / rows);
     std::printf("checksums:                %lld %lld\n", static_cast<long long>(plain.checksum),

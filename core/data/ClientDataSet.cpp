@@ -103,6 +103,7 @@ struct ClientDataSet::Private
 
     detail::DerivedInfo derived;
     bool haveDerived = false;
+    QStringList derivedIndexNames;
 
     std::unordered_map<std::uint32_t, Backup> backups;
     QMetaObject::Connection commitLink;
@@ -926,13 +927,19 @@ void ClientDataSet::open()
             d->derived.commandText = query->sql();
             d->derived.params = query->params();
             d->haveDerived = true;
-            // Derived index definitions join the dataset's own.
+            // Derived index definitions join the dataset's own (those of an
+            // earlier statement go first).
+            for (const QString &name : std::as_const(d->derivedIndexNames))
+                d->indexDefs.removeIf([&](const IndexDef &ix) { return equalCase(ix.name, name); });
+            d->derivedIndexNames.clear();
             for (const IndexDef &ix : d->derived.indexes) {
                 bool known = false;
                 for (const IndexDef &own : d->indexDefs)
                     known = known || equalCase(own.name, ix.name);
-                if (!known)
+                if (!known) {
                     d->indexDefs << ix;
+                    d->derivedIndexNames << ix.name;
+                }
             }
             // Rows go straight from the statement into packed records.
             rebuildFields(d->mergeDeclared(d->derived.defs));

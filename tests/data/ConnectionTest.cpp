@@ -206,3 +206,36 @@ TEST_F(ConnectionTest, ErrorsOfTheLayerAndOfTheDatabase)
     quoted.open();
     EXPECT_EQ(quoted.value(QStringLiteral("A")).toString(), QStringLiteral(":X"));
 }
+
+// Smaller NUMERICs (kept by the database as scaled 16- and 32-bit integers)
+// are exact too; CHAR with accented letters keeps its own length.
+TEST_F(ConnectionTest, ScaledSmallNumericsAndAccentedChar)
+{
+    SqlQuery q(conn.get(), QStringLiteral("SELECT CAST(-0.01 AS NUMERIC(9,2)) AS A, CAST(12.3 AS NUMERIC(4,1)) AS B, "
+                                          "CAST(:C AS NUMERIC(9,2)) AS C, CAST('ÇÃO' AS CHAR(5)) AS D "
+                                          "FROM RDB$DATABASE"));
+    q.setParam(QStringLiteral("C"), QVariant::fromValue(dec("1234567.89")));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("A")).dataType(), FieldType::Decimal);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("A")).asDecimal(), dec("-0.01"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("B")).asDecimal(), dec("12.3"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("C")).asDecimal(), dec("1234567.89"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("D")).asString(), QStringLiteral("ÇÃO  "));
+}
+
+// A PSQL block's own ":VAR" is not a parameter when parameter checking is
+// off, and the developer's observer sees every statement.
+TEST_F(ConnectionTest, BlockVariablesAndStatementObserver)
+{
+    QStringList seen;
+    conn->statementObserver = [&](const QString &sql) { seen << sql; };
+    conn->execute(QStringLiteral("INSERT INTO KVO_PESSOA (EMPRESA, CODIGO, NOME) VALUES (1, 1, :N)"),
+                  Params{{QStringLiteral("N"), QStringLiteral("A")}});
+    SqlQuery block(conn.get(), QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN "
+                                              "SELECT COUNT(*) FROM KVO_PESSOA INTO :N; SUSPEND; END"));
+    block.setParamCheck(false);
+    block.open();
+    EXPECT_EQ(block.value(QStringLiteral("N")).toInt(), 1);
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0], QStringLiteral("INSERT INTO KVO_PESSOA (EMPRESA, CODIGO, NOME) VALUES (1, 1, ?)"));
+}

@@ -75,6 +75,15 @@ TEST_F(ProviderTest, OpensWithTheDerivedDefinitions)
             primary = true;
     EXPECT_TRUE(primary);
     EXPECT_EQ(cds.fieldByName(QStringLiteral("VALOR")).asDecimal(), *Decimal::parse(u"10.50"));
+    // Another statement on the same dataset brings its own indexes only.
+    cds.close();
+    cds.setCommandText(QStringLiteral("SELECT * FROM KVO_FILHO"));
+    cds.open();
+    for (const IndexDef &ix : cds.indexDefs())
+        EXPECT_NE(ix.name, QStringLiteral("PK_KVO_PESSOA"));
+    cds.close();
+    cds.setCommandText(QStringLiteral("SELECT * FROM KVO_PESSOA WHERE EMPRESA >= :EMPRESA ORDER BY EMPRESA, CODIGO"));
+    cds.open();
     // The client dataset keeps the primary key: a second record with the
     // same key is refused before it reaches the database.
     cds.append();
