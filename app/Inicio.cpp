@@ -44,7 +44,7 @@ TFrmPrincipalQZ *iniciaPrograma(const QStringList &argumentos)
     // program are not in the list.
     TFrmPrincipalQZ *principal = nullptr;
     const std::vector<std::function<void()>> ordem = {
-        [&] { principal = new TFrmPrincipalQZ(); },
+        [&] { principal = new TFrmPrincipalQZ(argumentos); },
         [] { DmPermissao = new TDmPermissao(qApp); },
         [] { new TdmLog(qApp); },
     };

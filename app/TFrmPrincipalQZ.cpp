@@ -43,6 +43,10 @@ const QString tribunal = QStringLiteral("Tribunal de Contas do Estado do Querval
 } // namespace
 
 TFrmPrincipalQZ::TFrmPrincipalQZ(QWidget *parent)
+    : TFrmPrincipalQZ(QCoreApplication::arguments(), parent)
+{}
+
+TFrmPrincipalQZ::TFrmPrincipalQZ(const QStringList &argumentos, QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FrmPrincipalQZ"));
@@ -107,7 +111,7 @@ TFrmPrincipalQZ::TFrmPrincipalQZ(QWidget *parent)
     EvFocusColor1->setChangeFont(false);
     EvFocusColor1->setSkipTag(99);
     setJanelaPrincipal(this);
-    FormCreate();
+    FormCreate(argumentos);
 }
 
 TFrmPrincipalQZ::~TFrmPrincipalQZ()
@@ -241,12 +245,12 @@ QToolButton *TFrmPrincipalQZ::botao(const QString &nome) const
     return findChild<QToolButton *>(nome);
 }
 
-void TFrmPrincipalQZ::FormCreate()
+void TFrmPrincipalQZ::FormCreate(const QStringList &argumentos)
 {
     _DmPermissao = new TDmPermissao(this);
     _DmPermissao->setObjectName(QStringLiteral("_DmPermissao"));
     IniciaSessao();
-    const bool desenvolvimento = QCoreApplication::arguments().value(2) == u"design";
+    const bool desenvolvimento = argumentos.value(2) == u"design";
     if (dm)
         dm->AbreDesenv = desenvolvimento;
     if (auto *b = botao(QStringLiteral("BtnImportar")))

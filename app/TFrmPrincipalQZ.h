@@ -24,6 +24,9 @@ class TFrmPrincipalQZ : public QMainWindow
 {
     Q_OBJECT
 public:
+    /// `argumentos`: the program's command line (argv[0] first); "design" as
+    /// the second argument turns on the developer mode.
+    explicit TFrmPrincipalQZ(const QStringList &argumentos, QWidget *parent = nullptr);
     explicit TFrmPrincipalQZ(QWidget *parent = nullptr);
     ~TFrmPrincipalQZ() override;
 
@@ -50,7 +53,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    void FormCreate();
+    void FormCreate(const QStringList &argumentos);
     void IniciaSessao();
     void FormShow();
     void criaBotoes();

@@ -145,6 +145,19 @@ TEST_F(PrincipalTest, FirstShowingFillsTheWindow)
     EXPECT_EQ(w.botao(QStringLiteral("BtnGerar"))->text(), QStringLiteral("Gerador  Mensal "));
 }
 
+TEST_F(PrincipalTest, DeveloperModeShowsTheWorkbookImport)
+{
+    registraModulosDoPrograma();
+    inicia();
+    TFrmPrincipalQZ w({QStringLiteral("kvoqz"), QStringLiteral("x"), QStringLiteral("design")});
+    w.show();
+    EXPECT_TRUE(m->AbreDesenv);
+    QToolButton *importar = w.botao(QStringLiteral("BtnImportar"));
+    EXPECT_FALSE(importar->isHidden());
+    EXPECT_TRUE(importar->isEnabled());
+    EXPECT_EQ(importar->text(), QStringLiteral("Importar XLS"));
+}
+
 TEST_F(PrincipalTest, DatabaseDefinitionsOlderThan8007EndTheProgram)
 {
     for (int script : {8006, 8007}) {

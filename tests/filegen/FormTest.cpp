@@ -115,6 +115,11 @@ protected:
         saida = inst.pastaDados() + u"SAIDA/"_s;
         QDir().mkpath(saida);
         dados = std::make_unique<TdmGeral_2019>();
+        // The form is watched through Orgao.txt alone; every other court
+        // file stands for one whose writer is not there.
+        for (const QString &n : dados->arquivosComEscritor())
+            if (n != u"Orgao.txt")
+                dados->defineEscritor(n, {});
         abreForm();
     }
     void TearDown() override
