@@ -200,6 +200,30 @@ TEST_F(PlanoContasTest, BuildsTheListFromTheChartAndTheImportedList)
     EXPECT_EQ(f->LblDescricao->text(), QString(17, u' ') + u"1.1.1.1.1.01.01  CONTA DO TRIBUNAL"_s);
 }
 
+// A list an older release left in the data folder (without ERRO) is taken
+// into the database and keeps the codes it proposed.
+TEST_F(PlanoContasTest, ListOfAnOlderReleaseKeepsItsProposals)
+{
+    data::ClientDataSet antiga;
+    antiga.fieldDefs() = tabelaskvo::camposRelacionamentoPlano();
+    antiga.createDataSet();
+    antiga.appendRecord({u"41121020100"_s, u"ITBI"_s, u"4.1.1.2.1.02.01"_s, u"1"_s});
+    antiga.appendRecord({u"44521010100"_s, u"REMUNERAÇÃO"_s, u"4.4.5.2.1.99.99"_s, u"1"_s});
+    antiga.saveToFile(inst.pastaDados() + u"CONFIG_PLANO_CONTAS_QZ_2013.XML"_s, data::PacketFormat::Binary);
+
+    auto f = abre();
+    EXPECT_TRUE(caixas.boxes().isEmpty()) << caixas.texts().join(u'|').toStdString();
+    EXPECT_FALSE(QFile::exists(inst.pastaDados() + u"CONFIG_PLANO_CONTAS_QZ_2013.XML"_s));
+    EXPECT_TRUE(QFile::exists(inst.pastaDados() + u"_IMPORTADO_CONFIG_PLANO_CONTAS_QZ_2013.XML"_s));
+    ASSERT_TRUE(f->CdsCache->locate(u"BALCO"_s, u"41121020100"_s));
+    EXPECT_EQ(f->CdsCache->fieldByName(u"CODIGO_KVO"_s).asString(), u"4.1.1.2.1.02.01"_s);
+    EXPECT_EQ(f->CdsCache->fieldByName(u"TITCO"_s).asString(), u"IMPOSTO SOBRE TRANSMISSÃO INTER VIVOS - ITBI"_s);
+    EXPECT_FALSE(f->CdsCache->fieldByName(u"ERRO"_s).asBoolean());
+    ASSERT_TRUE(f->CdsCache->locate(u"BALCO"_s, u"44521010100"_s));
+    EXPECT_TRUE(f->CdsCache->fieldByName(u"ERRO"_s).asBoolean());
+    EXPECT_NE(listaGuardada()->findField(u"ERRO"_s), nullptr);
+}
+
 // Codes typed by hand reach CONPLA_KVO on saving when the court's chart has
 // them; one it lacks stays in the list, marked invalid, and a cleared code
 // leaves the account's code alone.
