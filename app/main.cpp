@@ -1,13 +1,21 @@
+#include "app/Inicio.h"
 #include "app/KvoApplication.h"
-
-#include <QMainWindow>
+#include "app/TFrmPrincipalQZ.h"
 
 int main(int argc, char **argv)
 {
     kvo::KvoApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("KVO-QZ [versão 2015]"));
-    QMainWindow w;
-    w.setWindowTitle(app.applicationName());
-    w.show();
-    return app.exec();
+    kvo::TFrmPrincipalQZ *principal = kvo::iniciaPrograma(app.arguments());
+    if (!principal)
+        return 0;
+    principal->showMaximized();
+    // The first showing may have found the database or a companion program
+    // too old: the program then ends.
+    if (principal->encerrado()) {
+        delete principal;
+        return 1;
+    }
+    const int r = app.exec();
+    delete principal;
+    return r;
 }

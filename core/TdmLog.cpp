@@ -31,9 +31,19 @@ QString semPontuacao(QString t)
 
 } // namespace
 
+// Whether a value has anything to show (a Decimal holds no text of its own).
+bool temValor(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return true;
+    return !v.toString().isEmpty();
+}
+
 QString FormataValorLog(data::FieldType tipo, const QVariant &valor, bool atribuido)
 {
-    if (!atribuido || !valor.isValid() || valor.isNull() || valor.toString().isEmpty())
+    if (!atribuido || !temValor(valor))
         return QStringLiteral("Em branco");
     using data::FieldType;
     switch (tipo) {
@@ -46,7 +56,7 @@ QString FormataValorLog(data::FieldType tipo, const QVariant &valor, bool atribu
     case FieldType::Float:
         return QString::number(valor.toDouble(), 'f', 2);
     case FieldType::Decimal:
-        if (valor.canConvert<Decimal>() && valor.metaType() == QMetaType::fromType<Decimal>())
+        if (valor.metaType() == QMetaType::fromType<Decimal>())
             return valor.value<Decimal>().rescaled(2).toString();
         return QString::number(valor.toDouble(), 'f', 2);
     case FieldType::Date:
@@ -94,7 +104,6 @@ QStringList DescreveCamposLog(const data::DeltaRecord &r, data::UpdateKind tipo)
 {
     using data::UpdateKind;
     QStringList linhas;
-    auto temValor = [](const QVariant &v) { return v.isValid() && !v.isNull() && !v.toString().isEmpty(); };
     for (int i = 0; i < r.fieldCount(); ++i) {
         const QString nome = r.fieldName(i);
         switch (tipo) {

@@ -32,7 +32,9 @@ TERMINAL_SERVICES=N
 Usuario=ADMIN
 INI
 fi
-"$KVO_BUILD/app/kvoqz-demo-setup" "$PROG"
+WORKBOOK=$PROG/MORVIX/Plano_de_Contas_PCASP_QZ.xls
+if [ "$KVO_ROOT/scripts/make-demo-workbook.py" -nt "$WORKBOOK" ]; then /usr/bin/python3 "$KVO_ROOT/scripts/make-demo-workbook.py" "$WORKBOOK"; fi
+"$KVO_BUILD/app/kvoqz-demo-setup" "$PROG" --tabelas "$WORKBOOK"
 cp -f "$KVO_BUILD/app/kvoqz" "$PROG/kvoqz"
 echo "== starting $PROG/kvoqz"
 cd "$PROG"

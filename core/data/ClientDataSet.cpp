@@ -54,6 +54,7 @@ RowPtr copyRow(const RowPtr &row)
     if (!p)
         throw std::bad_alloc();
     std::memcpy(p, row.get(), n);
+    std::memcpy(p, &n, sizeof n); // a heap copy, even of an arena record
     return RowPtr(p);
 }
 
@@ -82,6 +83,7 @@ struct ClientDataSet::Private
     std::vector<SortKey> sortKeys;
 
     detail::RowLayout layout;
+    detail::RowArena arena; // declared before recs: records go first
     std::vector<Rec> recs;
     std::vector<std::uint32_t> view;
     int cur = -1; // view position
@@ -101,6 +103,7 @@ struct ClientDataSet::Private
 
     detail::DerivedInfo derived;
     bool haveDerived = false;
+    QStringList derivedIndexNames;
 
     std::unordered_map<std::uint32_t, Backup> backups;
     QMetaObject::Connection commitLink;
@@ -517,6 +520,7 @@ struct ClientDataSet::Private
     void clearData()
     {
         recs.clear();
+        arena.clear();
         view.clear();
         backups.clear();
         cur = -1;
@@ -624,13 +628,32 @@ struct ClientDataSet::Private
             if (index >= recs.size())
                 continue;
             Rec &r = recs[index];
-            const bool wasLive = isLive(r);
-            if (wasLive)
+            if (isLive(r))
                 uniqueRemove(index);
-            r.data = std::move(b.data);
-            r.original = std::move(b.original);
-            r.status = b.status;
-            r.changeSeq = b.changeSeq;
+            if (r.changeSeq == b.changeSeq) {
+                // Untouched since it was applied: back to the pending change.
+                r.data = std::move(b.data);
+                r.original = std::move(b.original);
+                r.status = b.status;
+            } else if (r.status == RecStatus::Deleted || r.status == RecStatus::Dead) {
+                // Deleted after it was applied: the database never had an
+                // inserted record; otherwise the deletion is of the old row.
+                if (b.status == RecStatus::Inserted) {
+                    r.data.reset();
+                    r.original.reset();
+                    r.status = RecStatus::Dead;
+                } else {
+                    if (!r.data)
+                        r.data = std::move(b.data);
+                    r.original = std::move(b.original);
+                    r.status = RecStatus::Deleted;
+                }
+            } else {
+                // Edited again after it was applied: the newest values are
+                // a change against what the database still holds.
+                r.original = b.status == RecStatus::Inserted ? RowPtr() : std::move(b.original);
+                r.status = b.status == RecStatus::Inserted ? RecStatus::Inserted : RecStatus::Modified;
+            }
             r.pending = false;
             if (isLive(r))
                 uniqueAdd(index);
@@ -898,40 +921,63 @@ void ClientDataSet::open()
         }
         if (!d->params.isEmpty())
             query->params() = d->params;
-        std::vector<std::vector<QVariant>> rows;
-        FieldDefs defs;
         try {
             query->open();
             d->derived = d->provider->derive(query->columns());
             d->derived.commandText = query->sql();
             d->derived.params = query->params();
             d->haveDerived = true;
-            defs = d->derived.defs;
-            const int n = query->fieldCount();
-            std::vector<QVariant> values;
-            rows.reserve(1024);
-            while (query->fetchRow(values)) {
-                rows.emplace_back(values.begin(), values.end());
-                rows.back().resize(size_t(n));
+            // Derived index definitions join the dataset's own (those of an
+            // earlier statement go first).
+            for (const QString &name : std::as_const(d->derivedIndexNames))
+                d->indexDefs.removeIf([&](const IndexDef &ix) { return equalCase(ix.name, name); });
+            d->derivedIndexNames.clear();
+            for (const IndexDef &ix : d->derived.indexes) {
+                bool known = false;
+                for (const IndexDef &own : d->indexDefs)
+                    known = known || equalCase(own.name, ix.name);
+                if (!known) {
+                    d->indexDefs << ix;
+                    d->derivedIndexNames << ix.name;
+                }
+            }
+            // Rows go straight from the statement into packed records.
+            rebuildFields(d->mergeDeclared(d->derived.defs));
+            d->buildLayout();
+            d->clearData();
+            const bool calc = d->hasCalcFields();
+            const size_t n = size_t(fieldCount());
+            const int sourceCount = query->fieldCount();
+            std::vector<int> target; // dataset field of each source column, -1 when hidden
+            for (int i = 0; i < sourceCount; ++i) {
+                const bool hidden = d->derived.flags[size_t(i)].testFlag(ProviderFlag::Hidden);
+                target.push_back(hidden ? -1 : fieldIndex(query->field(i).fieldName()));
+            }
+            std::vector<QVariant> source;
+            std::vector<QVariant> values(n);
+            d->recs.reserve(4096);
+            while (query->fetchRow(source)) {
+                for (int i = 0; i < sourceCount; ++i)
+                    if (target[size_t(i)] >= 0)
+                        values[size_t(target[size_t(i)])] = std::move(source[size_t(i)]);
+                Rec r;
+                if (calc)
+                    d->calculate(values);
+                r.data = d->layout.encode(values.data(), &d->arena);
+                d->recs.push_back(std::move(r));
             }
             query->close();
         } catch (...) {
             query->close();
             query->setSql(savedSql);
             query->params() = savedParams;
+            d->clearData();
+            d->haveDerived = false;
             throw;
         }
         query->setSql(savedSql);
         query->params() = savedParams;
-        // Derived index definitions join the dataset's own.
-        for (const IndexDef &ix : d->derived.indexes) {
-            bool known = false;
-            for (const IndexDef &own : d->indexDefs)
-                known = known || equalCase(own.name, ix.name);
-            if (!known)
-                d->indexDefs << ix;
-        }
-        installRows(d->mergeDeclared(defs), rows);
+        d->finishOpen();
     } else if (!d->fileName.isEmpty()) {
         loadFromFile(d->fileName);
         return;
@@ -955,7 +1001,9 @@ void ClientDataSet::installRows(const FieldDefs &defs, std::vector<std::vector<Q
     for (auto &values : rows) {
         values.resize(n);
         Rec r;
-        r.data = calc ? d->encodeWithCalc(values) : d->layout.encode(values.data());
+        if (calc)
+            d->calculate(values);
+        r.data = d->layout.encode(values.data(), &d->arena);
         d->recs.push_back(std::move(r));
         std::vector<QVariant>().swap(values);
     }
@@ -1391,6 +1439,7 @@ void ClientDataSet::postOnce()
     } else {
         Rec &r = d->recs[index];
         d->uniqueRemove(index);
+        r.pending = false; // a new change, sent by the next apply
         if (d->logChanges && r.status == RecStatus::Unmodified) {
             r.original = std::move(r.data);
             r.status = RecStatus::Modified;
@@ -1457,6 +1506,7 @@ void ClientDataSet::deleteRecord()
     const std::uint32_t index = d->view[size_t(d->cur)];
     Rec &r = d->recs[index];
     d->uniqueRemove(index);
+    r.pending = false;
     if (!d->logChanges || r.status == RecStatus::Inserted) {
         r.data.reset();
         r.original.reset();
@@ -1917,6 +1967,18 @@ Decimal ClientDataSet::sumDecimal(const QString &fieldName) const
     if (v.metaType() == QMetaType::fromType<Decimal>())
         return v.value<Decimal>();
     return Decimal::fromDouble(v.toDouble(), 6);
+}
+
+qint64 ClientDataSet::recordBytes() const
+{
+    qint64 total = 0;
+    for (const Rec &r : d->recs) {
+        if (r.data)
+            total += detail::RowLayout::sizeOf(r.data.get());
+        if (r.original)
+            total += detail::RowLayout::sizeOf(r.original.get());
+    }
+    return total;
 }
 
 QVariant ClientDataSet::valueAt(int row, int fieldIndex) const

@@ -225,6 +225,9 @@ public:
     QString displayTextAt(int row, int fieldIndex) const;
     /// View position of the current record (from 0; -1 when none).
     int currentRow() const;
+    /// Bytes held by the packed records (values, null marks and the block
+    /// sizes; not the allocator's own bookkeeping).
+    qint64 recordBytes() const;
 
     // ---- Events -----------------------------------------------------------
     using Handler = std::function<void(ClientDataSet &)>;

@@ -58,8 +58,15 @@ DatabaseError databaseError(const QSqlError &error, const QString &statement, co
     if (text.isEmpty())
         text = error.text().trimmed();
     // Qt joins the lines of Firebird's status vector with " - "; the
-    // accounting product's tools show them one per line.
+    // accounting product's tools show them one per line, starting with the
+    // line that names the fault ("Table unknown", "Column unknown"): the
+    // two generic lines in front of it go to the full text only.
     text.replace(QLatin1String(" - "), QLatin1String("\n"));
+    const QString fullText = text;
+    QStringList lines = text.split(u'\n');
+    if (lines.size() > 2 && lines[0] == QLatin1String("Dynamic SQL Error") &&
+        lines[1].startsWith(QLatin1String("SQL error code = ")))
+        text = lines.mid(2).join(u'\n');
     const bool lost = looksLikeLostConnection(text);
     if (lost && !text.contains(QLatin1String("Unable to complete network request"), Qt::CaseInsensitive)) {
         // Firebird's own wording for a broken link, so that every lost
@@ -67,7 +74,9 @@ DatabaseError databaseError(const QSqlError &error, const QString &statement, co
         text = QStringLiteral("Unable to complete network request to host \"") + hostOf(databaseName) +
                QStringLiteral("\".\n") + text;
     }
-    return DatabaseError(text, error.nativeErrorCode(), statement, lost);
+    DatabaseError e(text, error.nativeErrorCode(), statement, lost);
+    e.setDatabaseText(fullText);
+    return e;
 }
 
 } // namespace detail
@@ -91,8 +100,10 @@ Connection::Connection(const ConnectionSettings &settings, QObject *parent)
 
 Connection::~Connection()
 {
-    for (SqlQuery *q : m_queries)
+    for (SqlQuery *q : m_queries) {
+        q->releaseStatement();
         q->m_connection = nullptr;
+    }
     if (QSqlDatabase::contains(m_name)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_name, false);

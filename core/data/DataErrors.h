@@ -50,6 +50,10 @@ class DatabaseError : public DataError
 public:
     DatabaseError(QString message, QString nativeCode = {}, QString statement = {}, bool connectionLost = false);
 
+    /// Every line of the database's status, also the generic first lines
+    /// ("Dynamic SQL Error", "SQL error code = -204") that message() leaves out.
+    const QString &databaseText() const { return m_databaseText.isEmpty() ? message() : m_databaseText; }
+    void setDatabaseText(const QString &text) { m_databaseText = text; }
     /// Firebird's SQLCODE as text ("-803"), when the driver gave one.
     const QString &nativeCode() const { return m_nativeCode; }
     /// The SQL text that failed (for the developer's details; never shown to
@@ -63,6 +67,7 @@ public:
 private:
     QString m_nativeCode;
     QString m_statement;
+    QString m_databaseText;
     bool m_connectionLost = false;
 };
 

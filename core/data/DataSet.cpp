@@ -89,8 +89,11 @@ void DataSet::setState(DataSetState state)
 {
     if (m_state == state)
         return;
+    const DataSetState old = m_state;
     m_state = state;
-    if (state != DataSetState::CalcFields && state != DataSetState::Filter)
+    // Calculating and filtering are passing states, nobody outside sees them.
+    const auto passing = [](DataSetState s) { return s == DataSetState::CalcFields || s == DataSetState::Filter; };
+    if (!passing(state) && !passing(old))
         emit stateChanged(state);
 }
 

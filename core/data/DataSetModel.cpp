@@ -24,7 +24,7 @@ void DataSetModel::setDataSet(ClientDataSet *dataSet)
         connect(m_dataSet, &ClientDataSet::recordUpdated, this, &DataSetModel::onRecordUpdated);
         connect(m_dataSet, &ClientDataSet::currentChanged, this, &DataSetModel::currentRowChanged);
         connect(m_dataSet, &DataSet::stateChanged, this, [this](DataSetState s) {
-            if (s == DataSetState::Inactive || s == DataSetState::Browse)
+            if (s == DataSetState::Inactive)
                 onRecordsReset();
         });
     }

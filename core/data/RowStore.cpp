@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QTime>
 
+#include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace kvo::data::detail {
 
@@ -62,12 +64,57 @@ bool fitsOneByte(const QString &s)
     return acc < 0x100;
 }
 
+// The text or bytes a value holds, without copying it.
+const QString *textOf(const QVariant &v, QString &scratch)
+{
+    if (v.metaType().id() == QMetaType::QString)
+        return static_cast<const QString *>(v.constData());
+    scratch = v.toString();
+    return &scratch;
+}
+
+const QByteArray *bytesOf(const QVariant &v, QByteArray &scratch)
+{
+    if (v.metaType().id() == QMetaType::QByteArray)
+        return static_cast<const QByteArray *>(v.constData());
+    scratch = v.toByteArray();
+    return &scratch;
+}
+
+template <typename T> T as(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<T>())
+        return *static_cast<const T *>(v.constData());
+    return v.value<T>();
+}
+
 int cmp(qint64 a, qint64 b)
 {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
 } // namespace
+
+std::uint8_t *RowArena::allocate(std::size_t bytes)
+{
+    bytes = (bytes + 7) & ~std::size_t(7);
+    if (m_used + bytes > m_capacity) {
+        const std::size_t chunk = std::max<std::size_t>(bytes, 1u << 20);
+        m_chunks.push_back(std::make_unique<std::uint8_t[]>(chunk));
+        m_used = 0;
+        m_capacity = chunk;
+    }
+    std::uint8_t *p = m_chunks.back().get() + m_used;
+    m_used += bytes;
+    return p;
+}
+
+void RowArena::clear()
+{
+    m_chunks.clear();
+    m_used = 0;
+    m_capacity = 0;
+}
 
 void RowLayout::build(const std::vector<FieldType> &types, const std::vector<int> &scales)
 {
@@ -86,35 +133,46 @@ void RowLayout::build(const std::vector<FieldType> &types, const std::vector<int
     m_fixedEnd = offset;
 }
 
-RowPtr RowLayout::encode(const QVariant *values) const
+RowPtr RowLayout::encode(const QVariant *values, RowArena *arena) const
 {
     // First pass: the size of the variable part.
     std::uint32_t varBytes = 0;
     const int n = columnCount();
-    std::vector<std::uint8_t> wide(size_t(n), 0);
+    std::uint8_t wideSmall[64];
+    std::vector<std::uint8_t> wideLarge;
+    std::uint8_t *wide = wideSmall;
+    if (n > 64) {
+        wideLarge.assign(size_t(n), 0);
+        wide = wideLarge.data();
+    }
+    QString scratchText;
+    QByteArray scratchBytes;
     for (int i = 0; i < n; ++i) {
         const Col &c = m_cols[size_t(i)];
         const QVariant &v = values[i];
+        wide[i] = 0;
         if (!c.variable || !v.isValid())
             continue;
         if (c.type == FieldType::Blob) {
-            varBytes += std::uint32_t(v.toByteArray().size());
+            varBytes += std::uint32_t(bytesOf(v, scratchBytes)->size());
         } else {
-            const QString s = v.toString();
+            const QString &s = *textOf(v, scratchText);
             if (fitsOneByte(s)) {
                 varBytes += std::uint32_t(s.size());
             } else {
-                wide[size_t(i)] = 1;
+                wide[i] = 1;
                 varBytes += std::uint32_t(s.size() * 2);
             }
         }
     }
     const std::uint32_t total = m_fixedEnd + varBytes;
-    auto *row = static_cast<std::uint8_t *>(std::malloc(total));
+    if (total & kArenaBit)
+        throw std::length_error("record too large");
+    auto *row = arena ? arena->allocate(total) : static_cast<std::uint8_t *>(std::malloc(total));
     if (!row)
         throw std::bad_alloc();
     std::memset(row, 0, m_fixedEnd);
-    store<std::uint32_t>(row, total);
+    store<std::uint32_t>(row, arena ? (total | kArenaBit) : total);
     std::uint8_t *nulls = row + kHeader;
     std::uint8_t *wides = nulls + m_bitmapBytes;
     std::uint32_t varPos = 0;
@@ -123,7 +181,8 @@ RowPtr RowLayout::encode(const QVariant *values) const
         const Col &c = m_cols[size_t(i)];
         const QVariant &v = values[i];
         std::uint8_t *slot = row + c.offset;
-        if (!v.isValid() || v.isNull()) {
+        // Storage-form values carry null as an invalid QVariant.
+        if (!v.isValid()) {
             nulls[i / 8] |= std::uint8_t(1u << (i % 8));
             if (c.variable)
                 store<std::uint32_t>(slot, varPos);
@@ -135,42 +194,43 @@ RowPtr RowLayout::encode(const QVariant *values) const
             break;
         case FieldType::SmallInt:
         case FieldType::Integer:
-            store<std::int32_t>(slot, std::int32_t(v.toLongLong()));
+            store<std::int32_t>(
+                slot, std::int32_t(v.metaType().id() == QMetaType::LongLong ? as<qint64>(v) : v.toLongLong()));
             break;
         case FieldType::LargeInt:
-            store<std::int64_t>(slot, v.toLongLong());
+            store<std::int64_t>(slot, v.metaType().id() == QMetaType::LongLong ? as<qint64>(v) : v.toLongLong());
             break;
         case FieldType::Float:
-            store<double>(slot, v.toDouble());
+            store<double>(slot, v.metaType().id() == QMetaType::Double ? as<double>(v) : v.toDouble());
             break;
         case FieldType::Decimal: {
             const Decimal d = v.metaType() == QMetaType::fromType<Decimal>()
-                                  ? v.value<Decimal>()
+                                  ? as<Decimal>(v)
                                   : Decimal::parse(v.toString()).value_or(Decimal());
             store<std::int64_t>(slot, d.scale() == c.scale ? d.units() : d.rescaled(c.scale).units());
             break;
         }
         case FieldType::Date:
-            store<std::int32_t>(slot, std::int32_t(v.toDate().toJulianDay()));
+            store<std::int32_t>(slot, std::int32_t(as<QDate>(v).toJulianDay()));
             break;
         case FieldType::Time:
-            store<std::int32_t>(slot, v.toTime().msecsSinceStartOfDay());
+            store<std::int32_t>(slot, as<QTime>(v).msecsSinceStartOfDay());
             break;
         case FieldType::DateTime: {
-            const QDateTime dt = v.toDateTime();
+            const QDateTime dt = as<QDateTime>(v);
             store<std::int64_t>(slot, dt.date().toJulianDay() * kMsPerDay + dt.time().msecsSinceStartOfDay());
             break;
         }
         case FieldType::Blob: {
-            const QByteArray b = v.toByteArray();
+            const QByteArray &b = *bytesOf(v, scratchBytes);
             std::memcpy(var + varPos, b.constData(), size_t(b.size()));
             varPos += std::uint32_t(b.size());
             store<std::uint32_t>(slot, varPos);
             break;
         }
         default: {
-            const QString s = v.toString();
-            if (wide[size_t(i)]) {
+            const QString &s = *textOf(v, scratchText);
+            if (wide[i]) {
                 wides[i / 8] |= std::uint8_t(1u << (i % 8));
                 std::memcpy(var + varPos, s.constData(), size_t(s.size()) * 2);
                 varPos += std::uint32_t(s.size() * 2);
@@ -191,7 +251,7 @@ RowPtr RowLayout::encode(const QVariant *values) const
 
 std::uint32_t RowLayout::sizeOf(const std::uint8_t *row)
 {
-    return load<std::uint32_t>(row);
+    return load<std::uint32_t>(row) & ~kArenaBit;
 }
 
 bool RowLayout::isNull(const std::uint8_t *row, int col) const

@@ -8,6 +8,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kvo::data {
@@ -203,6 +204,13 @@ void SqlQuery::describeColumns()
         const QSqlField f = rec.field(i);
         ColumnInfo c;
         c.name = f.name();
+        // A name the result already has gets a suffix (NOME, NOME_1, ...),
+        // so that every field can be reached by name.
+        for (int k = 1;
+             std::any_of(m_columns.cbegin(), m_columns.cend(),
+                         [&](const ColumnInfo &o) { return o.name.compare(c.name, Qt::CaseInsensitive) == 0; });
+             ++k)
+            c.name = f.name() + QStringLiteral("_%1").arg(k);
         c.tableName = f.tableName();
         const int typeId = f.typeID();
         const int base = typeId & ~1;
@@ -331,7 +339,9 @@ void SqlQuery::next()
 void SqlQuery::first()
 {
     checkActive();
-    if (m_rowsRead <= 1 && m_query)
+    const bool empty = m_rowsRead == 0 && m_eof;
+    const bool onFirst = m_rowsRead == 1 && !m_eof;
+    if (empty || onFirst)
         return;
     open();
 }
@@ -389,11 +399,13 @@ QVariant SqlQuery::columnValue(int index) const
         return raw;
     case FieldType::Decimal:
         if (raw.metaType().id() == QMetaType::QString)
-            return QVariant::fromValue(parseExact(raw.toString(), def.scale));
+            return QVariant::fromValue(parseExact(*static_cast<const QString *>(raw.constData()), def.scale));
         return QVariant::fromValue(Decimal::fromDouble(raw.toDouble(), def.scale));
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::LargeInt:
+        if (raw.metaType().id() == QMetaType::LongLong)
+            return raw;
         return QVariant(raw.toLongLong());
     case FieldType::Memo:
         return QString::fromUtf8(raw.toByteArray());
@@ -412,8 +424,13 @@ bool SqlQuery::fetchRow(std::vector<QVariant> &values)
         return false;
     const int n = fieldCount();
     values.resize(size_t(n));
-    for (int i = 0; i < n; ++i)
-        values[size_t(i)] = readCell(i);
+    if (m_query) {
+        for (int i = 0; i < n; ++i)
+            values[size_t(i)] = columnValue(i);
+    } else {
+        for (int i = 0; i < n; ++i)
+            values[size_t(i)] = readCell(i);
+    }
     next();
     return true;
 }

@@ -27,7 +27,7 @@ struct ColumnInfo
 /// Numbers of NUMERIC/DECIMAL columns come as exact kvo::Decimal; CHAR
 /// values stay blank-padded to their length; text blobs are QString.
 /// Opening runs the statement inside the connection's transaction, or in one
-/// of its own that ends when the query is closed.
+/// of its own that ends when the last row has been read or the query closed.
 class SqlQuery : public DataSet
 {
     Q_OBJECT

@@ -153,6 +153,10 @@ TEST_F(ConnectionTest, ValuesRoundTripThroughBoundParameters)
     EXPECT_FALSE(q.fieldByName(QStringLiteral("VALOR")).required());
     q.next();
     EXPECT_TRUE(q.eof());
+    q.first(); // a forward-only cursor goes back by running again
+    EXPECT_FALSE(q.eof());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("NOME")).asString(), nome);
+    q.close();
 
     SqlQuery small(conn.get(), QStringLiteral("SELECT VALOR FROM KVO_PESSOA WHERE VALOR < 0"));
     small.open();
@@ -167,8 +171,19 @@ TEST_F(ConnectionTest, ErrorsOfTheLayerAndOfTheDatabase)
         q.open();
         FAIL();
     } catch (const DatabaseError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Column unknown\nNOPE\n"))) << e.what();
+        // The message starts with the line naming the fault, as the error
+        // translator reads it; the full status is kept beside it.
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Column unknown\nNOPE\n"))) << e.what();
+        EXPECT_TRUE(e.databaseText().startsWith(QStringLiteral("Dynamic SQL Error\nSQL error code = -206\n")));
         EXPECT_EQ(e.nativeCode(), QStringLiteral("-206"));
+    }
+    SqlQuery table(conn.get(), QStringLiteral("SELECT * FROM KVO_NOPE"));
+    try {
+        table.open();
+        FAIL();
+    } catch (const DatabaseError &e) {
+        // From the 15th character up to the line feed: the table's name.
+        EXPECT_EQ(e.message().mid(14).section(u'\n', 0, 0), QStringLiteral("KVO_NOPE")) << e.what();
     }
     SqlQuery missing(conn.get(), QStringLiteral("SELECT * FROM KVO_PESSOA WHERE EMPRESA = :E"));
     EXPECT_THROW(missing.open(), DataSetError);
@@ -181,8 +196,46 @@ TEST_F(ConnectionTest, ErrorsOfTheLayerAndOfTheDatabase)
     } catch (const DataSetError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("QrPessoa: Field 'XPTO' not found"));
     }
+    // Two columns of one name in a result are both reachable.
+    SqlQuery join(conn.get(), QStringLiteral("SELECT A.NOME, B.NOME FROM RDB$DATABASE R "
+                                             "LEFT JOIN KVO_PESSOA A ON 1 = 0 LEFT JOIN KVO_PESSOA B ON 1 = 0"));
+    join.open();
+    EXPECT_EQ(join.fieldNames(), (QStringList{QStringLiteral("NOME"), QStringLiteral("NOME_1")}));
     // ":NAME" inside quotes and comments is not a parameter.
     SqlQuery quoted(conn.get(), QStringLiteral("SELECT ':X' AS A /* :Y */ FROM RDB$DATABASE -- :Z\n"));
     quoted.open();
     EXPECT_EQ(quoted.value(QStringLiteral("A")).toString(), QStringLiteral(":X"));
+}
+
+// Smaller NUMERICs (kept by the database as scaled 16- and 32-bit integers)
+// are exact too; CHAR with accented letters keeps its own length.
+TEST_F(ConnectionTest, ScaledSmallNumericsAndAccentedChar)
+{
+    SqlQuery q(conn.get(), QStringLiteral("SELECT CAST(-0.01 AS NUMERIC(9,2)) AS A, CAST(12.3 AS NUMERIC(4,1)) AS B, "
+                                          "CAST(:C AS NUMERIC(9,2)) AS C, CAST('ÇÃO' AS CHAR(5)) AS D "
+                                          "FROM RDB$DATABASE"));
+    q.setParam(QStringLiteral("C"), QVariant::fromValue(dec("1234567.89")));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("A")).dataType(), FieldType::Decimal);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("A")).asDecimal(), dec("-0.01"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("B")).asDecimal(), dec("12.3"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("C")).asDecimal(), dec("1234567.89"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("D")).asString(), QStringLiteral("ÇÃO  "));
+}
+
+// A PSQL block's own ":VAR" is not a parameter when parameter checking is
+// off, and the developer's observer sees every statement.
+TEST_F(ConnectionTest, BlockVariablesAndStatementObserver)
+{
+    QStringList seen;
+    conn->statementObserver = [&](const QString &sql) { seen << sql; };
+    conn->execute(QStringLiteral("INSERT INTO KVO_PESSOA (EMPRESA, CODIGO, NOME) VALUES (1, 1, :N)"),
+                  Params{{QStringLiteral("N"), QStringLiteral("A")}});
+    SqlQuery block(conn.get(), QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN "
+                                              "SELECT COUNT(*) FROM KVO_PESSOA INTO :N; SUSPEND; END"));
+    block.setParamCheck(false);
+    block.open();
+    EXPECT_EQ(block.value(QStringLiteral("N")).toInt(), 1);
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0], QStringLiteral("INSERT INTO KVO_PESSOA (EMPRESA, CODIGO, NOME) VALUES (1, 1, ?)"));
 }

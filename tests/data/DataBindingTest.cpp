@@ -1,5 +1,6 @@
 #include "widgets/databinding/DataBinding.h"
 #include "core/data/ClientDataSet.h"
+#include "core/data/DataErrors.h"
 #include "core/data/DataSetModel.h"
 
 #include <QCheckBox>
@@ -116,4 +117,31 @@ TEST(DataBinding, TableViewAndCursorMoveTogether)
     EXPECT_EQ(view.selectionModel()->currentIndex().row(), 1);
     view.selectionModel()->setCurrentIndex(model.index(0, 0), QItemSelectionModel::ClearAndSelect);
     EXPECT_EQ(cds.recNo(), 1);
+}
+
+// A value that does not convert is reported, the typed text stays, and the
+// post fails until it is corrected.
+TEST(DataBinding, InvalidTypedValueIsReportedAndFailsThePost)
+{
+    ClientDataSet cds;
+    cds.fieldDefs() = {FieldDef(QStringLiteral("DATA"), FieldType::Date)};
+    cds.createDataSet();
+    cds.appendRecord({QDate(2024, 1, 31)});
+    QLineEdit data;
+    kvo::DataBinding ds(&cds);
+    QStringList errors;
+    kvo::DataBinding::setErrorHandler([&](const std::exception &e) { errors << QString::fromUtf8(e.what()); });
+    ds.bind(&data, QStringLiteral("DATA"));
+    EXPECT_EQ(data.text(), QStringLiteral("31/01/2024"));
+    data.setText(QStringLiteral("31/02/2024"));
+    emit data.textEdited(data.text());
+    emit data.editingFinished();
+    EXPECT_EQ(errors, QStringList{QStringLiteral("'31/02/2024' is not a valid date")});
+    EXPECT_EQ(data.text(), QStringLiteral("31/02/2024"));
+    EXPECT_THROW(cds.post(), DataSetError);
+    data.setText(QStringLiteral("29/02/2024"));
+    emit data.textEdited(data.text());
+    cds.post();
+    EXPECT_EQ(cds.fieldByName(QStringLiteral("DATA")).asDate(), QDate(2024, 2, 29));
+    kvo::DataBinding::setErrorHandler(nullptr);
 }

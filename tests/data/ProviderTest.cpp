@@ -75,6 +75,15 @@ TEST_F(ProviderTest, OpensWithTheDerivedDefinitions)
             primary = true;
     EXPECT_TRUE(primary);
     EXPECT_EQ(cds.fieldByName(QStringLiteral("VALOR")).asDecimal(), *Decimal::parse(u"10.50"));
+    // Another statement on the same dataset brings its own indexes only.
+    cds.close();
+    cds.setCommandText(QStringLiteral("SELECT * FROM KVO_FILHO"));
+    cds.open();
+    for (const IndexDef &ix : cds.indexDefs())
+        EXPECT_NE(ix.name, QStringLiteral("PK_KVO_PESSOA"));
+    cds.close();
+    cds.setCommandText(QStringLiteral("SELECT * FROM KVO_PESSOA WHERE EMPRESA >= :EMPRESA ORDER BY EMPRESA, CODIGO"));
+    cds.open();
     // The client dataset keeps the primary key: a second record with the
     // same key is refused before it reaches the database.
     cds.append();
@@ -275,4 +284,30 @@ TEST_F(ProviderTest, RefreshRecordAndRefresh)
     cds.refresh();
     EXPECT_EQ(cds.recordCount(), 4);
     EXPECT_EQ(cds.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("BIA")) << "stays on its record";
+}
+
+// A record applied inside the caller's transaction and edited again before
+// that transaction ends keeps its newest values as a change against what
+// the database holds, whether the transaction commits or rolls back.
+TEST_F(ProviderTest, EditAfterApplyInsideTheCallersTransaction)
+{
+    cds.open();
+    ASSERT_TRUE(cds.locate(QStringLiteral("NOME"), QStringLiteral("ANA")));
+    conn->startTransaction();
+    cds.edit();
+    cds.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("PRIMEIRA"));
+    cds.post();
+    EXPECT_EQ(cds.applyUpdates(-1), 0);
+    EXPECT_EQ(cds.changeCount(), 0);
+    cds.edit();
+    cds.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("SEGUNDA"));
+    cds.post();
+    EXPECT_EQ(cds.changeCount(), 1);
+    conn->rollback();
+    EXPECT_EQ(cds.changeCount(), 1);
+    EXPECT_EQ(cds.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("SEGUNDA"));
+    EXPECT_EQ(cds.fieldByName(QStringLiteral("NOME")).oldValue().toString(), QStringLiteral("ANA"));
+    EXPECT_TRUE(saveRegister());
+    EXPECT_EQ(isqlValue(QStringLiteral("SELECT NOME FROM KVO_PESSOA WHERE EMPRESA=1 AND CODIGO=1;")),
+              QStringLiteral("SEGUNDA"));
 }

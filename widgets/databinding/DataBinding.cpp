@@ -1,5 +1,6 @@
 #include "widgets/databinding/DataBinding.h"
 
+#include "core/Messages.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/DataErrors.h"
 #include "core/data/DataSetModel.h"
@@ -13,6 +14,33 @@
 #include <QTextEdit>
 
 namespace kvo {
+
+namespace {
+std::function<void(const std::exception &)> &errorHandler()
+{
+    static std::function<void(const std::exception &)> handler;
+    return handler;
+}
+} // namespace
+
+void DataBinding::setErrorHandler(std::function<void(const std::exception &)> handler)
+{
+    errorHandler() = std::move(handler);
+}
+
+// Writes from a widget's signal: an error cannot travel through Qt's event
+// loop, so it is reported here.
+void DataBinding::writeFromWidget(Link &link, bool force)
+{
+    try {
+        writeLink(link, force);
+    } catch (const data::DataError &e) {
+        if (errorHandler())
+            errorHandler()(e);
+        else
+            showMessage(QStringLiteral("Atenção"), e.message(), MessageIcon::Warning);
+    }
+}
 
 using data::DataSetState;
 using data::FieldType;
@@ -82,11 +110,11 @@ void DataBinding::bind(QLineEdit *edit, const QString &fieldName)
     Link *link = m_links.last();
     link->connections << connect(edit, &QLineEdit::textEdited, this, [this, link] {
         link->dirty = true;
-        writeLink(*link, false);
+        writeFromWidget(*link, false);
     });
     link->connections << connect(edit, &QLineEdit::editingFinished, this, [this, link] {
         if (link->dirty)
-            writeLink(*link, true);
+            writeFromWidget(*link, true);
     });
 }
 
@@ -98,7 +126,7 @@ void DataBinding::bind(QCheckBox *box, const QString &fieldName, const QString &
     Link *link = m_links.last();
     link->connections << connect(box, &QCheckBox::toggled, this, [this, link] {
         link->dirty = true;
-        writeLink(*link, true);
+        writeFromWidget(*link, true);
     });
 }
 
@@ -109,13 +137,13 @@ void DataBinding::bind(QComboBox *combo, const QString &fieldName, bool useItemD
     Link *link = m_links.last();
     link->connections << connect(combo, &QComboBox::activated, this, [this, link] {
         link->dirty = true;
-        writeLink(*link, true);
+        writeFromWidget(*link, true);
     });
     link->connections << connect(combo, &QComboBox::editTextChanged, this, [this, link] {
         if (m_updating)
             return;
         link->dirty = true;
-        writeLink(*link, true);
+        writeFromWidget(*link, true);
     });
 }
 
@@ -128,7 +156,7 @@ void DataBinding::bind(QPlainTextEdit *edit, const QString &fieldName)
         if (m_updating)
             return;
         link->dirty = true;
-        writeLink(*link, true);
+        writeFromWidget(*link, true);
     });
 }
 
@@ -141,7 +169,7 @@ void DataBinding::bind(QTextEdit *edit, const QString &fieldName)
         if (m_updating)
             return;
         link->dirty = true;
-        writeLink(*link, true);
+        writeFromWidget(*link, true);
     });
 }
 

@@ -68,8 +68,15 @@ public:
 
     /// Shows the current record in every widget again.
     void refresh();
-    /// Writes every widget's pending text into its field (done by post too).
+    /// Writes every widget's pending text into its field (done by post too;
+    /// a value that does not convert then fails the post).
     void updateRecord();
+
+    /// Where an error of a value typed in a widget goes (an invalid date, a
+    /// number out of range): the program installs its exception handler's
+    /// presentation. Without one, a warning box shows the message. The
+    /// widget keeps the typed text, so that the user can correct it.
+    static void setErrorHandler(std::function<void(const std::exception &)> handler);
 
 private:
     struct Link;
@@ -77,6 +84,7 @@ private:
     void writeLink(Link &link, bool force);
     void applyReadOnly(Link &link);
     void add(Link link);
+    void writeFromWidget(Link &link, bool force);
 
     QPointer<data::ClientDataSet> m_dataSet;
     QList<Link *> m_links;

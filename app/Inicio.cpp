@@ -1,0 +1,56 @@
+#include "app/Inicio.h"
+
+#include "app/Modulos.h"
+#include "app/TFrmPrincipalQZ.h"
+#include "app/TfrmLogin.h"
+#include "core/TDmPermissao.h"
+#include "core/Tdm.h"
+#include "core/TdmLog.h"
+#include "core/TratamentoErros.h"
+#include "core/data/KeyColumnRule.h"
+#include "core/ui/Tfrmaguarde.h"
+#include "widgets/QtMessageService.h"
+
+#include <QApplication>
+
+#include <functional>
+#include <vector>
+
+namespace kvo {
+
+TFrmPrincipalQZ *iniciaPrograma(const QStringList &argumentos)
+{
+    QApplication::setApplicationName(QStringLiteral("KVO-QZ [versão 2015]"));
+    QApplication::setApplicationDisplayName(QStringLiteral("KVO-QZ [versão 2015]"));
+    installQtMessageService();
+    Tfrmaguarde::instala();
+    data::KeyColumnRule::applyArguments(argumentos);
+    registraModulosDoPrograma();
+
+    auto *modulo = new Tdm(qApp);
+    try {
+        modulo->DataModuleCreate();
+    } catch (const std::exception &e) {
+        trataExcecaoGlobal(modulo, e);
+    }
+    {
+        TfrmLogin login;
+        if (login.exec() != QDialog::Accepted)
+            return nullptr;
+    }
+
+    // The long-lived modules in their creation order; the main window is the
+    // first form and hence the main form. Modules of parts not built in this
+    // program are not in the list.
+    TFrmPrincipalQZ *principal = nullptr;
+    const std::vector<std::function<void()>> ordem = {
+        [&] { principal = new TFrmPrincipalQZ(argumentos); },
+        [] { DmPermissao = new TDmPermissao(qApp); },
+        [] { new TdmLog(qApp); },
+    };
+    for (const auto &cria : ordem)
+        cria();
+    return principal;
+}
+
+} // namespace kvo

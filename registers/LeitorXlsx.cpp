@@ -1,0 +1,497 @@
+// Reader of Office Open XML workbooks (.xlsx): a zip archive of XML parts.
+// Only what the court's tables need is read: the sheets in workbook order,
+// the shared strings, inline strings, cached formula results, and the number
+// formats that make a number a date.
+
+#include "registers/LeitoresPlanilha.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QXmlStreamReader>
+
+#include <zlib.h>
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace kvo::planilha {
+namespace {
+
+// Limits against damaged or hostile archives.
+constexpr qint64 TamanhoMaximoArquivo = 256LL * 1024 * 1024;
+constexpr qint64 TamanhoMaximoParte = 512LL * 1024 * 1024;
+
+quint16 le16(const QByteArray &b, qint64 p)
+{
+    return static_cast<quint16>(static_cast<quint8>(b[p]) | (static_cast<quint8>(b[p + 1]) << 8));
+}
+
+quint32 le32(const QByteArray &b, qint64 p)
+{
+    return static_cast<quint32>(le16(b, p)) | (static_cast<quint32>(le16(b, p + 2)) << 16);
+}
+
+/// The members of a zip archive held in memory.
+class Zip
+{
+public:
+    bool abre(QByteArray dados)
+    {
+        m_dados = std::move(dados);
+        const qint64 n = m_dados.size();
+        if (n < 22)
+            return false;
+        // End of central directory: the last signature within the comment's reach.
+        qint64 fim = -1;
+        for (qint64 p = n - 22; p >= 0 && p >= n - 22 - 65535; --p)
+            if (le32(m_dados, p) == 0x06054b50) {
+                fim = p;
+                break;
+            }
+        if (fim < 0)
+            return false;
+        const quint16 entradas = le16(m_dados, fim + 10);
+        const quint32 tamanhoDir = le32(m_dados, fim + 12);
+        const quint32 inicioDir = le32(m_dados, fim + 16);
+        if (qint64(inicioDir) + qint64(tamanhoDir) > fim)
+            return false;
+        qint64 p = inicioDir;
+        for (int i = 0; i < entradas; ++i) {
+            if (p + 46 > fim || le32(m_dados, p) != 0x02014b50)
+                return false;
+            Membro m;
+            m.metodo = le16(m_dados, p + 10);
+            m.comprimido = le32(m_dados, p + 20);
+            m.tamanho = le32(m_dados, p + 24);
+            const quint16 nNome = le16(m_dados, p + 28);
+            const quint16 nExtra = le16(m_dados, p + 30);
+            const quint16 nComentario = le16(m_dados, p + 32);
+            m.local = le32(m_dados, p + 42);
+            if (p + 46 + nNome > fim)
+                return false;
+            const QString nome = QString::fromUtf8(m_dados.constData() + p + 46, nNome);
+            m_membros.insert(nome.toLower(), m);
+            p += 46 + nNome + nExtra + nComentario;
+        }
+        return true;
+    }
+
+    std::optional<QByteArray> le(const QString &nome) const
+    {
+        const auto it = m_membros.constFind(nome.toLower());
+        if (it == m_membros.constEnd())
+            return std::nullopt;
+        const Membro &m = *it;
+        const qint64 p = m.local;
+        if (p + 30 > m_dados.size() || le32(m_dados, p) != 0x04034b50)
+            return std::nullopt;
+        const qint64 inicio = p + 30 + le16(m_dados, p + 26) + le16(m_dados, p + 28);
+        if (inicio + qint64(m.comprimido) > m_dados.size() || qint64(m.tamanho) > TamanhoMaximoParte)
+            return std::nullopt;
+        if (m.metodo == 0)
+            return m_dados.mid(inicio, m.comprimido);
+        if (m.metodo != 8)
+            return std::nullopt;
+        QByteArray saida;
+        saida.resize(qsizetype(m.tamanho));
+        z_stream z;
+        std::memset(&z, 0, sizeof z);
+        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+            return std::nullopt;
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(m_dados.constData() + inicio));
+        z.avail_in = m.comprimido;
+        z.next_out = reinterpret_cast<Bytef *>(saida.data());
+        z.avail_out = m.tamanho;
+        const int rc = inflate(&z, Z_FINISH);
+        const uLong produzido = z.total_out;
+        inflateEnd(&z);
+        if (rc != Z_STREAM_END || produzido != m.tamanho)
+            return std::nullopt;
+        return saida;
+    }
+
+private:
+    struct Membro
+    {
+        quint16 metodo = 0;
+        quint32 comprimido = 0;
+        quint32 tamanho = 0;
+        quint32 local = 0;
+    };
+    QByteArray m_dados;
+    QHash<QString, Membro> m_membros;
+};
+
+/// The attribute of that local name, whatever its prefix.
+QString atributo(const QXmlStreamReader &x, QStringView nome)
+{
+    for (const QXmlStreamAttribute &a : x.attributes())
+        if (a.name() == nome)
+            return a.value().toString();
+    return QString();
+}
+
+/// Joins a relationship target to the folder of the part that names it.
+QString resolve(const QString &pastaBase, const QString &alvo)
+{
+    if (alvo.startsWith(u'/'))
+        return alvo.mid(1);
+    QStringList partes = pastaBase.isEmpty() ? QStringList() : pastaBase.split(u'/');
+    for (const QString &p : alvo.split(u'/')) {
+        if (p == u"..") {
+            if (!partes.isEmpty())
+                partes.removeLast();
+        } else if (p != u"." && !p.isEmpty()) {
+            partes << p;
+        }
+    }
+    return partes.join(u'/');
+}
+
+QString pastaDe(const QString &parte)
+{
+    const qsizetype i = parte.lastIndexOf(u'/');
+    return i < 0 ? QString() : parte.left(i);
+}
+
+/// Id -> target of a relationships part.
+QHash<QString, QString> leRelacoes(const QByteArray &xml)
+{
+    QHash<QString, QString> r;
+    QXmlStreamReader x(xml);
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == u"Relationship")
+            r.insert(atributo(x, u"Id"), atributo(x, u"Target"));
+    }
+    return r;
+}
+
+/// Whether a number-format code shows dates or times.
+bool formatoDeData(const QString &codigo)
+{
+    QString limpo;
+    bool aspas = false;
+    for (qsizetype i = 0; i < codigo.size(); ++i) {
+        const QChar c = codigo[i];
+        if (c == u'"') {
+            aspas = !aspas;
+        } else if (aspas) {
+            continue;
+        } else if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i; // the next character is shown as it is
+        } else if (c == u'[') {
+            const qsizetype f = codigo.indexOf(u']', i);
+            const QString dentro = codigo.mid(i + 1, f < 0 ? -1 : f - i - 1).toLower();
+            // Elapsed time ([h], [mm], [ss]) is a time; colours and locales are not.
+            if (!dentro.isEmpty() && (dentro[0] == u'h' || dentro[0] == u'm' || dentro[0] == u's'))
+                limpo += dentro[0];
+            if (f < 0)
+                break;
+            i = f;
+        } else {
+            limpo += c.toLower();
+        }
+    }
+    if (limpo.contains(QStringLiteral("general")))
+        return false;
+    for (const QChar c : limpo)
+        if (c == u'd' || c == u'm' || c == u'y' || c == u'h' || c == u's')
+            return true;
+    return false;
+}
+
+bool formatoEmbutidoDeData(int id)
+{
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+}
+
+/// Column number (from 0) of a cell reference such as "AB12"; -1 when none.
+int colunaDaReferencia(QStringView ref)
+{
+    int c = 0;
+    qsizetype i = 0;
+    for (; i < ref.size() && ref[i].isLetter(); ++i) {
+        const char16_t u = ref[i].toUpper().unicode();
+        if (u < u'A' || u > u'Z')
+            return -1;
+        c = c * 26 + (u - u'A' + 1);
+        if (c > 16384)
+            return -1;
+    }
+    return i == 0 ? -1 : c - 1;
+}
+
+/// The text of an element holding runs (<si>, <is>): every <t>, phonetic
+/// guides left out.
+QString textoComposto(QXmlStreamReader &x)
+{
+    QString t;
+    const QString fim = x.name().toString();
+    int fonetico = 0;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            if (x.name() == u"rPh")
+                ++fonetico;
+            else if (x.name() == u"t" && fonetico == 0)
+                t += x.readElementText();
+        } else if (x.isEndElement()) {
+            if (x.name() == u"rPh")
+                --fonetico;
+            else if (x.name() == fim)
+                break;
+        }
+    }
+    return t;
+}
+
+ValorCelula numeroOuData(double v, bool data, bool base1904)
+{
+    ValorCelula c;
+    c.tipo = ValorCelula::Tipo::Numero;
+    c.numero = v;
+    if (!data || !std::isfinite(v) || v < 0 || v > 2958465)
+        return c;
+    // Serial days from the workbook's epoch; the 1900 system counts the
+    // phantom 29/02/1900, so its epoch is 30/12/1899 for later dates.
+    const QDate epoca = base1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    const double dias = std::floor(v);
+    const qint64 ms = std::llround((v - dias) * 86400000.0);
+    const QDate dia = epoca.addDays(static_cast<qint64>(dias) + ms / 86400000);
+    const QTime hora = QTime(0, 0).addMSecs(static_cast<int>(ms % 86400000));
+    if (dias == 0 && !base1904 && ms != 0) {
+        c.tipo = ValorCelula::Tipo::Hora;
+        c.texto = hora.toString(QStringLiteral("hh:mm:ss"));
+    } else if (ms % 86400000 == 0) {
+        c.tipo = ValorCelula::Tipo::Data;
+        c.texto = dia.toString(QStringLiteral("yyyy-MM-dd"));
+    } else {
+        c.tipo = ValorCelula::Tipo::DataHora;
+        c.texto = dia.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + hora.toString(QStringLiteral("hh:mm:ss"));
+    }
+    return c;
+}
+
+class LeitorXlsx final : public Leitor
+{
+public:
+    bool abre(const QString &caminho)
+    {
+        QFile f(caminho);
+        if (!f.open(QIODevice::ReadOnly) || f.size() > TamanhoMaximoArquivo)
+            return false;
+        if (!m_zip.abre(f.readAll()))
+            return false;
+        QString livro = QStringLiteral("xl/workbook.xml");
+        if (const auto rels = m_zip.le(QStringLiteral("_rels/.rels"))) {
+            QXmlStreamReader x(*rels);
+            while (!x.atEnd()) {
+                x.readNext();
+                if (x.isStartElement() && x.name() == u"Relationship" &&
+                    atributo(x, u"Type").endsWith(QStringLiteral("/officeDocument")))
+                    livro = resolve(QString(), atributo(x, u"Target"));
+            }
+        }
+        const auto xmlLivro = m_zip.le(livro);
+        if (!xmlLivro)
+            return false;
+        const QString pasta = pastaDe(livro);
+        QHash<QString, QString> relacoes;
+        const QString nomeLivro = livro.mid(pasta.isEmpty() ? 0 : pasta.size() + 1);
+        if (const auto r = m_zip.le((pasta.isEmpty() ? QString() : pasta + u'/') + QStringLiteral("_rels/") +
+                                    nomeLivro + QStringLiteral(".rels")))
+            relacoes = leRelacoes(*r);
+        QString estilos, textos;
+        for (auto it = relacoes.cbegin(); it != relacoes.cend(); ++it) {
+            if (it.value().endsWith(QStringLiteral("styles.xml"), Qt::CaseInsensitive))
+                estilos = resolve(pasta, it.value());
+            else if (it.value().endsWith(QStringLiteral("sharedStrings.xml"), Qt::CaseInsensitive))
+                textos = resolve(pasta, it.value());
+        }
+        QXmlStreamReader x(*xmlLivro);
+        while (!x.atEnd()) {
+            x.readNext();
+            if (!x.isStartElement())
+                continue;
+            if (x.name() == u"workbookPr") {
+                const QString v = atributo(x, u"date1904");
+                m_base1904 = v == u"1" || v == u"true";
+            } else if (x.name() == u"sheet") {
+                const QString alvo = relacoes.value(atributo(x, u"id"));
+                m_planilhas << (alvo.isEmpty() ? QString() : resolve(pasta, alvo));
+            }
+        }
+        if (x.hasError())
+            return false;
+        if (!textos.isEmpty() && !leTextos(textos))
+            return false;
+        if (!estilos.isEmpty())
+            leEstilos(estilos);
+        return true;
+    }
+
+    int planilhas() const override { return static_cast<int>(m_planilhas.size()); }
+
+    bool carrega(int indice, Grade &grade, QString &erro) override
+    {
+        grade.clear();
+        const QString parte = m_planilhas.value(indice);
+        const auto xml = parte.isEmpty() ? std::nullopt : m_zip.le(parte);
+        if (!xml) {
+            erro = QStringLiteral("planilha ilegível");
+            return false;
+        }
+        QXmlStreamReader x(*xml);
+        int linha = -1;
+        int coluna = -1;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (!x.isStartElement())
+                continue;
+            if (x.name() == u"row") {
+                const QString r = atributo(x, u"r");
+                linha = r.isEmpty() ? linha + 1 : r.toInt() - 1;
+                coluna = -1;
+                if (linha < 0 || linha > 1048575) {
+                    erro = QStringLiteral("linha inválida");
+                    return false;
+                }
+            } else if (x.name() == u"c") {
+                const QString ref = atributo(x, u"r");
+                coluna = ref.isEmpty() ? coluna + 1 : colunaDaReferencia(ref);
+                if (coluna < 0 || linha < 0) {
+                    erro = QStringLiteral("referência de célula inválida");
+                    return false;
+                }
+                const ValorCelula v = leCelula(x);
+                if (x.hasError())
+                    break;
+                if (size_t(linha) >= grade.size())
+                    grade.resize(size_t(linha) + 1);
+                auto &l = grade[size_t(linha)];
+                if (size_t(coluna) >= l.size())
+                    l.resize(size_t(coluna) + 1);
+                l[size_t(coluna)] = v;
+            }
+        }
+        if (x.hasError()) {
+            erro = x.errorString();
+            grade.clear();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    bool leTextos(const QString &parte)
+    {
+        const auto xml = m_zip.le(parte);
+        if (!xml)
+            return false;
+        QXmlStreamReader x(*xml);
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == u"si")
+                m_textos << textoComposto(x);
+        }
+        return !x.hasError();
+    }
+
+    void leEstilos(const QString &parte)
+    {
+        const auto xml = m_zip.le(parte);
+        if (!xml)
+            return;
+        QSet<int> formatosData;
+        QXmlStreamReader x(*xml);
+        bool emCellXfs = false;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isEndElement() && x.name() == u"cellXfs")
+                emCellXfs = false;
+            if (!x.isStartElement())
+                continue;
+            if (x.name() == u"numFmt") {
+                if (formatoDeData(atributo(x, u"formatCode")))
+                    formatosData.insert(atributo(x, u"numFmtId").toInt());
+            } else if (x.name() == u"cellXfs") {
+                emCellXfs = true;
+            } else if (emCellXfs && x.name() == u"xf") {
+                const int id = atributo(x, u"numFmtId").toInt();
+                m_estiloData << (formatosData.contains(id) || formatoEmbutidoDeData(id));
+            }
+        }
+    }
+
+    ValorCelula leCelula(QXmlStreamReader &x)
+    {
+        const QString tipo = atributo(x, u"t");
+        const int estilo = atributo(x, u"s").toInt();
+        QString valor;
+        bool temValor = false;
+        ValorCelula inline_;
+        bool temInline = false;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isEndElement() && x.name() == u"c")
+                break;
+            if (!x.isStartElement())
+                continue;
+            if (x.name() == u"v") {
+                valor = x.readElementText();
+                temValor = true;
+            } else if (x.name() == u"is") {
+                inline_.tipo = ValorCelula::Tipo::Texto;
+                inline_.texto = textoComposto(x);
+                temInline = true;
+            }
+        }
+        if (tipo == u"inlineStr")
+            return temInline ? inline_ : ValorCelula();
+        if (!temValor)
+            return {};
+        ValorCelula c;
+        if (tipo == u"s") {
+            const int i = valor.trimmed().toInt();
+            c.tipo = ValorCelula::Tipo::Texto;
+            c.texto = m_textos.value(i);
+        } else if (tipo == u"str" || tipo == u"e") {
+            c.tipo = ValorCelula::Tipo::Texto;
+            c.texto = valor;
+        } else if (tipo == u"b") {
+            c.tipo = ValorCelula::Tipo::Texto;
+            c.texto = valor.trimmed() == u"1" ? QStringLiteral("True") : QStringLiteral("False");
+        } else {
+            bool ok = false;
+            const double v = valor.trimmed().toDouble(&ok);
+            if (!ok)
+                return {};
+            const bool data = estilo >= 0 && estilo < m_estiloData.size() && m_estiloData[estilo];
+            c = numeroOuData(v, data, m_base1904);
+        }
+        return c;
+    }
+
+    Zip m_zip;
+    QStringList m_planilhas;
+    QStringList m_textos;
+    QList<bool> m_estiloData;
+    bool m_base1904 = false;
+};
+
+} // namespace
+
+std::unique_ptr<Leitor> abreXlsx(const QString &caminho)
+{
+    auto l = std::make_unique<LeitorXlsx>();
+    if (!l->abre(caminho))
+        return nullptr;
+    return l;
+}
+
+} // namespace kvo::planilha
