@@ -6,13 +6,13 @@
 #include "core/Tdm.h"
 #include "core/TratamentoErros.h"
 #include "core/data/ClientDataSet.h"
-#include "core/data/DataSetModel.h"
-#include "core/ui/PesquisaGrade.h"
+#include "core/ui/GradePesquisa.h"
 #include "registers/TFPlanoContas.h"
 #include "registers/TabelasKvo.h"
 #include "registers/TdmdXmlForFiles.h"
 #include "widgets/Colors.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QHBoxLayout>
@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
@@ -45,24 +46,30 @@ QString campoTexto(const data::ClientDataSet &c, const char *campo)
 
 // Synthetic court accounts in teal with white text; the others as in every
 // lookup grid.
-class DelegateKvo : public DelegatePesquisa
+class PinturaKvo : public PinturaGradePesquisa
 {
 public:
-    DelegateKvo(data::ClientDataSet *dados, QObject *pai)
-        : DelegatePesquisa(pai)
+    PinturaKvo(data::ClientDataSet *dados, QObject *pai)
+        : PinturaGradePesquisa(pai)
         , m_dados(dados)
     {}
 
-protected:
-    void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override
+    void paint(QPainter *painter, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
     {
-        DelegatePesquisa::initStyleOption(opcao, indice);
         const int tipo = m_dados->fieldIndex(QStringLiteral("TIPO"));
-        if (tipo >= 0 && m_dados->valueAt(indice.row(), tipo).toString().trimmed() == u"0") {
-            opcao->backgroundBrush = colorFromBgr(0x808000);
-            opcao->palette.setColor(QPalette::Text, Qt::white);
-            opcao->palette.setColor(QPalette::HighlightedText, Qt::white);
+        if (tipo < 0 || m_dados->valueAt(indice.row(), tipo).toString().trimmed() != u"0") {
+            PinturaGradePesquisa::paint(painter, opcao, indice);
+            return;
         }
+        QStyleOptionViewItem o(opcao);
+        initStyleOption(&o, indice);
+        painter->fillRect(o.rect, colorFromBgr(0x808000));
+        o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        o.backgroundBrush = Qt::NoBrush;
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            o.palette.setColor(g, QPalette::Text, Qt::white);
+        const QWidget *w = o.widget;
+        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
     }
 
 private:
@@ -97,23 +104,17 @@ TFLKVO::TFLKVO(TFPlanoContas *plano)
                                           "corretamente."));
     EdPesquisa->installEventFilter(this);
 
-    m_modelo = new data::DataSetModel(CdsKVO, this);
-    m_modelo->setEditable(false);
-    DBGrid1 = new QTableView(this);
+    auto *grade = new GradePesquisa(this);
+    DBGrid1 = grade;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(m_modelo);
-    DBGrid1->setItemDelegate(new DelegateKvo(CdsKVO, DBGrid1));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
+    grade->setDataSet(CdsKVO);
+    grade->defineColunas({{QStringLiteral("CODIGO"), QStringLiteral("CÓDIGO")},
+                          {QStringLiteral("DESCRICAO"), QStringLiteral("DESCRIÇÃO")},
+                          {QStringLiteral("TIPO"), QStringLiteral("TIPO")}});
+    grade->setEnterEscolhe(true);
+    DBGrid1->setItemDelegate(new PinturaKvo(CdsKVO, DBGrid1));
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->installEventFilter(this);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &atual) {
-        if (atual.isValid())
-            m_modelo->setCurrentRow(atual.row());
-    });
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { Seleciona(); });
+    connect(grade, &GradePesquisa::escolhido, this, [this] { Seleciona(); });
 
     LblContagem = new QLabel(this);
     LblContagem->setObjectName(QStringLiteral("LblContagem"));
@@ -221,11 +222,7 @@ void TFLKVO::Filtra()
         CdsKVO->setFiltered(true);
         CdsKVO->setIndexFieldNames(QStringLiteral("CODIGO"));
         CdsKVO->first();
-        if (data::Field *f = CdsKVO->findField(QStringLiteral("ANO")))
-            f->setVisible(false);
         LblContagem->setText(QString::number(CdsKVO->recordCount()) + QStringLiteral(" Registro Encontrados"));
-        if (!CdsKVO->isEmpty())
-            DBGrid1->setCurrentIndex(m_modelo->index(0, 0));
     } catch (const std::exception &ex) {
         trataExcecaoGlobal(this, ex);
     }
@@ -269,10 +266,6 @@ bool TFLKVO::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (evento->type() == QEvent::KeyPress) {
         auto *tecla = static_cast<QKeyEvent *>(evento);
-        if (objeto == DBGrid1 && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
-            Seleciona();
-            return true;
-        }
         if (objeto == EdPesquisa && tecla->key() == Qt::Key_Down) {
             focusNextChild();
             return true;

@@ -13,7 +13,6 @@ namespace kvo {
 
 namespace data {
 class ClientDataSet;
-class DataSetModel;
 } // namespace data
 
 class TdmdXmlForFiles;
@@ -57,7 +56,6 @@ protected:
 
 private:
     QPointer<TFPlanoContas> m_plano;
-    data::DataSetModel *m_modelo = nullptr;
     QString m_exercicio;
     bool m_mostrado = false;
 };

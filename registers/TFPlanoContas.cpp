@@ -11,7 +11,7 @@
 #include "core/data/DataErrors.h"
 #include "core/data/DataSetModel.h"
 #include "core/data/SqlQuery.h"
-#include "core/ui/PesquisaGrade.h"
+#include "core/ui/GradePesquisa.h"
 #include "registers/TFLKVO.h"
 #include "registers/TabelasKvo.h"
 #include "registers/TdmdXmlForFiles.h"
@@ -86,7 +86,7 @@ protected:
         QStyledItemDelegate::initStyleOption(opcao, indice);
         const bool selecionada = opcao->state & (QStyle::State_Selected | QStyle::State_HasFocus);
         opcao->state &= ~QStyle::State_Selected;
-        QColor fundo = DelegatePesquisa::corDeFundo(indice.row(), selecionada);
+        QColor fundo = PinturaGradePesquisa::corFundo(indice.row() + 1, selecionada);
         QColor letra = Qt::black;
         const data::ClientDataSet &c = *m_form->CdsCache;
         if (tipo(indice.row()) == u"0") {

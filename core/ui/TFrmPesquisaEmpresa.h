@@ -1,23 +1,35 @@
 #pragma once
 
-#include "core/ui/PesquisaGrade.h"
+#include "core/ui/DialogoPesquisa.h"
+
+class QPushButton;
 
 namespace kvo {
+
+namespace data {
+class ClientDataSet;
+}
+class GradePesquisa;
 
 /// Lookup of entities ("Pesquisa de Entidades"): EMPRESA, NOME and the
 /// court unit code of TABEMPRESA, ordered by name. A caller may replace the
 /// query of cdsLocEmpresa (or open it itself) before showing the dialog;
-/// after OK it reads the chosen row from cdsLocEmpresa.
-class TFrmPesquisaEmpresa : public TFrmPesquisaGrade
+/// after OK it reads the chosen row from cdsLocEmpresa. OK is the default
+/// button: Enter anywhere presses it, as does a double click on the grid.
+class TFrmPesquisaEmpresa : public DialogoPesquisa
 {
     Q_OBJECT
 public:
     explicit TFrmPesquisaEmpresa(QWidget *parent = nullptr);
+    ~TFrmPesquisaEmpresa() override;
 
     data::ClientDataSet *cdsLocEmpresa = nullptr;
+    GradePesquisa *DBGrid1 = nullptr;
+    QPushButton *BtnOk = nullptr;
+    QPushButton *BtnVoltar = nullptr;
 
 protected:
-    void showEvent(QShowEvent *e) override;
+    void showEvent(QShowEvent *event) override;
 };
 
 } // namespace kvo

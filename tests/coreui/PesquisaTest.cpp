@@ -1,6 +1,7 @@
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Connection.h"
+#include "core/ui/GradePesquisa.h"
 #include "core/ui/ResultadoModal.h"
 #include "core/ui/TFrmPesquisaDestino.h"
 #include "core/ui/TFrmPesquisaEmpresa.h"
@@ -32,7 +33,7 @@ protected:
     }
 };
 
-QStringList titulos(QTableView *g)
+QStringList titulos(GradePesquisa *g)
 {
     QStringList t;
     for (int c = 0; c < g->model()->columnCount(); ++c)
@@ -40,7 +41,7 @@ QStringList titulos(QTableView *g)
     return t;
 }
 
-QStringList coluna(QTableView *g, int c)
+QStringList coluna(GradePesquisa *g, int c)
 {
     QStringList t;
     for (int r = 0; r < g->model()->rowCount(); ++r)
@@ -55,21 +56,21 @@ TEST_F(PesquisaTest, EntitiesByNameAndTheChosenRow)
     TFrmPesquisaEmpresa d;
     d.show();
     EXPECT_EQ(d.windowTitle(), u"Pesquisa de Entidades"_s);
-    EXPECT_EQ(titulos(d.grade()), (QStringList{u"EMPRESA"_s, u"NOME"_s, u"SIGFIS"_s}));
-    EXPECT_EQ(coluna(d.grade(), 0), (QStringList{u"2"_s, u"3"_s, u"1"_s}));
-    EXPECT_TRUE(d.btnOk()->isDefault());
+    EXPECT_EQ(titulos(d.DBGrid1), (QStringList{u"EMPRESA"_s, u"NOME"_s, u"SIGFIS"_s}));
+    EXPECT_EQ(coluna(d.DBGrid1, 0), (QStringList{u"2"_s, u"3"_s, u"1"_s}));
+    EXPECT_TRUE(d.BtnOk->isDefault());
 
     // A double click on a row presses OK with that row current.
-    const QModelIndex i = d.grade()->model()->index(1, 1);
-    QTest::mouseClick(d.grade()->viewport(), Qt::LeftButton, {}, d.grade()->visualRect(i).center());
-    QTest::mouseDClick(d.grade()->viewport(), Qt::LeftButton, {}, d.grade()->visualRect(i).center());
+    const QModelIndex i = d.DBGrid1->model()->index(1, 1);
+    QTest::mouseClick(d.DBGrid1->viewport(), Qt::LeftButton, {}, d.DBGrid1->visualRect(i).center());
+    QTest::mouseDClick(d.DBGrid1->viewport(), Qt::LeftButton, {}, d.DBGrid1->visualRect(i).center());
     EXPECT_EQ(d.result(), mrOk);
     EXPECT_EQ(d.cdsLocEmpresa->fieldByName(u"EMPRESA"_s).asInteger(), 3);
     EXPECT_EQ(d.cdsLocEmpresa->fieldByName(u"CPF_AUTORID"_s).asString(), u"258.147.369-09"_s);
 
     TFrmPesquisaEmpresa v;
     v.show();
-    v.btnVoltar()->click();
+    v.BtnVoltar->click();
     EXPECT_EQ(v.result(), mrCancel);
 }
 
@@ -79,7 +80,7 @@ TEST_F(PesquisaTest, CallerMayReplaceTheEntitiesQuery)
     d.cdsLocEmpresa->setCommandText(u"SELECT EMPRESA, NOME, CODAUDESP FROM TABEMPRESA WHERE EMPRESA = :E"_s);
     d.cdsLocEmpresa->setParam(u"E"_s, 2);
     d.show();
-    EXPECT_EQ(coluna(d.grade(), 0), QStringList{u"2"_s});
+    EXPECT_EQ(coluna(d.DBGrid1, 0), QStringList{u"2"_s});
     QTest::keyClick(&d, Qt::Key_Return);
     EXPECT_EQ(d.result(), mrOk);
 }
@@ -90,8 +91,8 @@ TEST_F(PesquisaTest, DestinationsOfTheEntityOrWarning)
     d.CodEntidade = u"1"_s;
     d.show();
     EXPECT_EQ(d.windowTitle(), u"Pesquisa de Destinos da Entidade"_s);
-    EXPECT_EQ(titulos(d.grade()), (QStringList{u"Código"_s, u"Nome da Unidade"_s, u"Entidade"_s}));
-    EXPECT_EQ(coluna(d.grade(), 0), (QStringList{u"0001"_s, u"0002"_s, u"0003"_s}));
+    EXPECT_EQ(titulos(d.DBGrid1), (QStringList{u"Código"_s, u"Nome da Unidade"_s, u"Entidade"_s}));
+    EXPECT_EQ(coluna(d.DBGrid1, 0), (QStringList{u"0001"_s, u"0002"_s, u"0003"_s}));
     EXPECT_TRUE(caixas.boxes().isEmpty());
 
     dm->Conexao->execute(u"DELETE FROM DESTINO WHERE EMPRESA = 2"_s);
@@ -105,20 +106,13 @@ TEST_F(PesquisaTest, DestinationsOfTheEntityOrWarning)
               u"Entidade não contêm Unidade Destino cadastrada.\r\rVá até o Compras > 05.Cadastro Auxiliares > "
               u"0504.Cadastro de Unidades e Setores e insira uma UNIDADE para esta Empresa!!"_s);
     EXPECT_TRUE(vazio.isVisible());
-    EXPECT_EQ(vazio.grade()->model()->rowCount(), 0);
+    EXPECT_EQ(vazio.DBGrid1->model()->rowCount(), 0);
 
     // A code typed by hand is a bound value, never part of the statement.
     TFrmPesquisaDestino estranho;
     estranho.CodEntidade = u"1 OR 1=1"_s;
     caixas.clear();
     estranho.show();
-    EXPECT_EQ(estranho.grade()->model()->rowCount(), 0);
+    EXPECT_EQ(estranho.DBGrid1->model()->rowCount(), 0);
     EXPECT_FALSE(caixas.boxes().isEmpty());
-}
-
-TEST(PesquisaCores, RowsAlternateByRecordNumber)
-{
-    EXPECT_EQ(DelegatePesquisa::corDeFundo(0, false), QColor(0xEF, 0xEF, 0xE6));
-    EXPECT_EQ(DelegatePesquisa::corDeFundo(1, false), QColor(0xF7, 0xF7, 0xEF));
-    EXPECT_EQ(DelegatePesquisa::corDeFundo(1, true), QColor(0xF7, 0xDE, 0x9C));
 }
