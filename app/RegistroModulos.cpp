@@ -1,6 +1,11 @@
 // The modules this program offers, each behind its main-window button.
 #include "app/Modulos.h"
 #include "app/TfrmCaminhoNotas.h"
+#include "core/Messages.h"
+#include "core/Tdm.h"
+#include "core/data/ClientDataSet.h"
+#include "filegen/GeracaoMensal.h"
+#include "filegen/TdmGeral_2019.h"
 #include "filegen/ui/TfrmGeraArquivoTXT2019.h"
 #include "registers/TFPlanoContas.h"
 #include "registers/TfrmImportaXLS.h"
@@ -18,6 +23,20 @@ void registraModulosDoPrograma()
         TFPlanoContas editor(p);
         editor.exec();
     };
+    // The generator of the exercise's layout: 2019 on, or the 2013 layout of
+    // earlier exercises.
+    registraModulo(QStringLiteral("BtnGerar"),
+                   {Abertura::Mdi, [](QWidget *) -> QWidget * {
+                        const int exercicio = dm->QrCliente->fieldByName(QStringLiteral("MEXER")).asString().toInt();
+                        if (exercicio >= 2019)
+                            return new filegen::TfrmGeraArquivoTXT2019(filegen::dmGeral_2019);
+                        showMessage(QStringLiteral("Atenção"),
+                                    QStringLiteral("O gerador dos arquivos do leiaute de 2013 (exercícios anteriores "
+                                                   "a 2019) ainda não está disponível nesta versão."),
+                                    MessageIcon::Information);
+                        return nullptr;
+                    }});
+    registraOcupacao([] { return filegen::geracaoEmAndamento(); });
     registraModulo(QStringLiteral("BtnImportar"),
                    {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TfrmImportaXLS(p); }});
 }

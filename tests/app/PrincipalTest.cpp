@@ -10,6 +10,8 @@
 #include "core/platform/IniFile.h"
 #include "core/platform/PeVersion.h"
 #include "core/platform/Registry.h"
+#include "filegen/TdmGeral_2019.h"
+#include "filegen/ui/TfrmGeraArquivoTXT2019.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInstalacao.h"
 
@@ -156,6 +158,32 @@ TEST_F(PrincipalTest, DeveloperModeShowsTheWorkbookImport)
     EXPECT_FALSE(importar->isHidden());
     EXPECT_TRUE(importar->isEnabled());
     EXPECT_EQ(importar->text(), QStringLiteral("Importar XLS"));
+}
+
+TEST_F(PrincipalTest, MonthlyGeneratorOpensForTheExerciseLayout)
+{
+    registraModulosDoPrograma();
+    for (const char *exercicio : {"2026", "2018"}) {
+        SCOPED_TRACE(exercicio);
+        inst->execIsql(QStringLiteral("UPDATE CADCLI SET MEXER = '%1';").arg(QString::fromLatin1(exercicio)));
+        inicia();
+        filegen::TdmGeral_2019 gerador;
+        TFrmPrincipalQZ w;
+        w.show();
+        caixas.clear();
+        w.botao(QStringLiteral("BtnGerar"))->click();
+        if (QString::fromLatin1(exercicio) == u"2026") {
+            ASSERT_EQ(w.MdiArea->subWindowList().size(), 1);
+            EXPECT_NE(qobject_cast<filegen::TfrmGeraArquivoTXT2019 *>(w.MdiArea->subWindowList()[0]->widget()),
+                      nullptr);
+            EXPECT_TRUE(w.MdiArea->subWindowList()[0]->isMaximized());
+        } else {
+            EXPECT_TRUE(w.MdiArea->subWindowList().isEmpty());
+            EXPECT_EQ(caixas.boxes().size(), 1) << "the 2013 layout's generator is not in this version";
+        }
+        w.MdiArea->closeAllSubWindows();
+        inst->destroiTdm();
+    }
 }
 
 TEST_F(PrincipalTest, DatabaseDefinitionsOlderThan8007EndTheProgram)
