@@ -207,7 +207,8 @@ public:
     /// Loads a court code table ("ESPDES", "ESPREC", "FONTREC", "PLANO") into
     /// CdsXML. Each file is read once per run.
     void CarregaTabelaXML(const QString &tabela);
-    /// The code of the loaded specification table that a budget code reports to.
+    /// The code of the loaded court item table (revenue or expense items) that a
+    /// budget code reports to.
     QString CodigoRelacionado(const QString &codigo);
     /// The court chart row an account reports to (the chart must be loaded).
     void BuscaContaRelacionada(const QString &conta, const QString &codigoPlano, const QString &fonteDetalhe,

@@ -22,26 +22,26 @@ QFont::StyleHint hintFor(const QString &family)
 
 } // namespace
 
-const FontInfo &fontInfo(const FontSpec &spec)
+const FontInfo &fontInfo(const FontSpec &fs)
 {
     // Reports use a handful of fonts: a short list searched from the front.
     static std::deque<std::pair<FontSpec, FontInfo>> cache;
     for (const auto &[s, info] : cache)
-        if (s == spec)
+        if (s == fs)
             return info;
     FontInfo info;
-    QFont f(spec.family);
-    f.setStyleHint(hintFor(spec.family));
-    f.setPixelSize(std::max(1, fromPoints(spec.pointSize > 0 ? spec.pointSize : 8)));
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
+    QFont f(fs.family);
+    f.setStyleHint(hintFor(fs.family));
+    f.setPixelSize(std::max(1, fromPoints(fs.pointSize > 0 ? fs.pointSize : 8)));
+    f.setBold(fs.bold);
+    f.setItalic(fs.italic);
+    f.setUnderline(fs.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(true);
     info.font = f;
     const QFontMetricsF fm(f);
     info.lineHeight = static_cast<Unit>(std::ceil(fm.lineSpacing()));
-    cache.emplace_back(spec, info);
+    cache.emplace_back(fs, info);
     return cache.back().second;
 }
 

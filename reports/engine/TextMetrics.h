@@ -16,7 +16,7 @@ struct FontInfo
     Unit lineHeight = 0;
 };
 
-const FontInfo &fontInfo(const FontSpec &spec);
+const FontInfo &fontInfo(const FontSpec &fs);
 
 /// Splits a text at its line breaks ("\r\n", "\r" or "\n").
 QStringList splitLines(const QString &text);
