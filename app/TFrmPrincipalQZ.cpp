@@ -213,7 +213,7 @@ void TFrmPrincipalQZ::criaBarraDeStatus()
     QLabel *rolante = pane(QStringLiteral("PaneTribunal"), 260);
     rolante->setText(tribunal);
     pane(QStringLiteral("Exercicio"), 90);
-    QLabel *data = pane(QStringLiteral("PaneData"), 230);
+    QLabel *data = pane(QStringLiteral("PaneData"), 280);
     QLabel *hora = pane(QStringLiteral("PaneHora"), 70);
     pane(QStringLiteral("Versao"), 110);
     pane(QStringLiteral("Cliente"), 0, 1);

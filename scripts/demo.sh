@@ -16,9 +16,15 @@ BASE=$PROG/CIDADES/DEMO/
 DATA=${BASE}ARQ$ANO
 
 mkdir -p "$PROG" "$DATA" "$PROG/MORVIX" "${BASE}RTM"
-if [ ! -f "$DATA/QIRA$ANO.FDB" ] || [ "${KVO_DEMO_RESET:-0}" = 1 ]; then
+# A new database when there is none, when asked, or when db/ changed since the
+# copy (the stamp file records when it was made; the database itself changes
+# whenever the program runs).
+STAMP=$DATA/.copiado-do-modelo
+if [ ! -f "$DATA/QIRA$ANO.FDB" ] || [ "${KVO_DEMO_RESET:-0}" = 1 ] || [ ! -f "$STAMP" ] \
+   || [ "$KVO_BUILD/db/kvoqz-template.fdb" -nt "$STAMP" ]; then
   echo "== demo database"
   cp "$KVO_BUILD/db/kvoqz-template.fdb" "$DATA/QIRA$ANO.FDB"
+  touch "$STAMP"
 fi
 if [ ! -f "$PROG/QIRA.INI" ]; then
   cat > "$PROG/QIRA.INI" <<INI
