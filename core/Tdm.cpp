@@ -7,6 +7,7 @@
 #include "core/Sessao.h"
 #include "core/TCadCli.h"
 #include "core/TEvCriptografa.h"
+#include "core/TdmLog.h"
 #include "core/TratamentoErros.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Connection.h"
@@ -272,6 +273,13 @@ QString Tdm::Retorna_Entidade(const QString &campo, int empresa)
     if (campo == u"CNPJ")
         return propria ? m_entCnpj : QrCliente->fieldByName(QStringLiteral("CGC")).asString();
     return QString();
+}
+
+void Tdm::Contas_Log(const QString &usuario, const QString &tabela, data::UpdateKind tipo,
+                     const data::DeltaRecord &registro)
+{
+    if (dmLog)
+        dmLog->GravaLogDB(usuario, tabela, tipo, registro);
 }
 
 bool Tdm::permissaoConsolidado()

@@ -13,7 +13,9 @@ namespace kvo {
 namespace data {
 class ClientDataSet;
 class Connection;
+class DeltaRecord;
 class SqlQuery;
+enum class UpdateKind;
 } // namespace data
 
 class TCadCli;
@@ -84,6 +86,10 @@ public:
     /// entity's own when its MNOME is "T", else the client's. The entity is
     /// read again only when the code changes.
     QString Retorna_Entidade(const QString &campo, int empresa);
+
+    /// Hands a change applied by a register to the audit log.
+    void Contas_Log(const QString &usuario, const QString &tabela, data::UpdateKind tipo,
+                    const data::DeltaRecord &registro);
 
     /// Whether the user may choose all entities together.
     bool permissaoConsolidado();

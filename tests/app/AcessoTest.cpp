@@ -204,7 +204,7 @@ TEST_F(AcessoTest, AuditLogOfARegisterChange)
     m->Conexao->execute(QStringLiteral("UPDATE TABEMPRESA SET ENDERECO = 'RUA A' WHERE EMPRESA = 3"));
     cds.setCommandText(QStringLiteral("SELECT EMPRESA, NOME, ENDERECO FROM TABEMPRESA WHERE EMPRESA = 3"));
     cds.provider()->afterUpdateRecord = [&](const data::DeltaRecord &d) {
-        log.GravaLogDB(QStringLiteral("  MARIA  "), QStringLiteral("tabempresa"), d.kind(), d);
+        m->Contas_Log(QStringLiteral("  MARIA  "), QStringLiteral("tabempresa"), d.kind(), d);
     };
     cds.open();
     const QString antigo = cds.fieldByName(QStringLiteral("NOME")).asString();
