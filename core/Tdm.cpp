@@ -363,6 +363,22 @@ FiltroSql FiltroGrupoEntidades(const QString &prefixo, const QString &grupo)
     return FiltroGrupoEntidades(prefixo, entidades);
 }
 
+bool ExecutaComando(const QString &sql, const data::Params &parametros)
+{
+    try {
+        dm->Conexao->ensureOpen();
+        dm->Conexao->execute(sql, parametros);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool ExecutaComando(const QString &sql)
+{
+    return ExecutaComando(sql, data::Params());
+}
+
 void GravaLog(data::SqlQuery *query, const QString &acao, const QString &tipo, const QString &codigo)
 {
     data::Connection *c = query->connection();

@@ -14,6 +14,7 @@ namespace data {
 class ClientDataSet;
 class Connection;
 class DeltaRecord;
+class Params;
 class SqlQuery;
 enum class UpdateKind;
 } // namespace data
@@ -127,6 +128,12 @@ bool TestaConexaoBanco(const QString &arquivo, const QString &tipo);
 /// ".", else the prefix itself. A group without entities gives an empty
 /// condition.
 FiltroSql FiltroGrupoEntidades(const QString &prefixo, const QString &grupo);
+
+/// Runs one statement of the program (never user text: values go as bound
+/// parameters) on the main connection, connecting it first when closed;
+/// true when it ran, false on any error, which is not shown.
+bool ExecutaComando(const QString &sql, const data::Params &parametros);
+bool ExecutaComando(const QString &sql);
 
 /// One row in LOG (action "I", "A" or "E") through `query` (QRLOG).
 void GravaLog(data::SqlQuery *query, const QString &acao, const QString &tipo, const QString &codigo);

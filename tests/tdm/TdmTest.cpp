@@ -5,6 +5,7 @@
 #include "core/TratamentoErros.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Connection.h"
+#include "core/data/Params.h"
 #include "core/data/SqlQuery.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInstalacao.h"
@@ -191,6 +192,23 @@ TEST_F(TdmTest, GroupFilterBindsTheGroupsEntities)
     EXPECT_EQ(q.field(0).asInteger(), 2);
     q.close();
     EXPECT_TRUE(FiltroGrupoEntidades(QString(), QStringLiteral("999")).vazio());
+}
+
+TEST_F(TdmTest, CommandsReportWhetherTheyRan)
+{
+    TestInstalacao inst;
+    Tdm *m = inst.criaTdm();
+    m->Conexao->close();
+    caixas.clear();
+    EXPECT_TRUE(ExecutaComando(QStringLiteral("UPDATE CADCLI SET CID = :CID"),
+                               data::Params{{QStringLiteral("CID"), QStringLiteral("D'ÁGUA")}}));
+    EXPECT_TRUE(m->Conexao->isOpen()) << "connected first";
+    EXPECT_FALSE(ExecutaComando(QStringLiteral("UPDATE TABELA_QUE_NAO_EXISTE SET X = 1")));
+    EXPECT_TRUE(caixas.boxes().isEmpty()) << "errors are not shown";
+    data::SqlQuery q(m->Conexao, QStringLiteral("SELECT CID FROM CADCLI"));
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), QStringLiteral("D'ÁGUA"));
+    q.close();
 }
 
 TEST_F(TdmTest, SimpleLogCutsItsTexts)
