@@ -68,30 +68,35 @@ bool straddles(Unit t, Unit b, Unit c)
     return t < c && c < b;
 }
 
+// Moves the cut `c` off every item and atom it would go through: up to
+// their top (`up`, stopping at 0) or down to their bottom, until it goes
+// through none.
+Unit moveCutOff(const Block &b, Unit c, bool up)
+{
+    bool moved = true;
+    while (moved && (!up || c > 0)) {
+        moved = false;
+        auto moveOff = [&](Unit t, Unit bt) {
+            if (straddles(t, bt, c)) {
+                c = up ? t : bt;
+                moved = true;
+            }
+        };
+        for (const auto &i : b.items)
+            moveOff(top(i), bottom(i));
+        for (const auto &s : b.atoms)
+            moveOff(s.top, s.bottom);
+    }
+    return c;
+}
+
 // The lowest point at or above `limit` where the block can be cut without
 // cutting any of its atoms; 0 when there is none.
 Unit validCut(const Block &b, Unit limit)
 {
     if (!b.splittable || limit <= 0)
         return 0;
-    Unit c = std::min(limit, b.height);
-    bool moved = true;
-    while (moved && c > 0) {
-        moved = false;
-        for (const auto &i : b.items) {
-            if (straddles(top(i), bottom(i), c)) {
-                c = top(i);
-                moved = true;
-            }
-        }
-        for (const auto &s : b.atoms) {
-            if (straddles(s.top, s.bottom, c)) {
-                c = s.top;
-                moved = true;
-            }
-        }
-    }
-    return c;
+    return moveCutOff(b, std::min(limit, b.height), true);
 }
 
 // Height of the block's first part that cannot be cut.
@@ -106,23 +111,7 @@ Unit firstPiece(const Block &b)
     for (const auto &s : b.atoms)
         if (s.bottom > 0)
             c = std::min(c, s.bottom);
-    bool moved = true;
-    while (moved) {
-        moved = false;
-        for (const auto &i : b.items) {
-            if (straddles(top(i), bottom(i), c)) {
-                c = bottom(i);
-                moved = true;
-            }
-        }
-        for (const auto &s : b.atoms) {
-            if (straddles(s.top, s.bottom, c)) {
-                c = s.bottom;
-                moved = true;
-            }
-        }
-    }
-    return std::min(c, b.height);
+    return std::min(moveCutOff(b, c, false), b.height);
 }
 
 // Cuts the block at `c`: returns the part above, leaves the rest in `b`.
@@ -1523,31 +1512,25 @@ void Paginator::place(Block b)
             put(b, true);
             return;
         }
-        const Unit cut = validCut(b, avail);
-        if (cut > 0) {
-            Block head = split(b, cut);
-            put(head, true);
-            // What is left may be only the band's bottom space: that does not
-            // open a page of its own.
-            if (b.items.empty() && b.atoms.empty())
+        Unit cut = validCut(b, avail);
+        if (cut <= 0 && m_bodyBlocks > 0) {
+            closePage();
+            openPage(false);
+            continue;
+        }
+        if (cut <= 0) {
+            // Not even the first part fits on an empty page: cut it where the
+            // page ends, or print it whole when the page has no room at all.
+            if (avail <= 0) {
+                put(b, true);
                 return;
-            closePage();
-            openPage(false);
-            continue;
+            }
+            cut = avail;
         }
-        if (m_bodyBlocks > 0) {
-            closePage();
-            openPage(false);
-            continue;
-        }
-        // Not even the first part fits on an empty page: cut it where the
-        // page ends, or print it whole when the page has no room at all.
-        if (avail <= 0) {
-            put(b, true);
-            return;
-        }
-        Block head = split(b, avail);
+        Block head = split(b, cut);
         put(head, true);
+        // What is left may be only the band's bottom space: that does not
+        // open a page of its own.
         if (b.items.empty() && b.atoms.empty())
             return;
         closePage();
