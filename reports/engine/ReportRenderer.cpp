@@ -67,6 +67,14 @@ bool straddles(Unit t, Unit b, Unit c)
 {
     return t < c && c < b;
 }
+// Moves the items `dy` down onto the end of `to`.
+void moveItems(std::vector<PageItem> &from, Unit dy, std::vector<PageItem> &to)
+{
+    for (auto &it : from) {
+        it.rect.translate(0, dy);
+        to.push_back(std::move(it));
+    }
+}
 
 // Moves the cut `c` off every item and atom it would go through: up to
 // their top (`up`, stopping at 0) or down to their bottom, until it goes
@@ -1061,14 +1069,8 @@ std::optional<Block> Generator::evaluate(Band &band)
             deferredPiece(p, height);
         }
         const Unit dy = p.top + p.shift;
-        for (auto &it : p.hard) {
-            it.rect.translate(0, dy);
-            block.items.push_back(std::move(it));
-        }
-        for (auto &it : p.soft) {
-            it.rect.translate(0, dy);
-            block.soft.push_back(std::move(it));
-        }
+        moveItems(p.hard, dy, block.items);
+        moveItems(p.soft, dy, block.soft);
         for (const auto &s : p.atoms)
             block.atoms.push_back({s.top + dy, s.bottom + dy});
     }
@@ -1365,14 +1367,8 @@ void Generator::subReportPiece(Piece &p, Component &c)
         child.setLink(valueKey(fieldValue(QString(), c.masterLinkField)), pipe->fieldIndex(c.detailLinkField));
     Unit y = 0;
     for (Block &b : child.runAll()) {
-        for (auto &it : b.items) {
-            it.rect.translate(0, y);
-            p.hard.push_back(std::move(it));
-        }
-        for (auto &it : b.soft) {
-            it.rect.translate(0, y);
-            p.soft.push_back(std::move(it));
-        }
+        moveItems(b.items, y, p.hard);
+        moveItems(b.soft, y, p.soft);
         for (const auto &s : b.atoms)
             p.atoms.push_back({s.top + y, s.bottom + y});
         if (!b.splittable)
@@ -1553,14 +1549,8 @@ void Paginator::put(Block &b, bool body)
         m_reprint[b.groupLevel] = std::move(copy);
     }
     if (!m_run.counting) {
-        for (auto &it : b.soft) {
-            it.rect.translate(0, y);
-            m_page.items.push_back(std::move(it));
-        }
-        for (auto &it : b.items) {
-            it.rect.translate(0, y);
-            m_page.items.push_back(std::move(it));
-        }
+        moveItems(b.soft, y, m_page.items);
+        moveItems(b.items, y, m_page.items);
     }
     for (const auto &[i, v] : b.contributions) {
         m_run.pageCalcs[size_t(i)].page.add(v);
