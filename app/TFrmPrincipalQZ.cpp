@@ -418,19 +418,11 @@ void TFrmPrincipalQZ::MigraCodigosKVO()
         if (comCodigo != 0)
             continue;
         // Both statements of a table or neither.
-        const bool propria = !dm->Conexao->inTransaction();
-        if (propria)
-            dm->Conexao->startTransaction();
-        try {
+        dm->Conexao->withTransaction([&tabela] {
             dm->Conexao->execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET COD_KVO = BALCO_KVO"));
             dm->Conexao->execute(QStringLiteral("UPDATE ") + tabela + QStringLiteral(" SET BALCO_KVO = NULL"));
-            if (propria)
-                dm->Conexao->commit();
-        } catch (...) {
-            if (propria)
-                dm->Conexao->rollback();
-            throw;
-        }
+            return true;
+        });
     }
 }
 

@@ -79,6 +79,26 @@ private:
     int m_scale = 0;
 };
 
+/// True for the meta types of the whole numbers a QVariant carries from the
+/// database and the datasets: short, int, long and long long, signed or not
+/// (the char types are left to the caller).
+constexpr bool isIntegerMetaType(int id)
+{
+    switch (id) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace kvo
 
 Q_DECLARE_METATYPE(kvo::Decimal)

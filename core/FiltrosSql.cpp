@@ -15,17 +15,6 @@ QString nomeParametro(const QString &prefixo, qsizetype indice)
     return QLatin1Char(':') + prefixo + QString::number(indice);
 }
 
-QStringView aparaBrancos(QStringView t)
-{
-    qsizetype i = 0;
-    qsizetype f = t.size();
-    while (i < f && t[i].unicode() <= 32)
-        ++i;
-    while (f > i && t[f - 1].unicode() <= 32)
-        --f;
-    return t.sliced(i, f - i);
-}
-
 } // namespace
 
 void FiltroSql::junta(const FiltroSql &outro, const QString &conector)
@@ -59,7 +48,7 @@ FiltroSql MontaFiltroLike(const QString &coluna, const QString &texto, const QSt
     for (qsizetype i = 0; i < partes.size(); ++i) {
         // The last part is taken as typed: a blank after the last ";" is part
         // of what the user looks for.
-        const QStringView parte = i + 1 < partes.size() ? aparaBrancos(partes[i]) : partes[i];
+        const QStringView parte = i + 1 < partes.size() ? AparaControles(partes[i]) : partes[i];
         const QString nome = nomeParametro(prefixo, i);
         if (i > 0)
             f.condicao += QStringLiteral(" AND ");

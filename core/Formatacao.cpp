@@ -471,6 +471,17 @@ QString LimpaTextoArquivo(QStringView texto)
     return r;
 }
 
+QStringView AparaControles(QStringView texto)
+{
+    qsizetype i = 0;
+    qsizetype f = texto.size();
+    while (i < f && texto[i].unicode() <= 32)
+        ++i;
+    while (f > i && texto[f - 1].unicode() <= 32)
+        --f;
+    return texto.sliced(i, f - i);
+}
+
 QString RemoveAcentos(QStringView texto)
 {
     return mapeia(texto, removeAcento);

@@ -93,6 +93,9 @@ int UltimoDiaMes(int mes, int ano);
 /// returns and "-" deleted, double blanks halved, accents removed, "a" to "z"
 /// upper-cased, and control characters and blanks trimmed at both ends.
 QString LimpaTextoArquivo(QStringView texto);
+/// The text without the blanks and control characters (code 32 and below)
+/// at both ends.
+QStringView AparaControles(QStringView texto);
 /// Each accented Portuguese (and a few other Latin) letter by its plain
 /// letter; every other character is kept.
 QString RemoveAcentos(QStringView texto);

@@ -91,17 +91,6 @@ QString Iif(bool condicao, const QString &a, const QString &b)
 
 namespace {
 
-QStringView aparaControles(QStringView t)
-{
-    qsizetype i = 0;
-    qsizetype f = t.size();
-    while (i < f && t[i].unicode() <= 32)
-        ++i;
-    while (f > i && t[f - 1].unicode() <= 32)
-        --f;
-    return t.sliced(i, f - i);
-}
-
 bool todosDigitos(QStringView t)
 {
     return std::all_of(t.begin(), t.end(), [](QChar c) { return EhDigito(c); });
@@ -125,7 +114,7 @@ bool DataVazia(QStringView texto)
         u"",           u"/  /",     u"//",       u"30.12.1899", u"12.30.1899", u"30/12/1899",
         u"12/30/1899", u"30121899", u"12301899", u"00/00/0000", u"00.00.0000", u"00000000",
     };
-    const QStringView t = aparaControles(texto);
+    const QStringView t = AparaControles(texto);
     return std::find(std::begin(vazias), std::end(vazias), t) != std::end(vazias);
 }
 

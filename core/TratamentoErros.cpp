@@ -2,6 +2,7 @@
 
 #include "core/Encerramento.h"
 #include "core/Erro.h"
+#include "core/Formatacao.h"
 #include "core/Messages.h"
 
 #include <QCoreApplication>
@@ -146,7 +147,7 @@ void mensagemDeFaixa(const QString &m)
 
 void erroDeDataSet(const QString &m)
 {
-    const QString u = MaiusculaAscii(m);
+    const QString u = Maiusculas(m);
     const qsizetype pField = pos(QStringLiteral("Field"), m);
     auto nomeDoCampo = [&]() {
         // After "Field", a blank and the opening quote, up to the next quote.
@@ -226,7 +227,7 @@ void erroDeDataSet(const QString &m)
 
 void outroErro(const QString &m)
 {
-    const QString u = MaiusculaAscii(m);
+    const QString u = Maiusculas(m);
     if (u.contains(QStringLiteral("TABLE UNKNOWN"))) {
         // The table's name is on the line after "Table unknown" (the 15th
         // character of a message that starts with it).
@@ -263,15 +264,6 @@ void outroErro(const QString &m)
 
 } // namespace
 
-QString MaiusculaAscii(const QString &texto)
-{
-    QString u = texto;
-    for (QChar &c : u)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    return u;
-}
-
 QString ExtraiTrechoErro(qsizetype posicao, const QString &texto)
 {
     const qsizetype aspas = texto.indexOf(u'"', posicao);
@@ -290,7 +282,7 @@ void defineReconexao(std::function<void()> reconecta)
 
 bool TrataErroBanco(const QString &texto)
 {
-    const QString u = MaiusculaAscii(texto);
+    const QString u = Maiusculas(texto);
     bool tratado = false;
 
     if (u.contains(QStringLiteral("UNQ1_DESCON_DETALHE")) && u.contains(QStringLiteral("_RECEIT_DESCON_DETALHE")) &&

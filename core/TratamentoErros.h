@@ -19,10 +19,6 @@ bool TrataErroBanco(const QString &texto);
 /// first double quote from there, or to its end.
 QString ExtraiTrechoErro(qsizetype posicao, const QString &texto);
 
-/// Upper case of the letters a to z only; accented letters keep their case,
-/// as the database's messages are compared.
-QString MaiusculaAscii(const QString &texto);
-
 /// Reads one row through a throw-away connection to the exercise's database;
 /// nothing on any failure. The main data module installs it.
 using LeituraAvulsa = std::function<std::optional<QVariantList>(const QString &sql, const QVariantList &parametros)>;

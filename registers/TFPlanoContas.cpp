@@ -722,25 +722,9 @@ void TFPlanoContas::BtnOKClick()
             }
             // The marks of the invalid codes are kept with the list.
             dmdXmlForFiles->SaveXmlDb(*CdsCache, arquivoLista());
-            data::Connection *c = dm->Conexao;
-            const bool propria = !c->inTransaction();
-            if (propria)
-                c->startTransaction();
-            int falhas = 0;
-            try {
-                falhas = CdsPlano->applyUpdates(-1);
-            } catch (...) {
-                if (propria && c->inTransaction())
-                    c->rollback();
-                throw;
-            }
-            if (falhas > 0) {
-                if (propria)
-                    c->rollback();
+            if (!dm->Conexao->withTransaction([this] { return CdsPlano->applyUpdates(-1) == 0; })) {
                 CdsPlano->cancelUpdates();
                 sucesso = false;
-            } else if (propria) {
-                c->commit();
             }
         }
         if (sucesso)
@@ -814,28 +798,14 @@ void TFPlanoContas::AutomaticoClick()
             CdsPlano->fieldByName(QStringLiteral("CODIGO_KVO")).setAsString(codigo);
             CdsPlano->post();
         }
-        data::Connection *c = dm->Conexao;
-        const bool propria = !c->inTransaction();
-        if (propria)
-            c->startTransaction();
-        int falhas = 0;
         try {
-            falhas = CdsPlano->applyUpdates(-1);
+            sucesso = dm->Conexao->withTransaction([this] { return CdsPlano->applyUpdates(-1) == 0; });
         } catch (...) {
-            if (propria && c->inTransaction())
-                c->rollback();
             CdsPlano->cancelUpdates();
             throw;
         }
-        if (falhas > 0) {
-            if (propria)
-                c->rollback();
+        if (!sucesso)
             CdsPlano->cancelUpdates();
-        } else {
-            if (propria)
-                c->commit();
-            sucesso = true;
-        }
     } catch (const std::exception &ex) {
         trataExcecaoGlobal(this, ex);
         return;

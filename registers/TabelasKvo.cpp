@@ -116,19 +116,6 @@ struct Tabela
     QString fim;
 };
 
-// Blanks and control characters at both ends, as the spreadsheet's texts
-// are trimmed.
-QString apara(const QString &t)
-{
-    qsizetype i = 0;
-    qsizetype f = t.size();
-    while (i < f && t[i].unicode() <= 0x20)
-        ++i;
-    while (f > i && t[f - 1].unicode() <= 0x20)
-        --f;
-    return t.mid(i, f - i);
-}
-
 QString textoDoErro(const std::exception &e)
 {
     if (const auto *erro = dynamic_cast<const Erro *>(&e))
@@ -152,7 +139,9 @@ void atribuiInteiro(data::Field &campo, const ValorCelula &v)
         }
         break;
     case ValorCelula::Tipo::Texto: {
-        const QString t = apara(v.texto);
+        // The workbook's texts lose the blanks and control characters at
+        // their ends.
+        const QString t = AparaControles(v.texto).toString();
         if (t.isEmpty()) {
             campo.clear();
             return;
@@ -309,7 +298,7 @@ ResultadoImportacao ImportacaoTabelasKvo::executa(const QString &planilha, const
         iniciaProgresso(linhas + 1);
         for (int passo = 0; passo < linhas; ++passo) {
             const int linha = passo + 2;
-            if (apara(pasta.celula(linha, 1).comoTexto()).isEmpty()) {
+            if (AparaControles(pasta.celula(linha, 1).comoTexto()).isEmpty()) {
                 linhaLida(QString());
                 break;
             }

@@ -111,28 +111,15 @@ bool TdmdXmlForFiles::grava(const QString &nome, const QByteArray &pacote)
     cdsXML_DB->fieldByName(QStringLiteral("ARQUIVO")).setAsBytes(pacote);
     cdsXML_DB->post();
 
-    // A transaction of our own unless the caller holds one; the caller's is
-    // the caller's to end.
-    const bool propria = !c->inTransaction();
-    if (propria)
-        c->startTransaction();
-    int falhas = 0;
+    bool gravado = false;
     try {
-        falhas = cdsXML_DB->applyUpdates(-1);
+        gravado = c->withTransaction([this] { return cdsXML_DB->applyUpdates(-1) == 0; });
     } catch (...) {
-        if (propria && c->inTransaction())
-            c->rollback();
         cdsXML_DB->close();
         throw;
     }
-    if (propria) {
-        if (falhas > 0)
-            c->rollback();
-        else
-            c->commit();
-    }
     cdsXML_DB->close();
-    return falhas == 0;
+    return gravado;
 }
 
 void TdmdXmlForFiles::renomeiaLocal(const QString &local)

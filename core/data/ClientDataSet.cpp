@@ -215,6 +215,28 @@ struct ClientDataSet::Private
         return -1;
     }
 
+    /// The view position of the first record whose columns hold the values
+    /// (texts compared without case and as prefixes when asked); -1 when
+    /// none does.
+    int findInView(const std::vector<int> &cols, const QVariantList &values, bool caseInsensitive, bool partial) const
+    {
+        std::vector<bool> text;
+        for (int c : cols) {
+            const FieldType t = q->field(c).dataType();
+            text.push_back(isTextType(t) || t == FieldType::Memo);
+        }
+        for (size_t p = 0; p < view.size(); ++p) {
+            const std::uint8_t *row = recs[view[p]].data.get();
+            bool match = true;
+            for (size_t k = 0; k < cols.size() && match; ++k)
+                match = layout.compareValue(row, cols[k], values[qsizetype(k)], caseInsensitive && text[k],
+                                            partial && text[k]) == 0;
+            if (match)
+                return int(p);
+        }
+        return -1;
+    }
+
     /// Puts a record into the view at its place (index order, or `at`).
     int placeInView(std::uint32_t rec, int at)
     {
@@ -233,6 +255,19 @@ struct ClientDataSet::Private
         }
         view.insert(view.begin() + std::ptrdiff_t(pos), rec);
         return int(pos);
+    }
+
+    /// The cursor after a post placed the record at `pos` of the view (-1:
+    /// the record left the view).
+    void cursorAfterPost(int pos)
+    {
+        if (pos >= 0)
+            cur = pos;
+        else if (cur >= int(view.size()))
+            cur = int(view.size()) - 1;
+        bof = eof = view.empty();
+        reset();
+        moved();
     }
 
     void setSortKeys(const std::vector<SortKey> &keys)
@@ -420,6 +455,17 @@ struct ClientDataSet::Private
     {
         if (h)
             h(*q);
+    }
+
+    /// Appends a record of the values read (the calculated fields filled
+    /// first when `calc`).
+    void appendFetched(std::vector<QVariant> &values, bool calc)
+    {
+        Rec r;
+        if (calc)
+            calculate(values);
+        r.data = layout.encode(values.data(), &arena);
+        recs.push_back(std::move(r));
     }
 
     // ---- calculated fields ----------------------------------------------
@@ -960,11 +1006,7 @@ void ClientDataSet::open()
                 for (int i = 0; i < sourceCount; ++i)
                     if (target[size_t(i)] >= 0)
                         values[size_t(target[size_t(i)])] = std::move(source[size_t(i)]);
-                Rec r;
-                if (calc)
-                    d->calculate(values);
-                r.data = d->layout.encode(values.data(), &d->arena);
-                d->recs.push_back(std::move(r));
+                d->appendFetched(values, calc);
             }
             query->close();
         } catch (...) {
@@ -1000,11 +1042,7 @@ void ClientDataSet::installRows(const FieldDefs &defs, std::vector<std::vector<Q
     d->recs.reserve(rows.size());
     for (auto &values : rows) {
         values.resize(n);
-        Rec r;
-        if (calc)
-            d->calculate(values);
-        r.data = d->layout.encode(values.data(), &d->arena);
-        d->recs.push_back(std::move(r));
+        d->appendFetched(values, calc);
         std::vector<QVariant>().swap(values);
     }
     d->finishOpen();
@@ -1211,27 +1249,18 @@ bool ClientDataSet::locate(const QString &fields, const QVariantList &values, Lo
         }
         converted << v;
     }
-    const bool ci = options.testFlag(LocateOption::CaseInsensitive);
-    const bool partial = options.testFlag(LocateOption::PartialKey);
-    for (size_t p = 0; p < d->view.size(); ++p) {
-        const std::uint8_t *row = d->recs[d->view[p]].data.get();
-        bool match = true;
-        for (size_t k = 0; k < cols.size() && match; ++k) {
-            const bool isText = isTextType(field(cols[k]).dataType()) || field(cols[k]).dataType() == FieldType::Memo;
-            match = d->layout.compareValue(row, cols[k], converted[qsizetype(k)], ci && isText, partial && isText) == 0;
-        }
-        if (match) {
-            if (int(p) != d->cur) {
-                d->fire(beforeScroll);
-                d->cur = int(p);
-                d->moved();
-                d->fire(afterScroll);
-            }
-            d->bof = d->eof = false;
-            return true;
-        }
+    const int p = d->findInView(cols, converted, options.testFlag(LocateOption::CaseInsensitive),
+                                options.testFlag(LocateOption::PartialKey));
+    if (p < 0)
+        return false;
+    if (p != d->cur) {
+        d->fire(beforeScroll);
+        d->cur = p;
+        d->moved();
+        d->fire(afterScroll);
     }
-    return false;
+    d->bof = d->eof = false;
+    return true;
 }
 
 bool ClientDataSet::locate(const QString &field, const QVariant &value, LocateOptions options)
@@ -1258,22 +1287,17 @@ QVariant ClientDataSet::lookupValue(const QString &keyFields, const QVariantList
             return QVariant();
         }
     }
+    const int p = d->findInView(cols, converted, false, false);
+    if (p < 0)
+        return QVariant();
+    const std::uint8_t *row = d->recs[d->view[size_t(p)]].data.get();
     const QStringList results = splitFieldList(resultFields);
-    for (size_t p = 0; p < d->view.size(); ++p) {
-        const std::uint8_t *row = d->recs[d->view[p]].data.get();
-        bool match = true;
-        for (size_t k = 0; k < cols.size() && match; ++k)
-            match = d->layout.compareValue(row, cols[k], converted[qsizetype(k)], false, false) == 0;
-        if (!match)
-            continue;
-        if (results.size() == 1)
-            return d->layout.value(row, fieldByName(results[0]).index());
-        QVariantList out;
-        for (const QString &r : results)
-            out << d->layout.value(row, fieldByName(r).index());
-        return out;
-    }
-    return QVariant();
+    if (results.size() == 1)
+        return d->layout.value(row, fieldByName(results[0]).index());
+    QVariantList out;
+    for (const QString &r : results)
+        out << d->layout.value(row, fieldByName(r).index());
+    return out;
 }
 
 Bookmark ClientDataSet::bookmark() const
@@ -1429,13 +1453,7 @@ void ClientDataSet::postOnce()
         d->buffer.clear();
         d->changed.clear();
         setState(DataSetState::Browse);
-        if (pos >= 0)
-            d->cur = pos;
-        else if (d->cur >= int(d->view.size()))
-            d->cur = int(d->view.size()) - 1;
-        d->bof = d->eof = d->view.empty();
-        d->reset();
-        d->moved();
+        d->cursorAfterPost(pos);
     } else {
         Rec &r = d->recs[index];
         d->uniqueRemove(index);
@@ -1453,14 +1471,7 @@ void ClientDataSet::postOnce()
         const bool reorder = !d->sortKeys.empty() || d->filtered;
         if (reorder) {
             d->view.erase(d->view.begin() + d->cur);
-            const int pos = d->placeInView(index, d->cur);
-            if (pos >= 0)
-                d->cur = pos;
-            else if (d->cur >= int(d->view.size()))
-                d->cur = int(d->view.size()) - 1;
-            d->bof = d->eof = d->view.empty();
-            d->reset();
-            d->moved();
+            d->cursorAfterPost(d->placeInView(index, d->cur));
         } else {
             d->updated(d->cur);
         }

@@ -246,6 +246,27 @@ void Connection::rollback()
         throw detail::databaseError(db.lastError(), QStringLiteral("ROLLBACK"), m_settings.databaseName);
 }
 
+bool Connection::withTransaction(const std::function<bool()> &work)
+{
+    const bool own = !m_inTransaction;
+    if (own)
+        startTransaction();
+    try {
+        const bool ok = work();
+        if (own) {
+            if (ok)
+                commit();
+            else
+                rollback();
+        }
+        return ok;
+    } catch (...) {
+        if (own)
+            rollback();
+        throw;
+    }
+}
+
 int Connection::execute(const QString &sql, const Params &params)
 {
     SqlQuery q(this, sql);

@@ -74,6 +74,12 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
+    /// Runs `work` as one whole: in a transaction of its own unless one is
+    /// open already (the caller's stays the caller's to end). Its own
+    /// transaction is committed when `work` returns true and rolled back when
+    /// it returns false or raises (the error goes on). Returns what `work`
+    /// returned.
+    bool withTransaction(const std::function<bool()> &work);
 
     /// Runs one statement with bound parameters and returns the rows it
     /// affected. Outside a transaction it is committed at once.

@@ -111,22 +111,7 @@ std::optional<bool> parseBoolean(const QString &text)
 
 bool isNumericMeta(int id)
 {
-    switch (id) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
+    return isIntegerMetaType(id) || id == QMetaType::Char || id == QMetaType::SChar || id == QMetaType::UChar;
 }
 
 bool isDecimalVariant(const QVariant &v)

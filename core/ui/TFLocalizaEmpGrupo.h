@@ -1,19 +1,12 @@
 #pragma once
 
-#include "core/ui/DialogoPesquisa.h"
-
-class QPushButton;
+#include "core/ui/DialogoGrade.h"
 
 namespace kvo {
 
-namespace data {
-class ClientDataSet;
-}
-class GradePesquisa;
-
 /// Lookup of an entity group ("Entidades Contábeis Grupo"): after OK,
 /// cdsLocGrupo is on the chosen group (GRUPO, DESCRICAO).
-class TFLocalizaEmpGrupo : public DialogoPesquisa
+class TFLocalizaEmpGrupo : public DialogoGrade
 {
     Q_OBJECT
 public:
@@ -21,14 +14,9 @@ public:
     ~TFLocalizaEmpGrupo() override;
 
     data::ClientDataSet *cdsLocGrupo = nullptr;
-    GradePesquisa *DBGrid1 = nullptr;
-    QPushButton *BtnOk = nullptr;
     QPushButton *BtnCancela = nullptr;
     /// Kept hidden: groups are kept in the accounting product.
     QPushButton *BtnNovo = nullptr;
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 } // namespace kvo

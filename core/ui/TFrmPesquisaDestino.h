@@ -1,21 +1,14 @@
 #pragma once
 
-#include "core/ui/DialogoPesquisa.h"
-
-class QPushButton;
+#include "core/ui/DialogoGrade.h"
 
 namespace kvo {
-
-namespace data {
-class ClientDataSet;
-}
-class GradePesquisa;
 
 /// Lookup of the destination units of one entity ("Pesquisa de Destinos da
 /// Entidade"): COD, DESTI and EMPRESA of DESTINO for CodEntidade (a bound
 /// value), ordered by code and name. Warns when the entity has none and
 /// stays open. OK is the default button.
-class TFrmPesquisaDestino : public DialogoPesquisa
+class TFrmPesquisaDestino : public DialogoGrade
 {
     Q_OBJECT
 public:
@@ -23,14 +16,13 @@ public:
     ~TFrmPesquisaDestino() override;
 
     data::ClientDataSet *cdsLocDestino = nullptr;
-    GradePesquisa *DBGrid1 = nullptr;
-    QPushButton *BtnOk = nullptr;
     QPushButton *BtnVoltar = nullptr;
     /// The entity whose destination units are listed.
     QString CodEntidade;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void abreDados() override;
+    void dadosAbertos() override;
 };
 
 } // namespace kvo

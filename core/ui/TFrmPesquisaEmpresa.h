@@ -1,22 +1,15 @@
 #pragma once
 
-#include "core/ui/DialogoPesquisa.h"
-
-class QPushButton;
+#include "core/ui/DialogoGrade.h"
 
 namespace kvo {
-
-namespace data {
-class ClientDataSet;
-}
-class GradePesquisa;
 
 /// Lookup of entities ("Pesquisa de Entidades"): EMPRESA, NOME and the
 /// court unit code of TABEMPRESA, ordered by name. A caller may replace the
 /// query of cdsLocEmpresa (or open it itself) before showing the dialog;
 /// after OK it reads the chosen row from cdsLocEmpresa. OK is the default
 /// button: Enter anywhere presses it, as does a double click on the grid.
-class TFrmPesquisaEmpresa : public DialogoPesquisa
+class TFrmPesquisaEmpresa : public DialogoGrade
 {
     Q_OBJECT
 public:
@@ -24,12 +17,7 @@ public:
     ~TFrmPesquisaEmpresa() override;
 
     data::ClientDataSet *cdsLocEmpresa = nullptr;
-    GradePesquisa *DBGrid1 = nullptr;
-    QPushButton *BtnOk = nullptr;
     QPushButton *BtnVoltar = nullptr;
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 } // namespace kvo

@@ -1,19 +1,12 @@
 #pragma once
 
-#include "core/ui/DialogoPesquisa.h"
-
-class QPushButton;
+#include "core/ui/DialogoGrade.h"
 
 namespace kvo {
 
-namespace data {
-class ClientDataSet;
-}
-class GradePesquisa;
-
 /// Lookup of a special fund ("Pesquisa de Fundos Especiais"): after OK,
 /// cdsLocFundo is on the chosen fund (every column of CADFUNDO).
-class TFrmPesquisaFundo : public DialogoPesquisa
+class TFrmPesquisaFundo : public DialogoGrade
 {
     Q_OBJECT
 public:
@@ -21,14 +14,9 @@ public:
     ~TFrmPesquisaFundo() override;
 
     data::ClientDataSet *cdsLocFundo = nullptr;
-    GradePesquisa *DBGrid1 = nullptr;
-    QPushButton *BtnOk = nullptr;
     QPushButton *BtnCancela = nullptr;
     /// Kept hidden: funds are kept in the accounting product.
     QPushButton *BtnIncluir = nullptr;
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 } // namespace kvo

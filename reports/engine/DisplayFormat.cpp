@@ -373,23 +373,9 @@ QString formatDateTime(const QDateTime &value, QStringView format)
 
 bool isNumber(const QVariant &value)
 {
-    if (value.metaType() == QMetaType::fromType<Decimal>())
-        return true;
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    const int id = value.metaType().id();
+    return value.metaType() == QMetaType::fromType<Decimal>() || isIntegerMetaType(id) || id == QMetaType::Double ||
+           id == QMetaType::Float;
 }
 
 std::optional<Decimal> toDecimal(const QVariant &value)
@@ -433,19 +419,12 @@ QString formatValue(const QVariant &value, QStringView format)
         return {};
     if (value.metaType() == QMetaType::fromType<Decimal>())
         return formatNumber(value.value<Decimal>(), format);
+    if (isIntegerMetaType(value.metaType().id()))
+        return format.isEmpty() ? value.toString() : formatNumber(*toDecimal(value), format);
     switch (value.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float:
         return formatNumber(value.toDouble(), format);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return format.isEmpty() ? value.toString() : formatNumber(*toDecimal(value), format);
     case QMetaType::QDate:
         return formatDateTime(QDateTime(value.toDate(), QTime(0, 0)), format.isEmpty() ? u"dd/mm/yyyy" : format);
     case QMetaType::QDateTime: {

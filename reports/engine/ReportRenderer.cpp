@@ -67,6 +67,36 @@ bool straddles(Unit t, Unit b, Unit c)
 {
     return t < c && c < b;
 }
+// Moves the items `dy` down onto the end of `to`.
+void moveItems(std::vector<PageItem> &from, Unit dy, std::vector<PageItem> &to)
+{
+    for (auto &it : from) {
+        it.rect.translate(0, dy);
+        to.push_back(std::move(it));
+    }
+}
+
+// Moves the cut `c` off every item and atom it would go through: up to
+// their top (`up`, stopping at 0) or down to their bottom, until it goes
+// through none.
+Unit moveCutOff(const Block &b, Unit c, bool up)
+{
+    bool moved = true;
+    while (moved && (!up || c > 0)) {
+        moved = false;
+        auto moveOff = [&](Unit t, Unit bt) {
+            if (straddles(t, bt, c)) {
+                c = up ? t : bt;
+                moved = true;
+            }
+        };
+        for (const auto &i : b.items)
+            moveOff(top(i), bottom(i));
+        for (const auto &s : b.atoms)
+            moveOff(s.top, s.bottom);
+    }
+    return c;
+}
 
 // The lowest point at or above `limit` where the block can be cut without
 // cutting any of its atoms; 0 when there is none.
@@ -74,24 +104,7 @@ Unit validCut(const Block &b, Unit limit)
 {
     if (!b.splittable || limit <= 0)
         return 0;
-    Unit c = std::min(limit, b.height);
-    bool moved = true;
-    while (moved && c > 0) {
-        moved = false;
-        for (const auto &i : b.items) {
-            if (straddles(top(i), bottom(i), c)) {
-                c = top(i);
-                moved = true;
-            }
-        }
-        for (const auto &s : b.atoms) {
-            if (straddles(s.top, s.bottom, c)) {
-                c = s.top;
-                moved = true;
-            }
-        }
-    }
-    return c;
+    return moveCutOff(b, std::min(limit, b.height), true);
 }
 
 // Height of the block's first part that cannot be cut.
@@ -106,23 +119,7 @@ Unit firstPiece(const Block &b)
     for (const auto &s : b.atoms)
         if (s.bottom > 0)
             c = std::min(c, s.bottom);
-    bool moved = true;
-    while (moved) {
-        moved = false;
-        for (const auto &i : b.items) {
-            if (straddles(top(i), bottom(i), c)) {
-                c = bottom(i);
-                moved = true;
-            }
-        }
-        for (const auto &s : b.atoms) {
-            if (straddles(s.top, s.bottom, c)) {
-                c = s.bottom;
-                moved = true;
-            }
-        }
-    }
-    return std::min(c, b.height);
+    return std::min(moveCutOff(b, c, false), b.height);
 }
 
 // Cuts the block at `c`: returns the part above, leaves the rest in `b`.
@@ -1072,14 +1069,8 @@ std::optional<Block> Generator::evaluate(Band &band)
             deferredPiece(p, height);
         }
         const Unit dy = p.top + p.shift;
-        for (auto &it : p.hard) {
-            it.rect.translate(0, dy);
-            block.items.push_back(std::move(it));
-        }
-        for (auto &it : p.soft) {
-            it.rect.translate(0, dy);
-            block.soft.push_back(std::move(it));
-        }
+        moveItems(p.hard, dy, block.items);
+        moveItems(p.soft, dy, block.soft);
         for (const auto &s : p.atoms)
             block.atoms.push_back({s.top + dy, s.bottom + dy});
     }
@@ -1376,14 +1367,8 @@ void Generator::subReportPiece(Piece &p, Component &c)
         child.setLink(valueKey(fieldValue(QString(), c.masterLinkField)), pipe->fieldIndex(c.detailLinkField));
     Unit y = 0;
     for (Block &b : child.runAll()) {
-        for (auto &it : b.items) {
-            it.rect.translate(0, y);
-            p.hard.push_back(std::move(it));
-        }
-        for (auto &it : b.soft) {
-            it.rect.translate(0, y);
-            p.soft.push_back(std::move(it));
-        }
+        moveItems(b.items, y, p.hard);
+        moveItems(b.soft, y, p.soft);
         for (const auto &s : b.atoms)
             p.atoms.push_back({s.top + y, s.bottom + y});
         if (!b.splittable)
@@ -1523,31 +1508,25 @@ void Paginator::place(Block b)
             put(b, true);
             return;
         }
-        const Unit cut = validCut(b, avail);
-        if (cut > 0) {
-            Block head = split(b, cut);
-            put(head, true);
-            // What is left may be only the band's bottom space: that does not
-            // open a page of its own.
-            if (b.items.empty() && b.atoms.empty())
+        Unit cut = validCut(b, avail);
+        if (cut <= 0 && m_bodyBlocks > 0) {
+            closePage();
+            openPage(false);
+            continue;
+        }
+        if (cut <= 0) {
+            // Not even the first part fits on an empty page: cut it where the
+            // page ends, or print it whole when the page has no room at all.
+            if (avail <= 0) {
+                put(b, true);
                 return;
-            closePage();
-            openPage(false);
-            continue;
+            }
+            cut = avail;
         }
-        if (m_bodyBlocks > 0) {
-            closePage();
-            openPage(false);
-            continue;
-        }
-        // Not even the first part fits on an empty page: cut it where the
-        // page ends, or print it whole when the page has no room at all.
-        if (avail <= 0) {
-            put(b, true);
-            return;
-        }
-        Block head = split(b, avail);
+        Block head = split(b, cut);
         put(head, true);
+        // What is left may be only the band's bottom space: that does not
+        // open a page of its own.
         if (b.items.empty() && b.atoms.empty())
             return;
         closePage();
@@ -1570,14 +1549,8 @@ void Paginator::put(Block &b, bool body)
         m_reprint[b.groupLevel] = std::move(copy);
     }
     if (!m_run.counting) {
-        for (auto &it : b.soft) {
-            it.rect.translate(0, y);
-            m_page.items.push_back(std::move(it));
-        }
-        for (auto &it : b.items) {
-            it.rect.translate(0, y);
-            m_page.items.push_back(std::move(it));
-        }
+        moveItems(b.soft, y, m_page.items);
+        moveItems(b.items, y, m_page.items);
     }
     for (const auto &[i, v] : b.contributions) {
         m_run.pageCalcs[size_t(i)].page.add(v);

@@ -42,6 +42,49 @@ TEST_F(ConnectionTest, StatementsCommitOneByOneOutsideATransaction)
     EXPECT_EQ(isqlValue(QStringLiteral("SELECT NOME FROM KVO_PESSOA;")), QStringLiteral("C"));
 }
 
+// Work run as one whole: a transaction of its own, committed on success and
+// rolled back on a refusal or an error; inside the caller's transaction
+// nothing is ended.
+TEST_F(ConnectionTest, WorkAsOneWholeInATransactionOfItsOwn)
+{
+    auto insere = [this](int codigo) {
+        conn->execute(QStringLiteral("INSERT INTO KVO_PESSOA (EMPRESA, CODIGO, NOME) VALUES (1, :C, 'A')"),
+                      Params{{QStringLiteral("C"), codigo}});
+    };
+    EXPECT_TRUE(conn->withTransaction([&] {
+        insere(1);
+        EXPECT_TRUE(conn->inTransaction());
+        return true;
+    }));
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(countRows(QStringLiteral("KVO_PESSOA")), 1);
+
+    EXPECT_FALSE(conn->withTransaction([&] {
+        insere(2);
+        return false;
+    }));
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(countRows(QStringLiteral("KVO_PESSOA")), 1);
+
+    auto chaveRepetida = [&] {
+        insere(3);
+        insere(3); // the key is taken
+        return true;
+    };
+    EXPECT_THROW(conn->withTransaction(chaveRepetida), DatabaseError);
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(countRows(QStringLiteral("KVO_PESSOA")), 1);
+
+    conn->startTransaction();
+    EXPECT_FALSE(conn->withTransaction([&] {
+        insere(4);
+        return false;
+    }));
+    EXPECT_TRUE(conn->inTransaction()) << "the caller's transaction is the caller's to end";
+    conn->commit();
+    EXPECT_EQ(countRows(QStringLiteral("KVO_PESSOA")), 2);
+}
+
 // A second connection to the same database (the audit log keeps its own)
 // sees committed work, and a closed connection reopens on the next use.
 TEST_F(ConnectionTest, SeveralConnectionsAndReconnect)

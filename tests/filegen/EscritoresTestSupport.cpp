@@ -2,6 +2,7 @@
 
 #include "core/data/ClientDataSet.h"
 #include "filegen/Catalogo.h"
+#include "registers/TabelasKvo.h"
 #include "tests/filegen/FilegenTestSupport.h"
 
 #include <QDir>
@@ -11,31 +12,11 @@
 
 namespace kvo::test {
 
-using data::FieldDef;
-using data::FieldType;
-
-namespace {
-
-void especificacoes(const QString &caminho, const QList<QStringList> &linhas)
-{
-    data::ClientDataSet c;
-    c.fieldDefs() = {FieldDef(QStringLiteral("ANO"), FieldType::String, 4),
-                     FieldDef(QStringLiteral("CODIGO"), FieldType::String, 30),
-                     FieldDef(QStringLiteral("DESCRICAO"), FieldType::String, 255),
-                     FieldDef(QStringLiteral("TIPO"), FieldType::String, 1)};
-    c.createDataSet();
-    for (const QStringList &l : linhas)
-        c.appendRecord({l[0], l[1], l[2], l[3]});
-    c.saveToFile(caminho, data::PacketFormat::Xml);
-}
-
-} // namespace
-
 void criaTabelasTribunal(const QString &pastaMorvix)
 {
     const QString a = QStringLiteral("2026");
-    especificacoes(
-        pastaMorvix + QStringLiteral("ESP_RECEITA_QZ_2013.XML"),
+    gravaTabelaCodigo(
+        pastaMorvix + QStringLiteral("ESP_RECEITA_QZ_2013.XML"), tabelaskvo::camposEspecificacao(),
         {{a, QStringLiteral("1.1.1.2.50.0.0.00"), QStringLiteral("IPTU"), QStringLiteral("0")},
          {a, QStringLiteral("1.1.1.2.50.0.1.00"), QStringLiteral("IPTU - PRINCIPAL"), QStringLiteral("1")},
          {a, QStringLiteral("1.1.1.2.53.0.1.00"), QStringLiteral("ITBI - PRINCIPAL"), QStringLiteral("1")},
@@ -45,8 +26,8 @@ void criaTabelasTribunal(const QString &pastaMorvix)
          {a, QStringLiteral("1.7.5.1.50.0.1.00"), QStringLiteral("FUNDEB"), QStringLiteral("1")},
          {QStringLiteral("2025"), QStringLiteral("9.1.7.1.1.51.1.00"), QStringLiteral("DEDUÇÃO DO FPM"),
           QStringLiteral("1")}});
-    especificacoes(
-        pastaMorvix + QStringLiteral("ESP_DESPESA_QZ_2013.XML"),
+    gravaTabelaCodigo(
+        pastaMorvix + QStringLiteral("ESP_DESPESA_QZ_2013.XML"), tabelaskvo::camposEspecificacao(),
         {{a, QStringLiteral("3.1.90.00.00"), QStringLiteral("APLICAÇÕES DIRETAS"), QStringLiteral("0")},
          {a, QStringLiteral("3.1.90.11.00"), QStringLiteral("VENCIMENTOS"), QStringLiteral("1")},
          {a, QStringLiteral("3.3.90.00.00"), QStringLiteral("APLICAÇÕES DIRETAS"), QStringLiteral("0")},
@@ -60,34 +41,19 @@ void criaTabelasTribunal(const QString &pastaMorvix)
          {QStringLiteral("2025"), QStringLiteral("4.4.90.52.00"), QStringLiteral("EQUIPAMENTOS"),
           QStringLiteral("1")}});
 
-    data::ClientDataSet fonte;
-    fonte.fieldDefs() = {FieldDef(QStringLiteral("ANO"), FieldType::String, 4),
-                         FieldDef(QStringLiteral("CODIGO"), FieldType::String, 30),
-                         FieldDef(QStringLiteral("DESCRICAO"), FieldType::String, 255)};
-    fonte.createDataSet();
+    QList<QVariantList> fontes;
     for (const char *c : {"15000000", "15001001", "15001002", "15400000", "16000000"})
-        fonte.appendRecord({a, QString::fromLatin1(c), QStringLiteral("FONTE ") + QString::fromLatin1(c)});
-    fonte.saveToFile(pastaMorvix + QStringLiteral("FONTE_RECURSO_QZ_2013.XML"), data::PacketFormat::Xml);
+        fontes.append({a, QString::fromLatin1(c), QStringLiteral("FONTE ") + QString::fromLatin1(c)});
+    gravaTabelaCodigo(pastaMorvix + QStringLiteral("FONTE_RECURSO_QZ_2013.XML"), tabelaskvo::camposFonteRecurso(),
+                      fontes);
 
-    data::ClientDataSet plano;
-    plano.fieldDefs() = {FieldDef(QStringLiteral("ANO"), FieldType::String, 4),
-                         FieldDef(QStringLiteral("CODIGO"), FieldType::String, 30),
-                         FieldDef(QStringLiteral("DESCRICAO"), FieldType::String, 255),
-                         FieldDef(QStringLiteral("SEQ"), FieldType::Integer),
-                         FieldDef(QStringLiteral("ATRIB"), FieldType::Integer),
-                         FieldDef(QStringLiteral("FONCODIGO1"), FieldType::String, 5),
-                         FieldDef(QStringLiteral("FONCODIGO2"), FieldType::String, 5),
-                         FieldDef(QStringLiteral("DESCRCONTA"), FieldType::String, 255),
-                         FieldDef(QStringLiteral("TIPO"), FieldType::String, 1),
-                         FieldDef(QStringLiteral("IMPOSTOS"), FieldType::Boolean)};
-    plano.createDataSet();
+    QList<QVariantList> plano;
     // The 2025 row of the cash account carries another sequence number: a
     // reader that forgets the exercise shows it.
-    plano.appendRecord({QStringLiteral("2025"), QStringLiteral("1.1.1.1.1.01.01"), QStringLiteral("CAIXA"), 9, 1,
-                        QVariant(), QStringLiteral("02"), QStringLiteral("FONTE DE RECURSOS"), QStringLiteral("1"),
-                        true});
-    plano.appendRecord({a, QStringLiteral("1.0.0.0.0.00.00"), QStringLiteral("ATIVO"), 100, 1, QVariant(), QVariant(),
-                        QVariant(), QStringLiteral("0"), false});
+    plano.append({QStringLiteral("2025"), QStringLiteral("1.1.1.1.1.01.01"), QStringLiteral("CAIXA"), 9, 1, QVariant(),
+                  QStringLiteral("02"), QStringLiteral("FONTE DE RECURSOS"), QStringLiteral("1"), true});
+    plano.append({a, QStringLiteral("1.0.0.0.0.00.00"), QStringLiteral("ATIVO"), 100, 1, QVariant(), QVariant(),
+                  QVariant(), QStringLiteral("0"), false});
     int seq = 101;
     for (const char *c : {"1.1.1.1.1.01.01", "1.1.1.1.1.06.01", "1.1.1.1.1.06.01", "1.1.1.1.1.50.01", "1.2.3.1.1.01.01",
                           "1.2.3.2.1.01.01", "2.1.1.1.1.01.01", "2.1.3.1.1.01.01", "2.1.8.8.1.01.01", "2.1.8.8.1.01.02",
@@ -98,13 +64,13 @@ void criaTabelasTribunal(const QString &pastaMorvix)
                           "6.2.2.1.3.03.00", "6.2.2.1.3.04.00", "7.2.1.1.1.01.00", "8.2.1.1.1.01.00"}) {
         const QString codigo = QString::fromLatin1(c);
         const bool banco = codigo.startsWith(u"1.1.1.1.1.");
-        plano.appendRecord({a, codigo, QStringLiteral("CONTA DO TRIBUNAL ") + codigo, seq++, 1,
-                            banco ? QVariant(QStringLiteral("01")) : QVariant(),
-                            banco ? QVariant(QStringLiteral("02")) : QVariant(),
-                            banco ? QVariant(QStringLiteral("CONTA BANCÁRIA / FONTE DE RECURSOS")) : QVariant(),
-                            QStringLiteral("1"), false});
+        plano.append({a, codigo, QStringLiteral("CONTA DO TRIBUNAL ") + codigo, seq++, 1,
+                      banco ? QVariant(QStringLiteral("01")) : QVariant(),
+                      banco ? QVariant(QStringLiteral("02")) : QVariant(),
+                      banco ? QVariant(QStringLiteral("CONTA BANCÁRIA / FONTE DE RECURSOS")) : QVariant(),
+                      QStringLiteral("1"), false});
     }
-    plano.saveToFile(pastaMorvix + QStringLiteral("PLANO_CONTAS_QZ.XML"), data::PacketFormat::Xml);
+    gravaTabelaCodigo(pastaMorvix + QStringLiteral("PLANO_CONTAS_QZ.XML"), tabelaskvo::camposPlanoContas(), plano);
 }
 
 ExecucaoEscritores::ExecucaoEscritores(filegen::Leiaute leiaute, const QString &fixture)

@@ -3,6 +3,7 @@
 #include "core/Windows1252.h"
 #include "core/data/ClientDataSet.h"
 #include "filegen/Catalogo.h"
+#include "registers/TabelasKvo.h"
 
 #include <QFile>
 
@@ -10,56 +11,35 @@
 
 namespace kvo::test {
 
-using data::FieldDef;
-using data::FieldType;
+void gravaTabelaCodigo(const QString &caminho, const data::FieldDefs &campos, const QList<QVariantList> &linhas)
+{
+    data::ClientDataSet c;
+    c.fieldDefs() = campos;
+    c.createDataSet();
+    for (const QVariantList &l : linhas)
+        c.appendRecord(l);
+    c.saveToFile(caminho, data::PacketFormat::Xml);
+}
 
 void criaTabelasCodigo(const QString &pastaMorvix, const QString &ano, const QStringList &codigosPlano)
 {
-    auto especificacao = [&](const QString &arquivo, const QList<QStringList> &linhas) {
-        data::ClientDataSet c;
-        c.fieldDefs() = {FieldDef(QStringLiteral("ANO"), FieldType::String, 4),
-                         FieldDef(QStringLiteral("CODIGO"), FieldType::String, 30),
-                         FieldDef(QStringLiteral("DESCRICAO"), FieldType::String, 255),
-                         FieldDef(QStringLiteral("TIPO"), FieldType::String, 1)};
-        c.createDataSet();
-        for (const QStringList &l : linhas)
-            c.appendRecord({ano, l[0], l[1], l[2]});
-        c.saveToFile(pastaMorvix + arquivo, data::PacketFormat::Xml);
-    };
-    especificacao(QStringLiteral("ESP_DESPESA_QZ_2013.XML"),
-                  {{QStringLiteral("33900000"), QStringLiteral("APLICAÇÕES DIRETAS"), QStringLiteral("0")},
-                   {QStringLiteral("33903000"), QStringLiteral("MATERIAL DE CONSUMO"), QStringLiteral("1")},
-                   {QStringLiteral("33903900"), QStringLiteral("SERVIÇOS DE TERCEIROS"), QStringLiteral("1")}});
-    especificacao(QStringLiteral("ESP_RECEITA_QZ_2013.XML"),
-                  {{QStringLiteral("1112500100"), QStringLiteral("IPTU"), QStringLiteral("1")}});
+    gravaTabelaCodigo(
+        pastaMorvix + QStringLiteral("ESP_DESPESA_QZ_2013.XML"), tabelaskvo::camposEspecificacao(),
+        {{ano, QStringLiteral("33900000"), QStringLiteral("APLICAÇÕES DIRETAS"), QStringLiteral("0")},
+         {ano, QStringLiteral("33903000"), QStringLiteral("MATERIAL DE CONSUMO"), QStringLiteral("1")},
+         {ano, QStringLiteral("33903900"), QStringLiteral("SERVIÇOS DE TERCEIROS"), QStringLiteral("1")}});
+    gravaTabelaCodigo(pastaMorvix + QStringLiteral("ESP_RECEITA_QZ_2013.XML"), tabelaskvo::camposEspecificacao(),
+                      {{ano, QStringLiteral("1112500100"), QStringLiteral("IPTU"), QStringLiteral("1")}});
+    gravaTabelaCodigo(pastaMorvix + QStringLiteral("FONTE_RECURSO_QZ_2013.XML"), tabelaskvo::camposFonteRecurso(),
+                      {{ano, QStringLiteral("15000000"), QStringLiteral("RECURSOS LIVRES")}});
 
-    data::ClientDataSet fonte;
-    fonte.fieldDefs() = {FieldDef(QStringLiteral("ANO"), FieldType::String, 4),
-                         FieldDef(QStringLiteral("CODIGO"), FieldType::String, 30),
-                         FieldDef(QStringLiteral("DESCRICAO"), FieldType::String, 255)};
-    fonte.createDataSet();
-    fonte.appendRecord({ano, QStringLiteral("15000000"), QStringLiteral("RECURSOS LIVRES")});
-    fonte.saveToFile(pastaMorvix + QStringLiteral("FONTE_RECURSO_QZ_2013.XML"), data::PacketFormat::Xml);
-
-    data::ClientDataSet plano;
-    plano.fieldDefs() = {FieldDef(QStringLiteral("ANO"), FieldType::String, 4),
-                         FieldDef(QStringLiteral("CODIGO"), FieldType::String, 30),
-                         FieldDef(QStringLiteral("DESCRICAO"), FieldType::String, 255),
-                         FieldDef(QStringLiteral("SEQ"), FieldType::Integer),
-                         FieldDef(QStringLiteral("ATRIB"), FieldType::Integer),
-                         FieldDef(QStringLiteral("FONCODIGO1"), FieldType::String, 5),
-                         FieldDef(QStringLiteral("FONCODIGO2"), FieldType::String, 5),
-                         FieldDef(QStringLiteral("DESCRCONTA"), FieldType::String, 255),
-                         FieldDef(QStringLiteral("TIPO"), FieldType::String, 1),
-                         FieldDef(QStringLiteral("IMPOSTOS"), FieldType::Boolean)};
-    plano.createDataSet();
-    plano.appendRecord({ano, QStringLiteral("1.0.0.0.0.00.00"), QStringLiteral("ATIVO"), 900, 0, QVariant(), QVariant(),
-                        QVariant(), QStringLiteral("0"), false});
+    QList<QVariantList> plano{{ano, QStringLiteral("1.0.0.0.0.00.00"), QStringLiteral("ATIVO"), 900, 0, QVariant(),
+                               QVariant(), QVariant(), QStringLiteral("0"), false}};
     int seq = 1;
     for (const QString &c : codigosPlano)
-        plano.appendRecord({ano, c, QStringLiteral("CONTA ") + c, seq++, 1, QVariant(), QVariant(), QVariant(),
-                            QStringLiteral("1"), false});
-    plano.saveToFile(pastaMorvix + QStringLiteral("PLANO_CONTAS_QZ.XML"), data::PacketFormat::Xml);
+        plano.append({ano, c, QStringLiteral("CONTA ") + c, seq++, 1, QVariant(), QVariant(), QVariant(),
+                      QStringLiteral("1"), false});
+    gravaTabelaCodigo(pastaMorvix + QStringLiteral("PLANO_CONTAS_QZ.XML"), tabelaskvo::camposPlanoContas(), plano);
 }
 
 QList<ItemMarcado> todosArquivos2019()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FiltrosSql.h"
+#include "core/data/FieldDefs.h"
 #include "filegen/GeracaoMensal.h"
 
 #include <QList>
@@ -8,6 +9,9 @@
 #include <QStringList>
 
 namespace kvo::test {
+
+/// Writes a court code-table file (an XML packet) of that layout and rows.
+void gravaTabelaCodigo(const QString &caminho, const data::FieldDefs &campos, const QList<QVariantList> &linhas);
 
 /// Writes small court code tables (the four files the generator needs) into
 /// the MORVIX folder, with rows of `ano`. The chart holds the codes given

@@ -105,6 +105,7 @@ TEST(Formatacao, ExtracaoELimpeza)
         {"SoLetrasNumeros acento", [] { return SoLetrasNumeros(u"Água Doce-1"); }, u"guaDoce1"_q},
         {"RemoveEspacos", [] { return RemoveEspacos(u" a b\tc "); }, u"ab\tc"_q},
         {"TrocaEspacoPorSublinhado", [] { return TrocaEspacoPorSublinhado(u"33 90 "); }, u"33_90_"_q},
+        {"AparaControles", [] { return AparaControles(u"\t a b \r\n\x01").toString(); }, u"a b"_q},
         {"RemoveQuebrasLinha", [] { return RemoveQuebrasLinha(u"a\r\nb\nc\rd"); }, u"abcd"_q},
         {"Maiusculas só a-z", [] { return Maiusculas(u"ação é ñ x"); }, u"AçãO é ñ X"_q},
         {"RemoveAcentos", [] { return RemoveAcentos(u"áâãàäåÁÂÃÀÄÅéêèëÉÊÈËíîìïÍÎÌÏóôõòöÓÔÕÒÖúûùüÚÛÙÜçÇñÑýÿÝ"); },

@@ -37,16 +37,8 @@ protected:
         ASSERT_TRUE(kvo::test::showActive(&form));
         leave();
     }
-    void enter()
-    {
-        edit->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-    }
-    void leave()
-    {
-        other->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-    }
+    void enter() { kvo::test::focusByTab(edit); }
+    void leave() { kvo::test::focusByTab(other); }
     QDate stored() const { return cds.fieldByName(QStringLiteral("DATA_DISPENSA")).asDate(); }
 
     kvo::test::ScopedClock clock{QDate(2025, 3, 31)};

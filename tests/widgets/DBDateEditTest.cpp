@@ -37,16 +37,8 @@ protected:
         if (TFrmDBDateEdCal *cal = TFrmDBDateEdCal::existing())
             cal->hide();
     }
-    void enter()
-    {
-        edit->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-    }
-    void leave()
-    {
-        other->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-    }
+    void enter() { kvo::test::focusByTab(edit); }
+    void leave() { kvo::test::focusByTab(other); }
 
     kvo::test::ScopedClock clock{QDate(2025, 3, 31)};
     kvo::test::MemoryDataSource source;

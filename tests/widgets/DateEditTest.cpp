@@ -32,16 +32,8 @@ protected:
         ASSERT_TRUE(kvo::test::showActive(&form));
     }
 
-    void enter()
-    {
-        edit->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-    }
-    void leave()
-    {
-        other->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-    }
+    void enter() { kvo::test::focusByTab(edit); }
+    void leave() { kvo::test::focusByTab(other); }
     /// Types into the (fully selected) field and leaves it.
     void typeAndLeave(const QString &keys)
     {

@@ -40,8 +40,7 @@ protected:
     {
         QWidget *w = child<QWidget>(&form, name);
         ASSERT_NE(w, nullptr);
-        w->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
+        kvo::test::focusByTab(w);
     }
     QColor base(const char *name) { return controlColor(child<QWidget>(&form, name)); }
 

@@ -29,6 +29,14 @@ inline bool showActive(QWidget *form)
     return QTest::qWaitForWindowActive(form);
 }
 
+/// Moves the focus to the widget as the Tab key does and lets the focus
+/// events run.
+inline void focusByTab(QWidget *w)
+{
+    w->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+}
+
 /// Fixes "today" for the time of a test.
 class ScopedClock
 {
