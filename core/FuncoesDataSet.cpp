@@ -1,8 +1,5 @@
 #include "core/FuncoesDataSet.h"
 
-// Compiled once the data layer (core/data) is in the tree.
-#if __has_include("core/data/ClientDataSet.h")
-
 #include "core/data/ClientDataSet.h"
 
 namespace kvo {
@@ -89,5 +86,3 @@ void CopiaRegistros(data::DataSet &origem, data::ClientDataSet &destino)
 }
 
 } // namespace kvo
-
-#endif

@@ -1,7 +1,5 @@
 #include "widgets/DataBindingLink.h"
 
-#if __has_include("widgets/databinding/DataBinding.h")
-
 #include "core/data/ClientDataSet.h"
 #include "core/data/DataErrors.h"
 #include "widgets/TEvDBDateEdit.h"
@@ -141,5 +139,3 @@ void bindDateEdit(TEvDBDateEdit *edit, DataBinding *binding, const QString &fiel
 }
 
 } // namespace kvo
-
-#endif

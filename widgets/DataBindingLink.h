@@ -1,9 +1,5 @@
 #pragma once
 
-// The data layer's form binding; until it is part of the build this file
-// declares nothing.
-#if __has_include("widgets/databinding/DataBinding.h")
-
 #include "widgets/DataSourceLink.h"
 
 #include <QPointer>
@@ -55,5 +51,3 @@ private:
 void bindDateEdit(TEvDBDateEdit *edit, DataBinding *binding, const QString &field);
 
 } // namespace kvo
-
-#endif

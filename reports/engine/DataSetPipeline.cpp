@@ -1,7 +1,5 @@
 #include "reports/engine/DataSetPipeline.h"
 
-#ifdef KVO_REPORT_DATASET_PIPELINE
-
 namespace kvo::report {
 
 QVariant DataSetPipeline::value(int fieldIndex) const
@@ -26,5 +24,3 @@ void DataSetPipeline::next()
 }
 
 } // namespace kvo::report
-
-#endif

@@ -1,13 +1,7 @@
 #pragma once
 
-// The data layer (core/data) is being written on its own branch; this
-// pipeline comes into the build as soon as its headers are in the tree.
-#if __has_include("core/data/DataSet.h")
-
 #include "core/data/DataSet.h"
 #include "reports/engine/Pipeline.h"
-
-#define KVO_REPORT_DATASET_PIPELINE 1
 
 namespace kvo::report {
 
@@ -40,5 +34,3 @@ private:
 };
 
 } // namespace kvo::report
-
-#endif

@@ -1,7 +1,5 @@
 #include "reports/engine/DataSetPipeline.h"
 
-#ifdef KVO_REPORT_DATASET_PIPELINE
-
 #include "core/data/ClientDataSet.h"
 #include "reports/engine/ReportRenderer.h"
 #include "tests/reportengine/ReportTestSupport.h"
@@ -48,5 +46,3 @@ TEST(DataSetPipeline, ReportsPrintClientDataSets)
     cds.setFiltered(true);
     EXPECT_EQ(kvo::test::pageTexts(ReportRenderer::renderAll(report).at(0)), QStringList({QStringLiteral("0,00")}));
 }
-
-#endif

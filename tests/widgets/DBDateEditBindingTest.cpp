@@ -1,7 +1,4 @@
-// The data-aware date edit on a real client dataset, once the data layer's
-// form binding is part of the build.
-#if __has_include("widgets/databinding/DataBinding.h")
-
+// The data-aware date edit on a real client dataset.
 #include "core/data/ClientDataSet.h"
 #include "core/data/DataErrors.h"
 #include "tests/widgets/WidgetTestSupport.h"
@@ -109,5 +106,3 @@ TEST_F(DateEditOnDataSet, ClearingWritesNullAndReadOnlyProtectsTheField)
 }
 
 } // namespace
-
-#endif
