@@ -19,7 +19,7 @@ public:
     static constexpr int MaxScale = 18;
 
     constexpr Decimal() = default;
-    constexpr Decimal(int value)
+    constexpr explicit Decimal(int value)
         : m_units(value)
     {}
 
