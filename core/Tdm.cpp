@@ -25,11 +25,7 @@ QString DataFim;
 QString DataIniSQL;
 QString DataFimSQL;
 
-namespace {
-
-// What every connection to the exercise's database shares; the database is
-// the folder of `tipo` and the file name.
-data::ConnectionSettings configuracao(const QString &tipo, const QString &arquivo)
+data::ConnectionSettings configuracaoBanco(const QString &tipo, const QString &arquivo)
 {
     data::ConnectionSettings s;
     s.databaseName = RetornaCaminho(tipo) + arquivo;
@@ -39,6 +35,8 @@ data::ConnectionSettings configuracao(const QString &tipo, const QString &arquiv
     s.clientLibrary = IniFile::read(ArquivoQiraIni(), u"QIRA", u"DLL");
     return s;
 }
+
+namespace {
 
 QString arquivoDoBanco()
 {
@@ -54,7 +52,7 @@ bool TestaConexaoBanco(const QString &arquivo, const QString &tipo)
         const qsizetype d = t.indexOf(u'D');
         if (d >= 0)
             t[d] = u'B';
-        data::Connection teste(configuracao(t, arquivo));
+        data::Connection teste(configuracaoBanco(t, arquivo));
         teste.open();
         teste.close();
         return true;
@@ -78,22 +76,15 @@ Tdm::Tdm(QObject *parent)
     };
     defineReconexao([this] { Conexao->reconnect(); });
     // Rules of the error translator read through a connection of their own.
-    defineLeituraAvulsa([](const QString &sql, const QVariantList &parametros) -> std::optional<QVariantList> {
-        data::Connection avulsa(configuracao(QStringLiteral("B"), arquivoDoBanco()));
-        QString comNomes = sql;
-        data::Params p;
-        for (int i = 0; i < parametros.size(); ++i) {
-            comNomes.replace(comNomes.indexOf(u'?'), 1, QStringLiteral(":P%1").arg(i));
-            p.set(QStringLiteral("P%1").arg(i), parametros[i]);
-        }
-        data::SqlQuery q(&avulsa, comNomes);
-        q.params() = p;
+    defineLeituraAvulsa([](const QString &sql, const data::Params &parametros) -> std::optional<QVariantList> {
+        data::Connection avulsa(configuracaoBanco(QStringLiteral("B"), arquivoDoBanco()));
+        data::SqlQuery q(&avulsa, sql);
+        q.params() = parametros;
         q.open();
-        if (q.eof())
-            return QVariantList();
         QVariantList linha;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            linha << q.field(i).value();
+        if (!q.eof())
+            for (int i = 0; i < q.fieldCount(); ++i)
+                linha << q.field(i).value();
         q.close();
         avulsa.close();
         return linha;
@@ -184,7 +175,7 @@ void Tdm::preparaConexao(data::Connection &c)
         messageService().show(r);
         encerraPrograma(1);
     }
-    c.setSettings(configuracao(QStringLiteral("B"), arquivo));
+    c.setSettings(configuracaoBanco(QStringLiteral("B"), arquivo));
 }
 
 void Tdm::DataModuleCreate()

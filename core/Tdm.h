@@ -16,6 +16,7 @@ class Connection;
 class DeltaRecord;
 class Params;
 class SqlQuery;
+struct ConnectionSettings;
 enum class UpdateKind;
 } // namespace data
 
@@ -117,6 +118,11 @@ extern QString DataIni;
 extern QString DataFim;
 extern QString DataIniSQL;
 extern QString DataFimSQL;
+
+/// What every connection to the exercise's database shares: the folder of
+/// `tipo` followed by the file name, the installation's user, password and
+/// role, the configured client library.
+data::ConnectionSettings configuracaoBanco(const QString &tipo, const QString &arquivo);
 
 /// Whether a connection to that database file can be opened. The folder is
 /// that of `tipo` with its first "D" read as "B". Never raises.

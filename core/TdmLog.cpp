@@ -1,7 +1,6 @@
 #include "core/TdmLog.h"
 
 #include "core/Caminhos.h"
-#include "core/Instalacao.h"
 #include "core/Messages.h"
 #include "core/TCadCli.h"
 #include "core/Tdm.h"
@@ -168,13 +167,9 @@ void TdmLog::preparaConexao(data::Connection &c)
         c.setSettings(data::ConnectionSettings{});
         return;
     }
-    data::ConnectionSettings s;
-    s.databaseName = RetornaCaminho(QStringLiteral("B")) + arquivo;
-    s.userName = instalacao::usuarioBanco();
-    s.password = instalacao::senhaBanco();
-    s.roleName = instalacao::papelBanco();
-    QString dll = ini.value(u"QIRA", u"DLL");
-    s.clientLibrary = dll.isEmpty() ? QStringLiteral("FBCLIENT.DLL") : dll;
+    data::ConnectionSettings s = configuracaoBanco(QStringLiteral("B"), arquivo);
+    if (s.clientLibrary.isEmpty())
+        s.clientLibrary = QStringLiteral("FBCLIENT.DLL");
     c.setSettings(s);
 }
 

@@ -54,7 +54,7 @@ void caixaInformacao(const QString &texto, const QString &titulo = QStringLitera
     messageService().show(r);
 }
 
-std::optional<QVariantList> leAvulso(const QString &sql, const QVariantList &parametros)
+std::optional<QVariantList> leAvulso(const QString &sql, const data::Params &parametros)
 {
     if (!leituraAvulsa())
         return std::nullopt;
@@ -287,9 +287,14 @@ bool TrataErroBanco(const QString &texto)
 
     if (u.contains(QStringLiteral("UNQ1_DESCON_DETALHE")) && u.contains(QStringLiteral("_RECEIT_DESCON_DETALHE")) &&
         u.contains(QStringLiteral("_DESCSUB")) && u.contains(QStringLiteral("_SUBORD"))) {
-        const QString sql = QStringLiteral("SELECT A.VALOR FROM CONFIG_QIRA A WHERE A.MODULO = ? AND A.PARAMETRO = ?");
-        const auto r = leAvulso(sql, {QStringLiteral("CONTAS"), QStringLiteral("RECEITA_DETALHE")});
-        const auto p = r ? leAvulso(sql, {QStringLiteral("CONTAS"), QStringLiteral("CTA_PAG_DESCO")}) : std::nullopt;
+        const QString sql =
+            QStringLiteral("SELECT A.VALOR FROM CONFIG_QIRA A WHERE A.MODULO = :MODULO AND A.PARAMETRO = :PARAMETRO");
+        auto parametro = [](const QString &nome) {
+            return data::Params{{QStringLiteral("MODULO"), QStringLiteral("CONTAS")},
+                                {QStringLiteral("PARAMETRO"), nome}};
+        };
+        const auto r = leAvulso(sql, parametro(QStringLiteral("RECEITA_DETALHE")));
+        const auto p = r ? leAvulso(sql, parametro(QStringLiteral("CTA_PAG_DESCO"))) : std::nullopt;
         if (r && p) {
             const QString vr = coluna(r, 0).trimmed();
             const QString vp = coluna(p, 0).trimmed();

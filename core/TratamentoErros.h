@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/Params.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -21,7 +23,7 @@ QString ExtraiTrechoErro(qsizetype posicao, const QString &texto);
 
 /// Reads one row through a throw-away connection to the exercise's database;
 /// nothing on any failure. The main data module installs it.
-using LeituraAvulsa = std::function<std::optional<QVariantList>(const QString &sql, const QVariantList &parametros)>;
+using LeituraAvulsa = std::function<std::optional<QVariantList>(const QString &sql, const data::Params &parametros)>;
 void defineLeituraAvulsa(LeituraAvulsa leitura);
 
 /// The handler of every exception that no module catches.

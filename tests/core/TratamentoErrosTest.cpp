@@ -40,7 +40,7 @@ protected:
 // Reads through a real connection to a test database.
 LeituraAvulsa leituraReal(const QString &caminho)
 {
-    return [caminho](const QString &sql, const QVariantList &parametros) -> std::optional<QVariantList> {
+    return [caminho](const QString &sql, const data::Params &parametros) -> std::optional<QVariantList> {
         std::optional<QVariantList> linha;
         {
             auto c = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("avulsa"));
@@ -50,8 +50,8 @@ LeituraAvulsa leituraReal(const QString &caminho)
             if (c.open()) {
                 QSqlQuery q(c);
                 q.prepare(sql);
-                for (const auto &p : parametros)
-                    q.addBindValue(p);
+                for (const QString &nome : parametros.names())
+                    q.bindValue(u':' + nome, parametros.value(nome));
                 if (q.exec() && q.next()) {
                     QVariantList l;
                     for (int i = 0; i < q.record().count(); ++i)
