@@ -62,11 +62,15 @@ QByteArray TEvCriptografa::CriptoBytes() const
     return CodificaWindows1252(m_bin);
 }
 
+QString parametroBytes(const QString &parametro)
+{
+    return QStringLiteral("CAST(CAST(:%1 AS BLOB SUB_TYPE BINARY) AS VARCHAR(255) CHARACTER SET OCTETS)")
+        .arg(parametro);
+}
+
 QString condicaoBytes(const QString &coluna, const QString &parametro)
 {
-    return QStringLiteral("CAST(%1 AS VARCHAR(255) CHARACTER SET OCTETS) = CAST(CAST(:%2 AS BLOB SUB_TYPE BINARY) AS "
-                          "VARCHAR(255) CHARACTER SET OCTETS)")
-        .arg(coluna, parametro);
+    return QStringLiteral("CAST(%1 AS VARCHAR(255) CHARACTER SET OCTETS) = ").arg(coluna) + parametroBytes(parametro);
 }
 
 QString expressaoBytes(const QString &coluna)

@@ -57,6 +57,9 @@ private:
 /// on the bytes themselves: the driver talks UTF-8 to the database, and
 /// enciphered codes hold bytes that no character set would let through.
 QString condicaoBytes(const QString &coluna, const QString &parametro);
+/// The bytes bound to parameter `parametro` (a QByteArray) as a text value,
+/// for an insert or an update of a column that holds enciphered bytes.
+QString parametroBytes(const QString &parametro);
 /// Select expression that gives a column's bytes as they are stored.
 QString expressaoBytes(const QString &coluna);
 

@@ -6,16 +6,6 @@
 
 namespace kvo {
 
-namespace {
-
-QString bytes(const QString &parametro)
-{
-    return QStringLiteral("CAST(CAST(:%1 AS BLOB SUB_TYPE BINARY) AS VARCHAR(255) CHARACTER SET OCTETS)")
-        .arg(parametro);
-}
-
-} // namespace
-
 void gravaUsuarioDemo(data::Connection &conexao, const QString &nome, const QString &codigo, const QString &direitos,
                       const QList<int> &entidades, const QString &cpf)
 {
@@ -28,12 +18,12 @@ void gravaUsuarioDemo(data::Connection &conexao, const QString &nome, const QStr
                    {QStringLiteral("CPF"), cpf.isEmpty() ? QVariant() : QVariant(cpf)},
                    {QStringLiteral("PERMISSAO"), direitosCifrados.CriptoBytes()}};
     conexao.execute(QStringLiteral("INSERT INTO SENHA (CODIGO, NOME, CPF, PERMISSAO) VALUES (") +
-                        bytes(QStringLiteral("CODIGO")) + QStringLiteral(", :NOME, :CPF, ") +
-                        bytes(QStringLiteral("PERMISSAO")) + u')',
+                        parametroBytes(QStringLiteral("CODIGO")) + QStringLiteral(", :NOME, :CPF, ") +
+                        parametroBytes(QStringLiteral("PERMISSAO")) + u')',
                     p);
     for (int e : entidades)
         conexao.execute(QStringLiteral("INSERT INTO PERMISSAO (CODIGO, MODULO, OPCAO) VALUES (") +
-                            bytes(QStringLiteral("CODIGO")) + QStringLiteral(", 'CONTAS_ENT', :OPCAO)"),
+                            parametroBytes(QStringLiteral("CODIGO")) + QStringLiteral(", 'CONTAS_ENT', :OPCAO)"),
                         data::Params{{QStringLiteral("CODIGO"), codigoCifrado.CriptoBytes()},
                                      {QStringLiteral("OPCAO"), QString::number(e)}});
 }

@@ -142,8 +142,8 @@ TEST_F(AcessoTest, ModuleAndEntityRights)
     // module, not for the main data module's lists.
     TEvCriptografa c;
     c.setText(QStringLiteral("2468"));
-    m->Conexao->execute(QStringLiteral("INSERT INTO SENHA_EMPRESA (CODIGO, EMPRESA) VALUES (CAST(CAST(:C AS BLOB "
-                                       "SUB_TYPE BINARY) AS VARCHAR(255) CHARACTER SET OCTETS), 3)"),
+    m->Conexao->execute(QStringLiteral("INSERT INTO SENHA_EMPRESA (CODIGO, EMPRESA) VALUES (") +
+                            parametroBytes(QStringLiteral("C")) + QStringLiteral(", 3)"),
                         data::Params{{QStringLiteral("C"), c.CriptoBytes()}});
     EXPECT_TRUE(p.Verifica_Permissao_Entidade()) << "two of three";
     EXPECT_EQ(m->entidadesPermitidas(), QStringList{QStringLiteral("2")});

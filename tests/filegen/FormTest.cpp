@@ -366,9 +366,8 @@ TEST_F(FormTest, RightsDecideTheGroupsOfFiles)
     const QByteArray codigo = c.CriptoBytes();
     c.setText(u"NSN"_s);
     const QByteArray direitos = c.CriptoBytes();
-    dm->Conexao->execute(u"INSERT INTO SENHA (CODIGO, NOME, PERMISSAO) VALUES (CAST(CAST(:C AS BLOB SUB_TYPE BINARY) "
-                         u"AS VARCHAR(20) CHARACTER SET OCTETS), 'COMPRADOR', CAST(CAST(:P AS BLOB SUB_TYPE BINARY) AS "
-                         u"VARCHAR(100) CHARACTER SET OCTETS))"_s,
+    dm->Conexao->execute(u"INSERT INTO SENHA (CODIGO, NOME, PERMISSAO) VALUES ("_s + parametroBytes(u"C"_s) +
+                             u", 'COMPRADOR', "_s + parametroBytes(u"P"_s) + u')',
                          {{u"C"_s, codigo}, {u"P"_s, direitos}});
     delete f.data();
     abreForm();
