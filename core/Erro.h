@@ -28,23 +28,6 @@ private:
 
 namespace kvo {
 
-/// Errors of the data-access layer about fields, records and datasets (a
-/// field that must have a value, a dataset not in edit mode...). Their texts
-/// are the ones the global exception handler recognises.
-class ErroDataSet : public Erro
-{
-public:
-    using Erro::Erro;
-};
-
-/// Errors raised by the database itself (through the driver), with the
-/// database's own text.
-class ErroBanco : public Erro
-{
-public:
-    using Erro::Erro;
-};
-
 /// A text that is not a valid number or date.
 class ErroConversao : public Erro
 {

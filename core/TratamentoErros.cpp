@@ -4,6 +4,7 @@
 #include "core/Erro.h"
 #include "core/Formatacao.h"
 #include "core/Messages.h"
+#include "core/data/DataErrors.h"
 
 #include <QCoreApplication>
 
@@ -382,14 +383,17 @@ TfrmAppException *TfrmAppException::instancia()
 void TfrmAppException::AppException(QObject *, const std::exception &e)
 {
     const QString m = QString::fromUtf8(e.what());
-    if (dynamic_cast<const ErroDataSet *>(&e))
-        erroDeDataSet(m);
-    else if (dynamic_cast<const ErroConversao *>(&e))
+    if (const auto *d = dynamic_cast<const data::DataSetError *>(&e)) {
+        // An empty message is an operation a handler stopped on purpose.
+        if (!d->message().isEmpty())
+            erroDeDataSet(d->message());
+    } else if (dynamic_cast<const ErroConversao *>(&e)) {
         caixaInformacao(QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da "
                                        "faixa permitida! O seguinte Erro Ocorreu:") +
                         m);
-    else
+    } else {
         outroErro(m);
+    }
 }
 
 void InstalaTratamentoExcecao()

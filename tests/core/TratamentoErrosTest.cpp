@@ -1,6 +1,7 @@
 #include "core/TratamentoErros.h"
 #include "core/Encerramento.h"
 #include "core/Erro.h"
+#include "core/data/DataErrors.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 
@@ -195,7 +196,7 @@ TEST_F(TratamentoErrosTest, GlobalHandlerClassifiesDatasetErrors)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.mensagem.toStdString());
         caixas.clear();
-        ASSERT_TRUE(trataExcecaoGlobal(nullptr, ErroDataSet(c.mensagem)));
+        ASSERT_TRUE(trataExcecaoGlobal(nullptr, data::DataSetError(c.mensagem)));
         ASSERT_EQ(caixas.boxes().size(), 1);
         EXPECT_TRUE(caixas.boxes()[0].text.startsWith(c.texto)) << caixas.boxes()[0].text.toStdString();
         EXPECT_EQ(caixas.boxes()[0].caption, c.titulo);
@@ -203,21 +204,29 @@ TEST_F(TratamentoErrosTest, GlobalHandlerClassifiesDatasetErrors)
     }
 }
 
+TEST_F(TratamentoErrosTest, AnOperationStoppedOnPurposeShowsNothing)
+{
+    ASSERT_TRUE(trataExcecaoGlobal(nullptr, data::DataSetError(QString())));
+    EXPECT_TRUE(caixas.boxes().isEmpty());
+}
+
 TEST_F(TratamentoErrosTest, GlobalHandlerNamesUnknownColumnsAndTables)
 {
-    trataExcecaoGlobal(nullptr, ErroBanco(QStringLiteral("Dynamic SQL Error - SQL error code = -206 - Column unknown - "
-                                                         "NOME_X - At line 1, column 8")));
+    trataExcecaoGlobal(
+        nullptr, data::DatabaseError(QStringLiteral("Dynamic SQL Error - SQL error code = -206 - Column unknown - "
+                                                    "NOME_X - At line 1, column 8")));
     ASSERT_EQ(caixas.boxes().size(), 1);
     EXPECT_EQ(caixas.boxes()[0].caption, QStringLiteral("ERRO DE ESTRUTURA"));
     EXPECT_TRUE(
         caixas.boxes()[0].text.startsWith(QStringLiteral("O Campo \"NOME_X\" não foi encontrado na tabela !! ")))
         << caixas.boxes()[0].text.toStdString();
     caixas.clear();
-    trataExcecaoGlobal(nullptr, ErroBanco(QStringLiteral("Column unknown\nNOME\nAt line 1")));
+    trataExcecaoGlobal(nullptr, data::DatabaseError(QStringLiteral("Column unknown\nNOME\nAt line 1")));
     EXPECT_TRUE(caixas.boxes()[0].text.startsWith(QStringLiteral("O Campo \"NOME\" não")));
     caixas.clear();
-    trataExcecaoGlobal(nullptr, ErroBanco(QStringLiteral("Dynamic SQL Error - SQL error code = -204 - Table unknown - "
-                                                         "DESPES_X - At line 1, column 15")));
+    trataExcecaoGlobal(nullptr,
+                       data::DatabaseError(QStringLiteral("Dynamic SQL Error - SQL error code = -204 - Table unknown - "
+                                                          "DESPES_X - At line 1, column 15")));
     EXPECT_TRUE(caixas.boxes()[0].text.startsWith(QStringLiteral("A Tabela \"DESPES_X\" não foi encontrada")))
         << caixas.boxes()[0].text.toStdString();
     caixas.clear();
@@ -234,9 +243,10 @@ TEST_F(TratamentoErrosTest, LostConnectionReconnectsOnceAndReportsOnce)
     defineReconexao([&] {
         ++tentativas;
         // The reconnect fails with another connection failure.
-        throw ErroBanco(QStringLiteral("Unable to complete network request to host \"srv\""));
+        throw data::DatabaseError(QStringLiteral("Unable to complete network request to host \"srv\""));
     });
-    trataExcecaoGlobal(nullptr, ErroBanco(QStringLiteral("Unable to complete network request to host \"srv\"")));
+    trataExcecaoGlobal(nullptr,
+                       data::DatabaseError(QStringLiteral("Unable to complete network request to host \"srv\"")));
     EXPECT_EQ(tentativas, 1);
     ASSERT_EQ(caixas.boxes().size(), 2);
     EXPECT_TRUE(caixas.boxes()[0].text.startsWith(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!")));
