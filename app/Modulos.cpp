@@ -2,8 +2,6 @@
 
 #include <QHash>
 
-#include <vector>
-
 namespace kvo {
 
 namespace {
@@ -14,9 +12,9 @@ QHash<QString, Modulo> &modulos()
     return m;
 }
 
-std::vector<std::function<bool()>> &ocupacoes()
+QHash<QString, std::function<bool()>> &ocupacoes()
 {
-    static std::vector<std::function<bool()>> o;
+    static QHash<QString, std::function<bool()>> o;
     return o;
 }
 
@@ -33,9 +31,12 @@ const Modulo *moduloDoBotao(const QString &botao)
     return it == modulos().constEnd() ? nullptr : &it.value();
 }
 
-void registraOcupacao(std::function<bool()> ocupado)
+void registraOcupacao(const QString &modulo, std::function<bool()> ocupado)
 {
-    ocupacoes().push_back(std::move(ocupado));
+    if (ocupado)
+        ocupacoes().insert(modulo, std::move(ocupado));
+    else
+        ocupacoes().remove(modulo);
 }
 
 bool algumModuloOcupado()

@@ -30,9 +30,10 @@ void registraModulo(const QString &botao, Modulo modulo);
 /// The module of a button, or nullptr.
 const Modulo *moduloDoBotao(const QString &botao);
 
-/// A test that tells whether some module is busy in a way that the main
-/// window must not open another module (a generation run in progress).
-void registraOcupacao(std::function<bool()> ocupado);
+/// A test that tells whether a module is busy in a way that the main window
+/// must not open another module (a generation run in progress). One test per
+/// module: registering again replaces it, nullptr removes it.
+void registraOcupacao(const QString &modulo, std::function<bool()> ocupado);
 bool algumModuloOcupado();
 
 /// Registers the modules built in this program (called once at start).

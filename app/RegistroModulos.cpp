@@ -36,7 +36,7 @@ void registraModulosDoPrograma()
                                     MessageIcon::Information);
                         return nullptr;
                     }});
-    registraOcupacao([] { return filegen::geracaoEmAndamento(); });
+    registraOcupacao(QStringLiteral("BtnGerar"), [] { return filegen::geracaoEmAndamento(); });
     registraModulo(QStringLiteral("BtnImportar"),
                    {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TfrmImportaXLS(p); }});
 }

@@ -330,7 +330,11 @@ TEST_F(PrincipalTest, OneMdiChildAtATimeAndModalsLeaveItInPlace)
     registraModulo(QStringLiteral("BtnEntidades"),
                    {Abertura::Modal, [](QWidget *p) -> QWidget * { return new DialogoQueFecha(p); }});
     bool ocupado = false;
-    registraOcupacao([&] { return ocupado; });
+    registraOcupacao(QStringLiteral("teste"), [&] { return ocupado; });
+    struct Retira
+    {
+        ~Retira() { registraOcupacao(QStringLiteral("teste"), nullptr); }
+    } retira;
     inicia();
     TFrmPrincipalQZ w;
     w.show();
