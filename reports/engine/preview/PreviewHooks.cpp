@@ -1,8 +1,8 @@
 #include "reports/engine/preview/PreviewHooks.h"
 
 #include "reports/engine/preview/ReportPreviewDialog.h"
+#include "widgets/FileChoice.h"
 
-#include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -13,9 +13,16 @@ namespace {
 PreviewHooks standardHooks()
 {
     PreviewHooks h;
+    // Through the program's file-choice door, like every other file dialog.
     h.chooseSaveFile = [](QWidget *parent, const QString &suggested) {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Salvar como PDF"), suggested,
-                                            QStringLiteral("Arquivos PDF (*.pdf)"));
+        FileChoiceRequest r;
+        r.kind = FileChoiceKind::SaveFile;
+        r.caption = QStringLiteral("Salvar como PDF");
+        r.filter = QStringLiteral("Arquivos PDF|*.pdf");
+        r.fileName = suggested;
+        r.defaultExt = QStringLiteral("pdf");
+        r.confirmOverwrite = true;
+        return chooseFile(r, parent);
     };
     h.choosePrinter = [](QWidget *parent, QPrinter &printer) {
         QPrintDialog dialog(&printer, parent);
