@@ -6,6 +6,7 @@
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/DataErrors.h"
+#include "core/platform/ArquivoSeguro.h"
 #include "registers/PastaTrabalho.h"
 
 #include <QFileInfo>
@@ -344,9 +345,20 @@ ResultadoImportacao ImportacaoTabelasKvo::executa(const QString &planilha, const
     processa();
     prontas.emplace_back(naPasta(pastaSaida, dm->ArqConfPlanoXML), std::move(lista));
 
-    // Each file is written whole (temporary file and rename).
-    for (const auto &[caminho, cds] : prontas)
-        cds->saveToFile(caminho, data::PacketFormat::Xml);
+    // The five files are written whole and together: all are complete
+    // before any replaces its previous file, and a failed rename puts the
+    // previous files back.
+    std::vector<std::unique_ptr<ArquivoSeguro>> arquivos;
+    std::vector<ArquivoSeguro *> juntos;
+    for (const auto &[caminho, cds] : prontas) {
+        auto &a = arquivos.emplace_back(std::make_unique<ArquivoSeguro>(caminho));
+        if (!a->abre() || !a->escreve(cds->saveToBytes(data::PacketFormat::Xml)))
+            throw Erro(a->erro() + QStringLiteral(".\rNenhum arquivo foi alterado."));
+        juntos.push_back(a.get());
+    }
+    QString erro;
+    if (!ArquivoSeguro::concluiJuntos(juntos, &erro))
+        throw Erro(erro + QStringLiteral(".\rNenhum arquivo foi alterado."));
     status(QStringLiteral("Fim do CONFIG PLANO DE CONTAS"));
 
     Mensagem(QStringLiteral("Arquivos Gerados Com Sucesso!"), TipoDialogo::Personalizado);
