@@ -31,13 +31,15 @@ QString textoErroSistema(int codigo)
     return QString::fromLocal8Bit(std::strerror(codigo));
 }
 
-QString nomeTemporario(const QString &destino)
+// A free-looking name beside the target: the target's name, six random
+// characters and the ending.
+QString nomeTemporario(const QString &destino, QStringView final = u".tmp")
 {
     static const char letras[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     QString sufixo;
     for (int i = 0; i < 6; ++i)
         sufixo += QLatin1Char(letras[QRandomGenerator::global()->bounded(int(sizeof letras - 1))]);
-    return destino + u'.' + sufixo + QStringLiteral(".tmp");
+    return destino + u'.' + sufixo + final.toString();
 }
 
 // Keeps a second name for the file at `caminho`, so that it can be put back
@@ -136,9 +138,6 @@ bool ArquivoSeguro::criaTemporario()
         if (f->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             m_temporario = nome;
             m_arquivo = std::move(f);
-            const QFileInfo anterior(m_destinoReal);
-            if (anterior.exists())
-                m_arquivo->setPermissions(anterior.permissions());
             return true;
         }
         if (!QFileInfo::exists(nome))
@@ -223,6 +222,10 @@ bool ArquivoSeguro::sincronizaEFecha()
     // What the disk holds must be what was written.
     if (QFileInfo(m_temporario).size() != tamanho)
         return falha(QStringLiteral("gravar"), QStringLiteral("o arquivo gravado está incompleto"));
+    // The new file keeps the rights of the one it replaces.
+    const QFileInfo anterior(m_destinoReal);
+    if (anterior.exists())
+        QFile::setPermissions(m_temporario, anterior.permissions());
     return true;
 }
 
@@ -310,7 +313,7 @@ bool ArquivoSeguro::concluiJuntos(const std::vector<ArquivoSeguro *> &arquivos, 
         ArquivoSeguro *a = arquivos[i];
         if (!QFileInfo::exists(a->m_destinoReal))
             continue;
-        const QString copia = nomeTemporario(a->m_destinoReal) + QStringLiteral(".ant");
+        const QString copia = nomeTemporario(a->m_destinoReal, u".ant");
         if (!guardaAnterior(a->m_destinoReal, copia)) {
             a->falha(QStringLiteral("gravar"), QStringLiteral("o arquivo anterior não pôde ser guardado"));
             removeCopias();

@@ -1,4 +1,7 @@
 #include "core/platform/ArquivoSeguro.h"
+#include "core/data/ClientDataSet.h"
+#include "core/data/DataErrors.h"
+#include "core/platform/IniFile.h"
 
 #include "tests/support/DiscoPequeno.h"
 
@@ -71,6 +74,9 @@ protected:
 TEST_F(ArquivoSeguroTest, StreamingWritesReplaceThePreviousFileWhole)
 {
     grava(alvo(), "ANTIGO\r\n");
+    const auto direitos = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(alvo(), direitos));
+    const auto direitosAntes = QFile::permissions(alvo());
     ArquivoSeguro a(alvo());
     ASSERT_TRUE(a.abre());
     EXPECT_EQ(le(alvo()), QByteArray("ANTIGO\r\n")) << "the target changed before conclui()";
@@ -82,6 +88,7 @@ TEST_F(ArquivoSeguroTest, StreamingWritesReplaceThePreviousFileWhole)
     }
     ASSERT_TRUE(a.conclui()) << a.erro().toStdString();
     EXPECT_EQ(le(alvo()), esperado);
+    EXPECT_EQ(QFile::permissions(alvo()), direitosAntes) << "the rights of the file it replaced";
     EXPECT_EQ(arquivos(dir.path()), QStringList{u"ContaCont.txt"_s});
 }
 
@@ -216,4 +223,36 @@ TEST(ArquivoSeguroDiscoCheio, FullDiskKeepsThePreviousFileAndSaysSo)
         disco.esvazia();
         EXPECT_EQ(arquivos(disco.pasta()), QStringList{u"ContaCont.txt"_s});
     }
+}
+
+// The INI layer and the data packets report a full disk and keep their file.
+TEST(ArquivoSeguroDiscoCheio, IniAndPacketSavesFailNamingTheFile)
+{
+    test::DiscoPequeno disco;
+    KVO_EXIGE_DISCO_PEQUENO(disco);
+    const QString ini = disco.pasta() + u"QIRA.INI"_s;
+    const QString pacote = disco.pasta() + u"ESP_RECEITA_QZ_2013.XML"_s;
+    grava(ini, "[QIRA]\r\nANO=2026\r\n");
+    grava(pacote, "<DATAPACKET/>");
+    disco.enche();
+
+    IniFile f(ini);
+    f.setValue(u"QIRA", u"ANO", u"2027"_s);
+    EXPECT_FALSE(f.save());
+    EXPECT_TRUE(f.errorString().contains(ini)) << f.errorString().toStdString();
+
+    data::ClientDataSet cds;
+    cds.fieldDefs().append(data::FieldDef(u"ANO"_s, data::FieldType::String, 4));
+    cds.createDataSet();
+    cds.appendRecord({u"2026"_s});
+    try {
+        cds.saveToFile(pacote, data::PacketFormat::Xml);
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const data::PacketError &e) {
+        EXPECT_TRUE(e.message().contains(pacote)) << e.message().toStdString();
+    }
+    disco.esvazia();
+    EXPECT_EQ(le(ini), QByteArray("[QIRA]\r\nANO=2026\r\n"));
+    EXPECT_EQ(le(pacote), QByteArray("<DATAPACKET/>"));
+    EXPECT_EQ(arquivos(disco.pasta()), (QStringList{u"ESP_RECEITA_QZ_2013.XML"_s, u"QIRA.INI"_s}));
 }
