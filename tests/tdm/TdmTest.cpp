@@ -87,10 +87,13 @@ TEST_F(TdmTest, MissingDatabaseEndsTheProgramAfterTheBox)
 TEST_F(TdmTest, EndingAfterSeveralModulesTouchesOnlyTheLiveOne)
 {
     TestInstalacao inst;
+    const int passos = passosAoEncerrar();
     for (int i = 0; i < 3; ++i) {
         inst.criaTdm();
+        EXPECT_EQ(passosAoEncerrar(), passos + 1);
         inst.destroiTdm();
     }
+    EXPECT_EQ(passosAoEncerrar(), passos) << "a destroyed module left its clean-up step";
     QFile::remove(inst.arquivoBanco());
     Tdm m;
     EXPECT_THROW(m.DataModuleCreate(), ProgramaEncerrado);
