@@ -153,6 +153,7 @@ bool ArquivoSeguro::abre()
     m_dispositivo = std::make_unique<Dispositivo>(*this);
     m_dispositivo->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     m_pendente.reserve(TamanhoBloco);
+    m_escritos = 0;
     return true;
 }
 
@@ -177,6 +178,7 @@ bool ArquivoSeguro::escreve(QByteArrayView bytes)
         return false;
     if (!m_arquivo || !m_arquivo->isOpen() || m_concluido)
         return falha(QStringLiteral("gravar"), QStringLiteral("o arquivo não está aberto"));
+    m_escritos += bytes.size();
     if (m_pendente.size() + bytes.size() < TamanhoBloco) {
         m_pendente.append(bytes);
         return true;
@@ -207,7 +209,8 @@ bool ArquivoSeguro::sincronizaEFecha()
     }
     if (!m_arquivo->flush())
         return falha(QStringLiteral("gravar"), m_arquivo->errorString());
-    const qint64 tamanho = m_arquivo->size();
+    // Streaming: every byte handed over; a library's file: what it wrote.
+    const qint64 tamanho = m_escritos >= 0 ? m_escritos : m_arquivo->size();
 #ifdef Q_OS_WIN
     const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(m_arquivo->handle()));
     if (h == INVALID_HANDLE_VALUE || !FlushFileBuffers(h))

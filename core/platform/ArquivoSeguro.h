@@ -101,6 +101,7 @@ private:
     std::unique_ptr<QFile> m_arquivo;
     std::unique_ptr<Dispositivo> m_dispositivo;
     QByteArray m_pendente;
+    qint64 m_escritos = -1; // bytes handed to escreve(); -1 for a library's file
     QString m_erro;
     bool m_falhou = false;
     bool m_concluido = false;
