@@ -13,6 +13,8 @@
 
 #include <csignal>
 
+#include <xlsxwriter.h>
+
 #include <sys/resource.h>
 
 using namespace kvo;
@@ -172,6 +174,40 @@ TEST_F(ArquivoSeguroTest, LibraryWritesTheTemporaryPath)
     EXPECT_FALSE(b.conclui());
     EXPECT_TRUE(b.erro().contains(alvo()));
     EXPECT_EQ(le(alvo()), QByteArray("DA BIBLIOTECA"));
+}
+
+// libxlsxwriter writes the reserved path itself; a workbook it could not
+// complete (a full disk) is dropped and the previous one stays.
+TEST(ArquivoSeguroDiscoCheio, WorkbookWrittenByTheLibrary)
+{
+    test::DiscoPequeno disco;
+    KVO_EXIGE_DISCO_PEQUENO(disco);
+    const QString alvo = disco.pasta() + u"Licitacoes.xlsx"_s;
+    auto escreve = [&](int linhas) {
+        ArquivoSeguro a(alvo);
+        if (!a.reservaTemporario())
+            return false;
+        lxw_workbook *livro = workbook_new(QFile::encodeName(a.caminhoTemporario()).constData());
+        if (!livro)
+            return false;
+        lxw_worksheet *folha = workbook_add_worksheet(livro, "Licitacoes");
+        for (int l = 0; l < linhas; ++l)
+            worksheet_write_string(folha, lxw_row_t(l), 0, QByteArray::number(l).rightJustified(200, 'x').constData(),
+                                   nullptr);
+        if (workbook_close(livro) != LXW_NO_ERROR) {
+            a.descarta();
+            return false;
+        }
+        return a.conclui();
+    };
+    ASSERT_TRUE(escreve(10));
+    const QByteArray primeira = le(alvo);
+    EXPECT_TRUE(primeira.startsWith("PK"));
+    disco.enche(4096);
+    EXPECT_FALSE(escreve(2000));
+    disco.esvazia();
+    EXPECT_EQ(le(alvo), primeira);
+    EXPECT_EQ(arquivos(disco.pasta()), QStringList{u"Licitacoes.xlsx"_s});
 }
 
 TEST_F(ArquivoSeguroTest, FilesCompletedTogetherAreAllReplacedOrNone)
