@@ -402,8 +402,9 @@ ResultadoImportacao ImportacaoTabelasKvo::executa(const QString &planilha, const
         juntos.push_back(a.get());
     }
     QString erro;
-    if (!ArquivoSeguro::concluiJuntos(juntos, &erro))
-        throw Erro(erro + QStringLiteral(".\rNenhum arquivo foi alterado."));
+    bool intactos = true;
+    if (!ArquivoSeguro::concluiJuntos(juntos, &erro, &intactos))
+        throw Erro(erro + (intactos ? QStringLiteral(".\rNenhum arquivo foi alterado.") : QStringLiteral(".")));
     status(QStringLiteral("Fim do CONFIG PLANO DE CONTAS"));
 
     Mensagem(QStringLiteral("Arquivos Gerados Com Sucesso!"), TipoDialogo::Personalizado);

@@ -287,8 +287,10 @@ bool ArquivoSeguro::conclui()
     return true;
 }
 
-bool ArquivoSeguro::concluiJuntos(const std::vector<ArquivoSeguro *> &arquivos, QString *erro)
+bool ArquivoSeguro::concluiJuntos(const std::vector<ArquivoSeguro *> &arquivos, QString *erro, bool *intactos)
 {
+    if (intactos)
+        *intactos = true;
     auto desiste = [&](ArquivoSeguro *culpado) {
         if (erro)
             *erro = culpado->erro();
@@ -332,9 +334,13 @@ bool ArquivoSeguro::concluiJuntos(const std::vector<ArquivoSeguro *> &arquivos, 
             const QString &destino = arquivos[j]->m_destinoReal;
             if (anteriores[j].isEmpty())
                 QFile::remove(destino);
-            else if (!renomeiaPorCima(anteriores[j], destino))
-                arquivos[i]->m_erro += QStringLiteral(" O arquivo anterior de \"%1\" ficou em \"%2\".")
+            else if (!renomeiaPorCima(anteriores[j], destino)) {
+                arquivos[i]->m_erro += QStringLiteral(". O arquivo anterior de \"%1\" não pôde ser reposto e "
+                                                      "ficou em \"%2\"")
                                            .arg(arquivos[j]->m_destino, anteriores[j]);
+                if (intactos)
+                    *intactos = false;
+            }
             anteriores[j].clear(); // put back, or left where the message says
             arquivos[j]->m_temporario.clear();
             arquivos[j]->m_concluido = false;

@@ -78,8 +78,10 @@ public:
     /// When a rename fails, the targets already replaced get their previous
     /// files back (or are removed when there was none). False with the first
     /// error (also in each writer's erro()) when any file failed; every
-    /// target is then as it was.
-    static bool concluiJuntos(const std::vector<ArquivoSeguro *> &arquivos, QString *erro = nullptr);
+    /// target is then as it was, unless a previous file could not be put
+    /// back: `intactos` is then false and the error says where it stayed.
+    static bool concluiJuntos(const std::vector<ArquivoSeguro *> &arquivos, QString *erro = nullptr,
+                              bool *intactos = nullptr);
 
     bool concluido() const { return m_concluido; }
     /// The error naming the file, or empty.
