@@ -23,7 +23,7 @@ namespace kvo {
 namespace {
 
 // Bytes kept before they go to the file: court files are written line by
-// line, PDFs in small pieces.
+// line, PDFs in small chunks.
 constexpr qsizetype TamanhoBloco = 64 * 1024;
 
 QString textoErroSistema(int codigo)
