@@ -7,6 +7,7 @@
 #include "core/TratamentoErros.h"
 #include "core/data/ClientDataSet.h"
 #include "core/ui/GradePesquisa.h"
+#include "registers/PinturaTabelaKvo.h"
 #include "registers/TFPlanoContas.h"
 #include "registers/TabelasKvo.h"
 #include "registers/TdmdXmlForFiles.h"
@@ -44,38 +45,6 @@ QString campoTexto(const data::ClientDataSet &c, const char *campo)
     return c.fieldByName(QString::fromLatin1(campo)).asString().trimmed();
 }
 
-// Synthetic court accounts in teal with white text; the others as in every
-// lookup grid.
-class PinturaKvo : public PinturaGradePesquisa
-{
-public:
-    PinturaKvo(data::ClientDataSet *dados, QObject *pai)
-        : PinturaGradePesquisa(pai)
-        , m_dados(dados)
-    {}
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
-    {
-        const int tipo = m_dados->fieldIndex(QStringLiteral("TIPO"));
-        if (tipo < 0 || m_dados->valueAt(indice.row(), tipo).toString().trimmed() != u"0") {
-            PinturaGradePesquisa::paint(painter, opcao, indice);
-            return;
-        }
-        QStyleOptionViewItem o(opcao);
-        initStyleOption(&o, indice);
-        painter->fillRect(o.rect, colorFromBgr(0x808000));
-        o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-        o.backgroundBrush = Qt::NoBrush;
-        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            o.palette.setColor(g, QPalette::Text, Qt::white);
-        const QWidget *w = o.widget;
-        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
-    }
-
-private:
-    data::ClientDataSet *m_dados;
-};
-
 } // namespace
 
 TFLKVO::TFLKVO(TFPlanoContas *plano)
@@ -112,7 +81,7 @@ TFLKVO::TFLKVO(TFPlanoContas *plano)
                           {QStringLiteral("DESCRICAO"), QStringLiteral("DESCRIÇÃO")},
                           {QStringLiteral("TIPO"), QStringLiteral("TIPO")}});
     grade->setEnterEscolhe(true);
-    DBGrid1->setItemDelegate(new PinturaKvo(CdsKVO, DBGrid1));
+    DBGrid1->setItemDelegate(new PinturaTabelaKvo(CdsKVO, false, DBGrid1));
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     connect(grade, &GradePesquisa::escolhido, this, [this] { Seleciona(); });
 
