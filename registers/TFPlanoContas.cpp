@@ -12,6 +12,7 @@
 #include "core/data/DataSetModel.h"
 #include "core/data/SqlQuery.h"
 #include "core/ui/GradePesquisa.h"
+#include "registers/GradeEdicao.h"
 #include "registers/TFLKVO.h"
 #include "registers/TabelasKvo.h"
 #include "registers/TdmdXmlForFiles.h"
@@ -123,22 +124,6 @@ private:
 
     TFPlanoContas *m_form;
     data::DataSetModel *m_modelo;
-};
-
-// The grid of the list, which can be told to write the cell being edited.
-class GradePlano : public QTableView
-{
-public:
-    using QTableView::QTableView;
-    void gravaEdicao()
-    {
-        if (state() != EditingState)
-            return;
-        // Leaving the cell makes the editor write its text.
-        const QModelIndex i = currentIndex();
-        setCurrentIndex(QModelIndex());
-        setCurrentIndex(i);
-    }
 };
 
 QLabel *legenda(const QString &textoLegenda, const QColor &cor, QWidget *pai)
@@ -268,7 +253,7 @@ void TFPlanoContas::montaTela()
     LblDescricao->setObjectName(QStringLiteral("LblDescricao"));
 
     m_modelo = new data::DataSetModel(CdsCache, this);
-    DBGrid1 = new GradePlano(this);
+    DBGrid1 = new GradeEdicao(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(m_modelo);
     DBGrid1->setItemDelegate(new DelegatePlano(this, m_modelo));
@@ -670,7 +655,7 @@ void TFPlanoContas::aoMudarFiltro()
 {
     if (m_filtrando || !dmdXmlForFiles)
         return;
-    static_cast<GradePlano *>(DBGrid1)->gravaEdicao();
+    static_cast<GradeEdicao *>(DBGrid1)->gravaEdicao();
     try {
         CdsCache->checkBrowseMode();
         // Asked only when there is something to lose.
@@ -744,7 +729,7 @@ bool TFPlanoContas::fecha()
     if (m_fechando)
         return true;
     try {
-        static_cast<GradePlano *>(DBGrid1)->gravaEdicao();
+        static_cast<GradeEdicao *>(DBGrid1)->gravaEdicao();
         CdsCache->checkBrowseMode();
         if (temAlteracoesPendentes()) {
             const MessageButton r =
