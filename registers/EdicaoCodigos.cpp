@@ -64,7 +64,8 @@ QList<EntidadePermitida> entidadesDoUsuario(bool *todas)
     }
     QList<EntidadePermitida> r;
     for (q.open(); !q.eof(); q.next())
-        r.append({q.fieldByName(QStringLiteral("EMPRESA")).asInteger(), q.fieldByName(QStringLiteral("NOME")).asString()});
+        r.append(
+            {q.fieldByName(QStringLiteral("EMPRESA")).asInteger(), q.fieldByName(QStringLiteral("NOME")).asString()});
     q.close();
     if (limitado)
         std::stable_sort(r.begin(), r.end(),

@@ -57,8 +57,8 @@ void preparaEntradas(data::ClientDataSet &c)
     c.provider()->setUpdateTableName(QStringLiteral("RECDIS"));
     c.provider()->setKeyFields(QStringLiteral("FICHA"));
     c.provider()->setUpdateMode(data::UpdateMode::WhereChanged);
-    c.provider()->setFieldFlags(QStringLiteral("FICHA"), data::ProviderFlag::InKey | data::ProviderFlag::InWhere |
-                                                             data::ProviderFlag::InUpdate);
+    c.provider()->setFieldFlags(QStringLiteral("FICHA"),
+                                data::ProviderFlag::InKey | data::ProviderFlag::InWhere | data::ProviderFlag::InUpdate);
     c.provider()->setFieldFlags(QStringLiteral("NOMRE"), data::ProviderFlag::None);
     // Entries come from the accounting product only: the user never adds one.
     c.beforeInsert = [](data::ClientDataSet &) { throw data::DataSetError(QString()); };
@@ -109,8 +109,7 @@ protected:
 private:
     bool colunaCodigo(const QModelIndex &indice) const
     {
-        return m_modelo->fieldIndexOfColumn(indice.column()) ==
-               m_form->QRRECDIS->fieldIndex(QStringLiteral("COD_KVO"));
+        return m_modelo->fieldIndexOfColumn(indice.column()) == m_form->QRRECDIS->fieldIndex(QStringLiteral("COD_KVO"));
     }
 
     TFM9 *m_form;
@@ -187,8 +186,8 @@ void TFM9::montaTela()
     Label1->setObjectName(QStringLiteral("Label1"));
     LblDescricao = new QLabel(this);
     LblDescricao->setObjectName(QStringLiteral("LblDescricao"));
-    auto *dicas = new QLabel(QStringLiteral("Setas de Direção = Navegação     F2 - para Relacionar Receitas do KVO"),
-                             this);
+    auto *dicas =
+        new QLabel(QStringLiteral("Setas de Direção = Navegação     F2 - para Relacionar Receitas do KVO"), this);
     dicas->setObjectName(QStringLiteral("LblDicas"));
 
     BtnOK = new QPushButton(QStringLiteral("&Salvar"), this);

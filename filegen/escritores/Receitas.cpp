@@ -91,7 +91,7 @@ LeiauteRegistro registroAltOrc(Leiaute leiaute)
             {83, 6, QStringLiteral("ano e mês da alteração"), variavel(QStringLiteral("ANOMES")), fmt::numerosDireita},
             {89, 8, QStringLiteral("data do decreto"), coluna(QStringLiteral("DTLAN")), fmt::data},
             {97, 100, QStringLiteral("histórico do decreto"), coluna(QStringLiteral("HISTORICO")),
-             fmt::semQuebrasLimpo},
+             fmt::quebrasEmBrancoLimpo},
             {197, 10, QStringLiteral("número da lei"), coluna(QStringLiteral("LEI")), fmt::limpo},
             {207, 8, QStringLiteral("data da lei"), coluna(QStringLiteral("DTLEI")), fmt::data},
             {215, 4, QStringLiteral("órgão"), coluna(QStringLiteral("ORGAO")), fmt::numerosDireita},
@@ -105,33 +105,33 @@ LeiauteRegistro registroAltOrc(Leiaute leiaute)
 
 LeiauteRegistro registroRecLanc(Leiaute leiaute)
 {
-    return {QStringLiteral("RecLanc.txt"),
-            leiaute,
-            40,
-            {
-                unidadeGestora(1),
-                {5, 1, QStringLiteral("tipo do movimento"), variavel(QStringLiteral("TIPO_MOVIMENTO"))},
-                {6, 13, QStringLiteral("receita do órgão"), coluna(QStringLiteral("CD_ITEMRECEITAGESTOR")),
-                 fmt::soNumeros},
-                {19, 6, QStringLiteral("ano e mês"), execucao(ValorExecucao::AnoMes), fmt::numerosDireita},
-                {25, 16, QStringLiteral("valor arrecadado"), variavel(QStringLiteral("VALOR_MOVIMENTO")), fmt::valor},
-            }};
+    return {
+        QStringLiteral("RecLanc.txt"),
+        leiaute,
+        40,
+        {
+            unidadeGestora(1),
+            {5, 1, QStringLiteral("tipo do movimento"), variavel(QStringLiteral("TIPO_MOVIMENTO"))},
+            {6, 13, QStringLiteral("receita do órgão"), coluna(QStringLiteral("CD_ITEMRECEITAGESTOR")), fmt::soNumeros},
+            {19, 6, QStringLiteral("ano e mês"), execucao(ValorExecucao::AnoMes), fmt::numerosDireita},
+            {25, 16, QStringLiteral("valor arrecadado"), variavel(QStringLiteral("VALOR_MOVIMENTO")), fmt::valor},
+        }};
 }
 
 LeiauteRegistro registroAPrevRec(Leiaute leiaute)
 {
-    return {QStringLiteral("APrevRec.txt"),
-            leiaute,
-            44,
-            {
-                {1, 4, QStringLiteral("exercício"), execucao(ValorExecucao::Exercicio), fmt::numerosDireita},
-                unidadeGestora(5),
-                {9, 13, QStringLiteral("receita do Tribunal"), coluna(QStringLiteral("CD_ITEMRECEITA")), fmt::soNumeros},
-                {22, 1, QStringLiteral("tipo da alteração"), variavel(QStringLiteral("TIPO_ALTERACAO"))},
-                {23, 16, QStringLiteral("valor da alteração"), coluna(QStringLiteral("VALOR")), fmt::valor},
-                {39, 6, QStringLiteral("ano e mês do lançamento"), variavel(QStringLiteral("ANOMES")),
-                 fmt::numerosDireita},
-            }};
+    return {
+        QStringLiteral("APrevRec.txt"),
+        leiaute,
+        44,
+        {
+            {1, 4, QStringLiteral("exercício"), execucao(ValorExecucao::Exercicio), fmt::numerosDireita},
+            unidadeGestora(5),
+            {9, 13, QStringLiteral("receita do Tribunal"), coluna(QStringLiteral("CD_ITEMRECEITA")), fmt::soNumeros},
+            {22, 1, QStringLiteral("tipo da alteração"), variavel(QStringLiteral("TIPO_ALTERACAO"))},
+            {23, 16, QStringLiteral("valor da alteração"), coluna(QStringLiteral("VALOR")), fmt::valor},
+            {39, 6, QStringLiteral("ano e mês do lançamento"), variavel(QStringLiteral("ANOMES")), fmt::numerosDireita},
+        }};
 }
 
 // The changes by decree of the month: one line per change and sheet
@@ -249,8 +249,8 @@ Escritor escritorAPrevRec(Leiaute l)
     const Variavel tipo = e.variavel(QStringLiteral("TIPO_ALTERACAO"));
     const Variavel periodo = e.variavel(QStringLiteral("ANOMES"));
     e.porLinha = [=](LinhaGeracao &linha) {
-        linha.define(tipo, decimal(linha, QStringLiteral("VALOR")) > Decimal() ? QStringLiteral("1")
-                                                                               : QStringLiteral("2"));
+        linha.define(tipo,
+                     decimal(linha, QStringLiteral("VALOR")) > Decimal() ? QStringLiteral("1") : QStringLiteral("2"));
         linha.define(periodo, anoMes(linha));
         return true;
     };
