@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -70,51 +69,6 @@ QString semPontos(QString codigo)
     codigo.remove(u'.');
     return codigo;
 }
-
-class PinturaReceita : public QStyledItemDelegate
-{
-public:
-    PinturaReceita(TFM9 *form, data::DataSetModel *modelo)
-        : QStyledItemDelegate(form)
-        , m_form(form)
-        , m_modelo(modelo)
-    {}
-
-    QWidget *createEditor(QWidget *pai, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
-    {
-        // The court code is the only column the accountant types.
-        if (!colunaCodigo(indice))
-            return nullptr;
-        return QStyledItemDelegate::createEditor(pai, opcao, indice);
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override
-    {
-        QStyledItemDelegate::initStyleOption(opcao, indice);
-        const bool selecionada = opcao->state & (QStyle::State_Selected | QStyle::State_HasFocus);
-        opcao->state &= ~QStyle::State_Selected;
-        QColor fundo = PinturaGradePesquisa::corFundo(indice.row() + 1, selecionada);
-        if (colunaCodigo(indice)) {
-            const data::ClientDataSet &c = *m_form->QRRECDIS;
-            const QString codigo = c.valueAt(indice.row(), c.fieldIndex(QStringLiteral("COD_KVO"))).toString();
-            if (m_form->codigoMarcado(codigo))
-                fundo = selecionada ? QColor(0xFF, 0x00, 0x00) : QColor(0xFF, 0x80, 0x80);
-        }
-        opcao->backgroundBrush = fundo;
-        opcao->palette.setColor(QPalette::Text, Qt::black);
-        opcao->palette.setColor(QPalette::HighlightedText, Qt::black);
-    }
-
-private:
-    bool colunaCodigo(const QModelIndex &indice) const
-    {
-        return m_modelo->fieldIndexOfColumn(indice.column()) == m_form->QRRECDIS->fieldIndex(QStringLiteral("COD_KVO"));
-    }
-
-    TFM9 *m_form;
-    data::DataSetModel *m_modelo;
-};
 
 } // namespace
 
@@ -163,7 +117,9 @@ void TFM9::montaTela()
     DBGrid4 = new GradeEdicao(TabOrcamentaria);
     DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
     DBGrid4->setModel(m_modelo);
-    DBGrid4->setItemDelegate(new PinturaReceita(this, m_modelo));
+    DBGrid4->setItemDelegate(new PinturaColunaEditavel(
+        m_modelo, QStringLiteral("COD_KVO"), [this](const QVariant &v) { return codigoMarcado(v.toString()); },
+        DBGrid4));
     DBGrid4->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid4->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
