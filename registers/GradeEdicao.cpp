@@ -33,8 +33,8 @@ QWidget *PinturaColunaEditavel::createEditor(QWidget *pai, const QStyleOptionVie
 
 void PinturaColunaEditavel::setModelData(QWidget *editor, QAbstractItemModel *modelo, const QModelIndex &indice) const
 {
-    if (auto *linha = qobject_cast<QLineEdit *>(editor); linha && m_tamanhoMaximo > 0 &&
-                                                         linha->text().trimmed().size() > m_tamanhoMaximo) {
+    if (auto *linha = qobject_cast<QLineEdit *>(editor);
+        linha && m_tamanhoMaximo > 0 && linha->text().trimmed().size() > m_tamanhoMaximo) {
         avisaCodigoLongo(linha->text().trimmed(), m_tamanhoMaximo);
         return;
     }

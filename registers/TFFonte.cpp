@@ -203,7 +203,8 @@ bool TFFonte::BtnOKClick()
         DBGrid1->gravaEdicao();
         if (!salvaRegistro(*CdsFonte))
             return false;
-        showMessage(QStringLiteral("Atenção"), QStringLiteral("Alteração Salva Com Sucesso!"), MessageIcon::Information);
+        showMessage(QStringLiteral("Atenção"), QStringLiteral("Alteração Salva Com Sucesso!"),
+                    MessageIcon::Information);
         return true;
     } catch (const std::exception &ex) {
         trataExcecaoGlobal(this, ex);

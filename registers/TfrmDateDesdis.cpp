@@ -39,7 +39,8 @@ TfrmDateDesdis::TfrmDateDesdis(QWidget *parent)
     preparaGravacao(*CdsFichas, QStringLiteral("DESDIS"));
 
     LblTitulo = new QLabel(
-        QStringLiteral("   Relação de Fichas de Despesa [Dotação Orçamentária] (Referente ao arquivo Dotacao.txt)"), this);
+        QStringLiteral("   Relação de Fichas de Despesa [Dotação Orçamentária] (Referente ao arquivo Dotacao.txt)"),
+        this);
     LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
     QFont negrito = LblTitulo->font();
     negrito.setBold(true);
@@ -49,8 +50,7 @@ TfrmDateDesdis::TfrmDateDesdis(QWidget *parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(m_modelo);
     DBGrid1->setItemDelegate(new PinturaColunaEditavel(
-        m_modelo, QStringLiteral("DT_INSERIR"), [](const QVariant &v) { return v.isNull() || !v.isValid(); },
-        DBGrid1));
+        m_modelo, QStringLiteral("DT_INSERIR"), [](const QVariant &v) { return v.isNull() || !v.isValid(); }, DBGrid1));
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->hide();
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &atual) {
@@ -59,9 +59,10 @@ TfrmDateDesdis::TfrmDateDesdis(QWidget *parent)
     });
 
     auto *rotulo = new QLabel(QStringLiteral("Selecione a Referência que Deseja Importar no SIGFIS"), this);
-    auto *nota = new QLabel(QStringLiteral("Altere a Coluna Data de Acordo com a Referência que deseja que a Ficha seja "
-                                           "Exportada para o SIGFIS."),
-                            this);
+    auto *nota =
+        new QLabel(QStringLiteral("Altere a Coluna Data de Acordo com a Referência que deseja que a Ficha seja "
+                                  "Exportada para o SIGFIS."),
+                   this);
     nota->setObjectName(QStringLiteral("LblNota"));
     EvDateEdit1 = new TEvDateEdit(this);
     EvDateEdit1->setObjectName(QStringLiteral("EvDateEdit1"));
