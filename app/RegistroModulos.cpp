@@ -8,13 +8,13 @@
 #include "filegen/TdmGeral_2019.h"
 #include "filegen/ui/TfrmGeraArquivoTXT2019.h"
 #include "registers/EdicaoCodigos.h"
-#include "registers/TFFonte.h"
-#include "registers/TFLReceita.h"
-#include "registers/TFM9.h"
-#include "registers/TFPlanoContas.h"
-#include "registers/TfrmDateDesdis.h"
+#include "registers/ui/TFFonte.h"
+#include "registers/ui/TFLReceita.h"
+#include "registers/ui/TFM9.h"
+#include "registers/ui/TFPlanoContas.h"
+#include "registers/ui/TfrmDateDesdis.h"
+#include "registers/ui/TfrmImportaXLS.h"
 
-#include "registers/TfrmImportaXLS.h"
 #include <QLabel>
 
 namespace kvo {
