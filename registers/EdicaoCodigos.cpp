@@ -31,16 +31,22 @@ public:
     QList<data::DeltaRecord> aplicadas;
 };
 
+// The rights are read at each check, so they are the user's as they stand.
 bool usuarioLimitado()
 {
-    return DmPermissao && DmPermissao->Verifica_Permissao_Entidade();
+    TDmPermissao permissao;
+    return permissao.Verifica_Permissao_Entidade();
 }
 
 } // namespace
 
 bool exigeDireitoContas()
 {
-    if (loginAdministrador() || (DmPermissao && DmPermissao->Verifica_permissao(QStringLiteral("CONTAS"))))
+    if (loginAdministrador())
+        return true;
+    TDmPermissao permissao;
+    permissao.InserePermissao();
+    if (permissao.Verifica_permissao(QStringLiteral("CONTAS")))
         return true;
     showMessage(QStringLiteral("Atenção"),
                 QStringLiteral("Usuário sem permissão para o Módulo Contas.\rOs relacionamentos com os códigos do "
@@ -56,7 +62,8 @@ QList<EntidadePermitida> entidadesDoUsuario(bool *todas)
         *todas = !limitado;
     data::SqlQuery q(dm->Conexao);
     if (limitado) {
-        const ConsultaSql c = DmPermissao->Get_Select_Entidade(QString());
+        TDmPermissao permissao;
+        const ConsultaSql c = permissao.Get_Select_Entidade(QString());
         q.setSql(c.sql);
         q.params() = c.parametros;
     } else {

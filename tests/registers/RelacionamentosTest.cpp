@@ -282,18 +282,14 @@ TEST_F(RelacionamentosTest, AutomaticRelatingFillsEmptyCodesOrOverwrites)
 // is told and kept out; administrators pass.
 TEST_F(RelacionamentosTest, EditorsNeedTheAccountingRight)
 {
-    TDmPermissao p;
-    DmPermissao = &p;
     SessaoLogin = u"JOAO"_s;
     SessaoCodigoUsuario = u"1"_s;
-    p.InserePermissao();
     caixas.clear();
     EXPECT_FALSE(exigeDireitoContas());
     ASSERT_EQ(caixas.boxes().size(), 1);
     EXPECT_TRUE(caixas.texts()[0].startsWith(u"Usuário sem permissão para o Módulo Contas."_s));
     SessaoLogin = u"ADMIN"_s;
     EXPECT_TRUE(exigeDireitoContas());
-    DmPermissao = nullptr;
     SessaoCodigoUsuario.clear();
 }
 
