@@ -5,9 +5,65 @@
 #include "core/data/DataSetModel.h"
 #include "coreui/GradePesquisa.h"
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
 
 namespace kvo {
+
+QLabel *criaRotulo(const QString &nome, const QString &texto, QWidget *pai, bool negrito, int aumento)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setObjectName(nome);
+    if (negrito || aumento) {
+        QFont f = l->font();
+        f.setBold(negrito);
+        f.setPointSize(f.pointSize() + aumento);
+        l->setFont(f);
+    }
+    return l;
+}
+
+QPushButton *criaBotao(const QString &nome, const QString &texto, QWidget *pai)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+data::ClientDataSet *criaDados(const QString &nome, QObject *dono)
+{
+    auto *c = new data::ClientDataSet(dono);
+    c->setObjectName(nome);
+    return c;
+}
+
+void DialogoRelacionamento::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous() && !m_mostrado) {
+        m_mostrado = true;
+        FormShow();
+    }
+}
+
+void GradeEdicao::liga(data::DataSetModel *modelo, bool editavel)
+{
+    setModel(modelo);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(editavel ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed
+                             : QAbstractItemView::DoubleClicked);
+    verticalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [modelo](const QModelIndex &atual) {
+        if (atual.isValid() && atual.row() != modelo->currentRow())
+            modelo->setCurrentRow(atual.row());
+    });
+}
 
 PinturaColunaEditavel::PinturaColunaEditavel(data::DataSetModel *modelo, const QString &campo,
                                              std::function<bool(const QVariant &)> marcado, QObject *pai)

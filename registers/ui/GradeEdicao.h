@@ -1,15 +1,46 @@
 #pragma once
 
+#include <QDialog>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <functional>
 
+class QLabel;
+class QPushButton;
+
 namespace kvo {
 
 namespace data {
+class ClientDataSet;
 class DataSetModel;
-}
+} // namespace data
+
+/// A label of the forms: its component name and text, bold and `aumento`
+/// points larger when asked (the headings).
+QLabel *criaRotulo(const QString &nome, const QString &texto, QWidget *pai, bool negrito = false, int aumento = 0);
+
+/// A push button of the forms, its component name and text; Enter in the
+/// grids never presses it.
+QPushButton *criaBotao(const QString &nome, const QString &texto, QWidget *pai);
+/// A client dataset owned by a form, named as its component.
+data::ClientDataSet *criaDados(const QString &nome, QObject *dono);
+
+/// Base of the relationship dialogs: FormShow runs once, at the first
+/// showing.
+class DialogoRelacionamento : public QDialog
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+    virtual void FormShow() = 0;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    bool m_mostrado = false;
+};
 
 /// The grid of an editor over a client dataset that can be told to write
 /// the cell being edited before the editor saves or reloads.
@@ -18,6 +49,10 @@ class GradeEdicao : public QTableView
     Q_OBJECT
 public:
     using QTableView::QTableView;
+    /// Shows the model one record per row, the dataset's cursor following
+    /// the current cell; `editavel`: typing or a double click edits the
+    /// cell (where the delegate gives an editor).
+    void liga(data::DataSetModel *modelo, bool editavel);
     void gravaEdicao()
     {
         if (state() != EditingState)

@@ -27,12 +27,11 @@
 namespace kvo {
 
 TFFonte::TFFonte(QWidget *parent)
-    : QDialog(parent)
+    : DialogoRelacionamento(parent)
 {
     setObjectName(QStringLiteral("FFonte"));
     setWindowTitle(QStringLiteral("(QIRA - SIGFIS)"));
-    CdsFonte = new data::ClientDataSet(this);
-    CdsFonte->setObjectName(QStringLiteral("CdsFonte"));
+    CdsFonte = criaDados(QStringLiteral("CdsFonte"), this);
     CdsFonte->setConnection(dm->Conexao);
     CdsFonte->setCommandText(
         QStringLiteral("SELECT FONCODIGO, FONCODIGODESC, TIPO, FONCODIGOKVO FROM FONCODIGO ORDER BY FONCODIGO"));
@@ -44,47 +43,28 @@ TFFonte::TFFonte(QWidget *parent)
     CdsFonte->beforeInsert = [](data::ClientDataSet &) { throw data::DataSetError(QString()); };
     preparaGravacao(*CdsFonte, QStringLiteral("FONCODIGO"));
 
-    LblTitulo =
-        new QLabel(QStringLiteral("  Relacionamento dos Códigos da Fonte de Recurso com os Códigos SIGFIS"), this);
-    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
-    QFont negrito = LblTitulo->font();
-    negrito.setBold(true);
-    negrito.setPointSize(negrito.pointSize() + 2);
-    LblTitulo->setFont(negrito);
-    Label1 = new QLabel(QStringLiteral("KVO-QZ: "), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    LblDescricao = new QLabel(this);
-    LblDescricao->setObjectName(QStringLiteral("LblDescricao"));
+    LblTitulo = criaRotulo(QStringLiteral("LblTitulo"),
+                           QStringLiteral("  Relacionamento dos Códigos da Fonte de Recurso com os Códigos SIGFIS"),
+                           this, true, 2);
+    Label1 = criaRotulo(QStringLiteral("Label1"), QStringLiteral("KVO-QZ: "), this);
+    LblDescricao = criaRotulo(QStringLiteral("LblDescricao"), QString(), this);
 
     m_modelo = new data::DataSetModel(CdsFonte, this);
     DBGrid1 = new GradeEdicao(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(m_modelo);
+    DBGrid1->liga(m_modelo, true);
     auto *pintura = new PinturaColunaEditavel(
         m_modelo, QStringLiteral("FONCODIGOKVO"), [this](const QVariant &v) { return codigoMarcado(v.toString()); },
         DBGrid1);
     pintura->setTamanhoMaximo(TamanhoCodigo);
     DBGrid1->setItemDelegate(pintura);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                             QAbstractItemView::AnyKeyPressed);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->installEventFilter(this);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &atual) {
-        if (atual.isValid() && atual.row() != m_modelo->currentRow())
-            m_modelo->setCurrentRow(atual.row());
-        DBGrid1CellClick();
-    });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { DBGrid1CellClick(); });
     auto *rodape = new QLabel(QStringLiteral("F2 - Localizar o Código da Fonte de Recurso"), this);
     rodape->setObjectName(QStringLiteral("LblRodape"));
 
-    BtnOK = new QPushButton(QStringLiteral("&OK"), this);
-    BtnOK->setObjectName(QStringLiteral("BtnOK"));
-    Btncancelar = new QPushButton(QStringLiteral("&Voltar"), this);
-    Btncancelar->setObjectName(QStringLiteral("Btncancelar"));
-    BtnOK->setAutoDefault(false);
-    Btncancelar->setAutoDefault(false);
+    BtnOK = criaBotao(QStringLiteral("BtnOK"), QStringLiteral("&OK"), this);
+    Btncancelar = criaBotao(QStringLiteral("Btncancelar"), QStringLiteral("&Voltar"), this);
     connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
     connect(Btncancelar, &QPushButton::clicked, this, [this] { BtncancelarClick(); });
 
@@ -105,15 +85,6 @@ TFFonte::TFFonte(QWidget *parent)
 }
 
 TFFonte::~TFFonte() = default;
-
-void TFFonte::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_mostrado) {
-        m_mostrado = true;
-        FormShow();
-    }
-}
 
 void TFFonte::carregaTribunal()
 {

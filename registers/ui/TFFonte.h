@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "registers/ui/GradeEdicao.h"
+
 #include <QHash>
 #include <QString>
 
@@ -14,12 +15,10 @@ class ClientDataSet;
 class DataSetModel;
 } // namespace data
 
-class GradeEdicao;
-
 /// "(QIRA - SIGFIS)": the court's resource-source code (FONCODIGOKVO) of
 /// each of the body's resource sources, typed or picked with F2 from
 /// TFLFonte. Modal; freed when it closes.
-class TFFonte : public QDialog
+class TFFonte : public DialogoRelacionamento
 {
     Q_OBJECT
 public:
@@ -38,7 +37,7 @@ public:
     /// The width of FONCODIGOKVO: a longer court code is refused.
     static constexpr int TamanhoCodigo = 10;
 
-    void FormShow();
+    void FormShow() override;
     void DBGrid1CellClick();
     void DBGrid1KeyDown();
     bool BtnOKClick();
@@ -49,7 +48,6 @@ public:
     bool codigoMarcado(const QString &codigo) const;
 
 protected:
-    void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
@@ -58,7 +56,6 @@ private:
     data::DataSetModel *m_modelo = nullptr;
     QHash<QString, QString> m_descricoes; ///< digits of a court code -> its description
     bool m_comTabela = false;
-    bool m_mostrado = false;
 };
 
 } // namespace kvo

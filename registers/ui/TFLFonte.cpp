@@ -20,17 +20,12 @@
 namespace kvo {
 
 TFLFonte::TFLFonte(QWidget *parent)
-    : QDialog(parent)
+    : DialogoRelacionamento(parent)
 {
     setObjectName(QStringLiteral("FLFonte"));
     setWindowTitle(QStringLiteral("SIGFIS - Fonte de Recurso"));
-    CdsXML = new data::ClientDataSet(this);
-    CdsXML->setObjectName(QStringLiteral("CdsXML"));
-    LblTitulo = new QLabel(QStringLiteral(" FONTE DE RECURSO KVO - QZ"), this);
-    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
-    QFont negrito = LblTitulo->font();
-    negrito.setBold(true);
-    LblTitulo->setFont(negrito);
+    CdsXML = criaDados(QStringLiteral("CdsXML"), this);
+    LblTitulo = criaRotulo(QStringLiteral("LblTitulo"), QStringLiteral(" FONTE DE RECURSO KVO - QZ"), this, true);
     DBGrid1 = new GradePesquisa(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSet(CdsXML);
@@ -38,14 +33,9 @@ TFLFonte::TFLFonte(QWidget *parent)
                             {QStringLiteral("DESCRICAO"), QStringLiteral("DESCRIÇÃO")}});
     DBGrid1->setEnterEscolhe(true);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    StatusBar1 = new QLabel(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    BtnOK = new QPushButton(QStringLiteral("&OK"), this);
-    BtnOK->setObjectName(QStringLiteral("BtnOK"));
-    Btncancelar = new QPushButton(QStringLiteral("&Voltar"), this);
-    Btncancelar->setObjectName(QStringLiteral("Btncancelar"));
-    BtnOK->setAutoDefault(false);
-    Btncancelar->setAutoDefault(false);
+    StatusBar1 = criaRotulo(QStringLiteral("StatusBar1"), QString(), this);
+    BtnOK = criaBotao(QStringLiteral("BtnOK"), QStringLiteral("&OK"), this);
+    Btncancelar = criaBotao(QStringLiteral("Btncancelar"), QStringLiteral("&Voltar"), this);
     connect(DBGrid1, &GradePesquisa::escolhido, this, [this] { done(mrOk); });
     connect(BtnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(Btncancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
@@ -62,15 +52,6 @@ TFLFonte::TFLFonte(QWidget *parent)
 }
 
 TFLFonte::~TFLFonte() = default;
-
-void TFLFonte::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_mostrado) {
-        m_mostrado = true;
-        FormShow();
-    }
-}
 
 void TFLFonte::FormShow()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "registers/ui/GradeEdicao.h"
 
 class QLabel;
 class QPushButton;
@@ -17,7 +17,7 @@ class GradePesquisa;
 /// exercise, from which the resource-source editor takes a court code (F2).
 /// Modal; OK, a double click or Enter on the grid close it with the current
 /// row.
-class TFLFonte : public QDialog
+class TFLFonte : public DialogoRelacionamento
 {
     Q_OBJECT
 public:
@@ -32,15 +32,9 @@ public:
     /// CODIGO, DESCRICAO, ANO of the court's sources of the exercise.
     data::ClientDataSet *CdsXML = nullptr;
 
-    void FormShow();
+    void FormShow() override;
     /// The current row's CODIGO, exactly as the court's file holds it.
     QString codigoAtual() const;
-
-protected:
-    void showEvent(QShowEvent *e) override;
-
-private:
-    bool m_mostrado = false;
 };
 
 } // namespace kvo

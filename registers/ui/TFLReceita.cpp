@@ -40,20 +40,14 @@ QString campo(const data::ClientDataSet &c, const char *nome)
 } // namespace
 
 TFLReceita::TFLReceita(QWidget *parent)
-    : QDialog(parent)
+    : DialogoRelacionamento(parent)
 {
     setObjectName(QStringLiteral("FLReceita"));
     setWindowTitle(QStringLiteral("SIGFIS - Especificação Receita"));
-    CdsXML = new data::ClientDataSet(this);
-    CdsXML->setObjectName(QStringLiteral("CdsXML"));
+    CdsXML = criaDados(QStringLiteral("CdsXML"), this);
     Impressao.defaultFileName = QStringLiteral("($MyDocuments)\\Especificacoes SIGFIS.pdf");
 
-    LblTitulo = new QLabel(QStringLiteral(" ITENS DE RECEITA KVO - QZ"), this);
-    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
-    QFont negrito = LblTitulo->font();
-    negrito.setBold(true);
-    negrito.setPointSize(negrito.pointSize() + 2);
-    LblTitulo->setFont(negrito);
+    LblTitulo = criaRotulo(QStringLiteral("LblTitulo"), QStringLiteral(" ITENS DE RECEITA KVO - QZ"), this, true, 2);
     EdPesquisa = new QLineEdit(this);
     EdPesquisa->setObjectName(QStringLiteral("EdPesquisa"));
     EdPesquisa->setToolTip(QStringLiteral("Digite o Código ou Descrição para Localizar"));
@@ -66,17 +60,10 @@ TFLReceita::TFLReceita(QWidget *parent)
     DBGrid1->setEnterEscolhe(true);
     DBGrid1->setItemDelegate(new PinturaTabelaKvo(CdsXML, true, DBGrid1));
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    StatusBar1 = new QLabel(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    Btnimprime = new QPushButton(QStringLiteral("Imprimir"), this);
-    Btnimprime->setObjectName(QStringLiteral("Btnimprime"));
-    BtnOK = new QPushButton(QStringLiteral("&OK"), this);
-    BtnOK->setObjectName(QStringLiteral("BtnOK"));
-    Btncancelar = new QPushButton(QStringLiteral("&Voltar"), this);
-    Btncancelar->setObjectName(QStringLiteral("Btncancelar"));
-    BtnOK->setAutoDefault(false);
-    Btncancelar->setAutoDefault(false);
-    Btnimprime->setAutoDefault(false);
+    StatusBar1 = criaRotulo(QStringLiteral("StatusBar1"), QString(), this);
+    Btnimprime = criaBotao(QStringLiteral("Btnimprime"), QStringLiteral("Imprimir"), this);
+    BtnOK = criaBotao(QStringLiteral("BtnOK"), QStringLiteral("&OK"), this);
+    Btncancelar = criaBotao(QStringLiteral("Btncancelar"), QStringLiteral("&Voltar"), this);
 
     connect(EdPesquisa, &QLineEdit::textChanged, this, [this] { EdPesquisaChange(); });
     connect(DBGrid1, &GradePesquisa::escolhido, this, [this] { escolhe(); });
@@ -100,15 +87,6 @@ TFLReceita::TFLReceita(QWidget *parent)
 
 TFLReceita::~TFLReceita() = default;
 
-void TFLReceita::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_carregado) {
-        m_carregado = true;
-        FormShow();
-    }
-}
-
 QString TFLReceita::arquivoTabela() const
 {
     return arquivoNaPasta(RetornaCaminho(QStringLiteral("TD")), Tag == 1 ? dm->ArqEspRecXML : dm->ArqEspDesXML);
@@ -116,6 +94,7 @@ QString TFLReceita::arquivoTabela() const
 
 void TFLReceita::FormShow()
 {
+    m_carregado = true;
     m_exercicio = dm->DMExercicio.trimmed();
     carrega();
 }

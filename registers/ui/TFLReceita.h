@@ -2,7 +2,8 @@
 
 #include "reports/engine/Report.h"
 
-#include <QDialog>
+#include "registers/ui/GradeEdicao.h"
+
 #include <QString>
 
 class QLabel;
@@ -20,7 +21,7 @@ class GradePesquisa;
 /// (any other Tag) specifications of the exercise, searched by code or
 /// description and printed as listed. With DEVOLVE "SIM" it is a picker:
 /// OK, a double click or Enter on the grid close it with the current row.
-class TFLReceita : public QDialog
+class TFLReceita : public DialogoRelacionamento
 {
     Q_OBJECT
 public:
@@ -42,7 +43,7 @@ public:
     /// The specifications of the exercise: ANO, CODIGO, DESCRICAO, TIPO.
     data::ClientDataSet *CdsXML = nullptr;
 
-    void FormShow();
+    void FormShow() override;
     void EdPesquisaChange();
     void BtnimprimeClick();
     void BtnOKClick();
@@ -54,9 +55,6 @@ public:
     QString codigoAtual() const;
     /// Where "Imprimir" prints (the preview unless changed).
     report::OutputSettings Impressao;
-
-protected:
-    void showEvent(QShowEvent *e) override;
 
 private:
     void carrega();

@@ -73,19 +73,16 @@ QString semPontos(QString codigo)
 } // namespace
 
 TFM9::TFM9(QWidget *parent)
-    : QDialog(parent)
+    : DialogoRelacionamento(parent)
 {
     setObjectName(QStringLiteral("FM9"));
     setWindowTitle(QStringLiteral("Relacionamento da Receita Orçamentária"));
-    QRRECDIS = new data::ClientDataSet(this);
-    QRRECDIS->setObjectName(QStringLiteral("QRRECDIS"));
+    QRRECDIS = criaDados(QStringLiteral("QRRECDIS"), this);
     preparaEntradas(*QRRECDIS);
     QRRECDIS->afterOpen = [this](data::ClientDataSet &) { atualizaContagem(); };
-    CDSRelacAutomatico = new data::ClientDataSet(this);
-    CDSRelacAutomatico->setObjectName(QStringLiteral("CDSRelacAutomatico"));
+    CDSRelacAutomatico = criaDados(QStringLiteral("CDSRelacAutomatico"), this);
     preparaEntradas(*CDSRelacAutomatico);
-    CdsXML = new data::ClientDataSet(this);
-    CdsXML->setObjectName(QStringLiteral("CdsXML"));
+    CdsXML = criaDados(QStringLiteral("CdsXML"), this);
     montaTela();
 }
 
@@ -93,12 +90,8 @@ TFM9::~TFM9() = default;
 
 void TFM9::montaTela()
 {
-    PnTitulo = new QLabel(QStringLiteral(" Relacionamento da Receita Orçamentária"), this);
-    PnTitulo->setObjectName(QStringLiteral("PnTitulo"));
-    QFont negrito = PnTitulo->font();
-    negrito.setBold(true);
-    negrito.setPointSize(negrito.pointSize() + 3);
-    PnTitulo->setFont(negrito);
+    PnTitulo = criaRotulo(QStringLiteral("PnTitulo"), QStringLiteral(" Relacionamento da Receita Orçamentária"), this,
+                          true, 3);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -109,22 +102,15 @@ void TFM9::montaTela()
 
     CbEmpresa = new QComboBox(TabOrcamentaria);
     CbEmpresa->setObjectName(QStringLiteral("CbEmpresa"));
-    BitAplicar = new QPushButton(QStringLiteral("Aplicar"), TabOrcamentaria);
-    BitAplicar->setObjectName(QStringLiteral("BitAplicar"));
-    BitAplicar->setAutoDefault(false);
+    BitAplicar = criaBotao(QStringLiteral("BitAplicar"), QStringLiteral("Aplicar"), TabOrcamentaria);
 
     m_modelo = new data::DataSetModel(QRRECDIS, this);
     DBGrid4 = new GradeEdicao(TabOrcamentaria);
     DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
-    DBGrid4->setModel(m_modelo);
+    DBGrid4->liga(m_modelo, true);
     DBGrid4->setItemDelegate(new PinturaColunaEditavel(
         m_modelo, QStringLiteral("COD_KVO"), [this](const QVariant &v) { return codigoMarcado(v.toString()); },
         DBGrid4));
-    DBGrid4->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid4->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                             QAbstractItemView::AnyKeyPressed);
-    DBGrid4->verticalHeader()->hide();
-    DBGrid4->horizontalHeader()->setStretchLastSection(true);
     DBGrid4->installEventFilter(this);
     DBGrid4->setContextMenuPolicy(Qt::ActionsContextMenu);
     MarcarTodososItens1 = new QAction(QStringLiteral("Marcar Todos os Itens"), DBGrid4);
@@ -133,31 +119,19 @@ void TFM9::montaTela()
     DesmarcarTodososItens1->setObjectName(QStringLiteral("DesmarcarTodososItens1"));
     DBGrid4->addAction(MarcarTodososItens1);
     DBGrid4->addAction(DesmarcarTodososItens1);
-    connect(DBGrid4->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &atual) {
-        if (atual.isValid() && atual.row() != m_modelo->currentRow())
-            m_modelo->setCurrentRow(atual.row());
-    });
 
-    Label1 = new QLabel(QStringLiteral("KVO-QZ: "), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    LblDescricao = new QLabel(this);
-    LblDescricao->setObjectName(QStringLiteral("LblDescricao"));
+    Label1 = criaRotulo(QStringLiteral("Label1"), QStringLiteral("KVO-QZ: "), this);
+    LblDescricao = criaRotulo(QStringLiteral("LblDescricao"), QString(), this);
     auto *dicas =
         new QLabel(QStringLiteral("Setas de Direção = Navegação     F2 - para Relacionar Receitas do KVO"), this);
     dicas->setObjectName(QStringLiteral("LblDicas"));
 
-    BtnOK = new QPushButton(QStringLiteral("&Salvar"), this);
-    BtnOK->setObjectName(QStringLiteral("BtnOK"));
-    RzBitBtn1 = new QPushButton(QStringLiteral("Relacionamento Automático"), this);
-    RzBitBtn1->setObjectName(QStringLiteral("RzBitBtn1"));
+    BtnOK = criaBotao(QStringLiteral("BtnOK"), QStringLiteral("&Salvar"), this);
+    RzBitBtn1 = criaBotao(QStringLiteral("RzBitBtn1"), QStringLiteral("Relacionamento Automático"), this);
     CkSobrescrever = new QCheckBox(QStringLiteral("Sobrescrever Receitas Preenchidas."), this);
     CkSobrescrever->setObjectName(QStringLiteral("CkSobrescrever"));
-    Btncancelar = new QPushButton(QStringLiteral("&Voltar"), this);
-    Btncancelar->setObjectName(QStringLiteral("Btncancelar"));
-    for (QPushButton *b : {BtnOK, RzBitBtn1, Btncancelar})
-        b->setAutoDefault(false);
-    StatusBar1 = new QLabel(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    Btncancelar = criaBotao(QStringLiteral("Btncancelar"), QStringLiteral("&Voltar"), this);
+    StatusBar1 = criaRotulo(QStringLiteral("StatusBar1"), QString(), this);
 
     connect(BitAplicar, &QPushButton::clicked, this, [this] { BitAplicarClick(); });
     connect(MarcarTodososItens1, &QAction::triggered, this, [this] { MarcarTodososItens1Click(); });
@@ -190,15 +164,6 @@ void TFM9::montaTela()
     layout->addLayout(botoes);
     layout->addWidget(StatusBar1);
     resize(900, 600);
-}
-
-void TFM9::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_mostrado) {
-        m_mostrado = true;
-        FormShow();
-    }
 }
 
 QString TFM9::arquivoTabela() const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "registers/ui/GradeEdicao.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -19,14 +20,12 @@ class ClientDataSet;
 class DataSetModel;
 } // namespace data
 
-class GradeEdicao;
-
 /// "Relacionamento da Receita Orçamentária": relates each budget revenue
 /// entry (RECDIS, EXTRA 'N') to a code of the court's revenue
 /// specifications of the exercise (COD_KVO), by hand, through the picker
 /// (F2) or automatically from the shape of its revenue code, and keeps the
 /// entries' export flag EXP_KVO. Modal; freed when it closes.
-class TFM9 : public QDialog
+class TFM9 : public DialogoRelacionamento
 {
     Q_OBJECT
 public:
@@ -56,7 +55,7 @@ public:
     /// The court's revenue specifications of the exercise.
     data::ClientDataSet *CdsXML = nullptr;
 
-    void FormShow();
+    void FormShow() override;
     void BitAplicarClick();
     void DBGrid4KeyDown();
     void DBGrid4KeyUp();
@@ -79,7 +78,6 @@ public:
     bool codigoMarcado(const QString &codigo) const;
 
 protected:
-    void showEvent(QShowEvent *e) override;
     void reject() override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
@@ -93,7 +91,6 @@ private:
     data::DataSetModel *m_modelo = nullptr;
     QSet<QString> m_digitosTribunal;
     bool m_tabelaCarregada = false;
-    bool m_mostrado = false;
 };
 
 } // namespace kvo

@@ -22,12 +22,11 @@
 namespace kvo {
 
 TfrmDateDesdis::TfrmDateDesdis(QWidget *parent)
-    : QDialog(parent)
+    : DialogoRelacionamento(parent)
 {
     setObjectName(QStringLiteral("frmDateDesdis"));
     setWindowTitle(QStringLiteral("Fichas de Despesa"));
-    CdsFichas = new data::ClientDataSet(this);
-    CdsFichas->setObjectName(QStringLiteral("CdsFichas"));
+    CdsFichas = criaDados(QStringLiteral("CdsFichas"), this);
     CdsFichas->setConnection(dm->Conexao);
     // The date goes to the ficha of its entity; an update also checks the
     // date it had, so one another workstation changed is reported.
@@ -38,25 +37,16 @@ TfrmDateDesdis::TfrmDateDesdis(QWidget *parent)
     CdsFichas->beforeInsert = [](data::ClientDataSet &) { throw data::DataSetError(QString()); };
     preparaGravacao(*CdsFichas, QStringLiteral("DESDIS"));
 
-    LblTitulo = new QLabel(
+    LblTitulo = criaRotulo(
+        QStringLiteral("LblTitulo"),
         QStringLiteral("   Relação de Fichas de Despesa [Dotação Orçamentária] (Referente ao arquivo Dotacao.txt)"),
-        this);
-    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
-    QFont negrito = LblTitulo->font();
-    negrito.setBold(true);
-    LblTitulo->setFont(negrito);
+        this, true);
     m_modelo = new data::DataSetModel(CdsFichas, this);
     DBGrid1 = new GradeEdicao(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(m_modelo);
+    DBGrid1->liga(m_modelo, true);
     DBGrid1->setItemDelegate(new PinturaColunaEditavel(
         m_modelo, QStringLiteral("DT_INSERIR"), [](const QVariant &v) { return v.isNull() || !v.isValid(); }, DBGrid1));
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->verticalHeader()->hide();
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &atual) {
-        if (atual.isValid() && atual.row() != m_modelo->currentRow())
-            m_modelo->setCurrentRow(atual.row());
-    });
 
     auto *rotulo = new QLabel(QStringLiteral("Selecione a Referência que Deseja Importar no SIGFIS"), this);
     auto *nota =
@@ -66,14 +56,9 @@ TfrmDateDesdis::TfrmDateDesdis(QWidget *parent)
     nota->setObjectName(QStringLiteral("LblNota"));
     EvDateEdit1 = new TEvDateEdit(this);
     EvDateEdit1->setObjectName(QStringLiteral("EvDateEdit1"));
-    BitAlterar = new QPushButton(QStringLiteral("Alterar Todas"), this);
-    BitAlterar->setObjectName(QStringLiteral("BitAlterar"));
-    BtnOK = new QPushButton(QStringLiteral("&Salvar"), this);
-    BtnOK->setObjectName(QStringLiteral("BtnOK"));
-    Btncancelar = new QPushButton(QStringLiteral("&Voltar"), this);
-    Btncancelar->setObjectName(QStringLiteral("Btncancelar"));
-    for (QPushButton *b : {BitAlterar, BtnOK, Btncancelar})
-        b->setAutoDefault(false);
+    BitAlterar = criaBotao(QStringLiteral("BitAlterar"), QStringLiteral("Alterar Todas"), this);
+    BtnOK = criaBotao(QStringLiteral("BtnOK"), QStringLiteral("&Salvar"), this);
+    Btncancelar = criaBotao(QStringLiteral("Btncancelar"), QStringLiteral("&Voltar"), this);
     connect(BitAlterar, &QPushButton::clicked, this, [this] { BitAlterarClick(); });
     connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
     connect(Btncancelar, &QPushButton::clicked, this, [this] { BtncancelarClick(); });
@@ -97,15 +82,6 @@ TfrmDateDesdis::TfrmDateDesdis(QWidget *parent)
 }
 
 TfrmDateDesdis::~TfrmDateDesdis() = default;
-
-void TfrmDateDesdis::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous() && !m_mostrado) {
-        m_mostrado = true;
-        FormShow();
-    }
-}
 
 void TfrmDateDesdis::FormShow()
 {

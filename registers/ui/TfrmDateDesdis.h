@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "registers/ui/GradeEdicao.h"
 
 class QLabel;
 class QPushButton;
@@ -12,13 +12,12 @@ class ClientDataSet;
 class DataSetModel;
 } // namespace data
 
-class GradeEdicao;
 class TEvDateEdit;
 
 /// "Fichas de Despesa": the date DT_INSERIR of each budget expense ficha,
 /// which decides the month from which the court's allocation file sends
 /// it; one date for every listed ficha, or one per ficha. Modal.
-class TfrmDateDesdis : public QDialog
+class TfrmDateDesdis : public DialogoRelacionamento
 {
     Q_OBJECT
 public:
@@ -35,18 +34,16 @@ public:
     /// FUNCAO, SUBFUNCAO, PROGRAMA, ORGAO of the user's entities.
     data::ClientDataSet *CdsFichas = nullptr;
 
-    void FormShow();
+    void FormShow() override;
     void BitAlterarClick();
     bool BtnOKClick();
     void BtncancelarClick();
 
 protected:
-    void showEvent(QShowEvent *e) override;
     void reject() override;
 
 private:
     data::DataSetModel *m_modelo = nullptr;
-    bool m_mostrado = false;
 };
 
 } // namespace kvo

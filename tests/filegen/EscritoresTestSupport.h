@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <ostream>
 
@@ -56,6 +58,29 @@ public:
 private:
     QString m_mes;
 };
+
+/// An error row as erros() gives it: "SEQ|ID|ERRO|SOLUCAO".
+inline QString erro(int seq, const QString &id, const QString &texto, const QString &solucao)
+{
+    return QString::number(seq) + u'|' + id + u'|' + texto + u'|' + solucao;
+}
+
+/// A layout of a test run in both layouts, with its name for the case.
+struct CasoLeiaute
+{
+    filegen::Leiaute leiaute;
+    const char *nome;
+};
+/// The two layouts as test parameters, and the name of each case.
+inline auto leiautes()
+{
+    return ::testing::Values(CasoLeiaute{filegen::Leiaute::L2019, "L2019"},
+                             CasoLeiaute{filegen::Leiaute::L2013, "L2013"});
+}
+inline std::string nomeDoCaso(const ::testing::TestParamInfo<CasoLeiaute> &i)
+{
+    return i.param.nome;
+}
 
 /// Compares the lines with the reference file tests/data/filegen/<caso>/<arquivo>
 /// (one record per line), reporting the first differing line and position.

@@ -17,21 +17,13 @@ namespace {
 
 const QString SolucaoReceita = u"Menu Relacionamento > Receita Orçamentária"_s;
 
-QString erro(int seq, const QString &id, const QString &texto, const QString &solucao)
-{
-    return QString::number(seq) + u'|' + id + u'|' + texto + u'|' + solucao;
-}
+using test::CasoLeiaute;
+using test::erro;
 
 Decimal valor(const char *texto)
 {
     return *Decimal::parse(QString::fromLatin1(texto));
 }
-
-struct CasoLeiaute
-{
-    Leiaute leiaute;
-    const char *nome;
-};
 
 class ReceitasTest : public ::testing::TestWithParam<CasoLeiaute>
 {};
@@ -65,9 +57,7 @@ TEST_P(ReceitasTest, DemoJanuaryMatchesTheReferences)
     EXPECT_EQ(e.linhaLista(u"APrevRec.txt"_s)->estado, GeradoComSucesso);
 }
 
-INSTANTIATE_TEST_SUITE_P(Leiautes, ReceitasTest,
-                         ::testing::Values(CasoLeiaute{Leiaute::L2019, "L2019"}, CasoLeiaute{Leiaute::L2013, "L2013"}),
-                         [](const ::testing::TestParamInfo<CasoLeiaute> &i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Leiautes, ReceitasTest, test::leiautes(), test::nomeDoCaso);
 
 TEST(EscritoresReceitas, ChangeTypesBySourceIndicatorAndCreditKind)
 {
