@@ -426,4 +426,9 @@ TEST_F(RelacionamentosTest, ExpenseFichaDatesChangedAllAndSaved)
     EXPECT_EQ(valorBanco(u"SELECT COUNT(*) FROM DESDIS WHERE EXTRA = 'N' AND DT_INSERIR = '2026-04-01'"_s),
               QString::number(fichas));
     EXPECT_EQ(valorBanco(u"SELECT COUNT(*) FROM DESDIS WHERE EXTRA = 'S' AND DT_INSERIR IS NOT NULL"_s), u"0"_s);
+
+    // One ficha's date typed in its cell.
+    digita(f.DBGrid1, *f.CdsFichas, u"FICHA"_s, 12, u"DT_INSERIR"_s, u"15/05/2026"_s);
+    ASSERT_TRUE(f.BtnOKClick());
+    EXPECT_EQ(valorBanco(u"SELECT DT_INSERIR FROM DESDIS WHERE FICHA = 12"_s), u"2026-05-15"_s);
 }
