@@ -30,20 +30,18 @@ class ReceitasTest : public ::testing::TestWithParam<CasoLeiaute>
 
 } // namespace
 
-// January of the city hall: the three files line by line (AltOrc.txt has
-// its own record in the 2013 layout), the ICMS sheet without court code
+// January of the city hall: the three files line by line (the 2013 layout
+// on the exercise 2018, where AltOrc.txt has its own record), the ICMS sheet without court code
 // reported, and the deduction written once with its sign turned.
 TEST_P(ReceitasTest, DemoJanuaryMatchesTheReferences)
 {
     const CasoLeiaute caso = GetParam();
-    test::ExecucaoEscritores e(caso.leiaute);
+    test::ExecucaoEscritores e(caso.leiaute, QString(), caso.exercicio);
     e.gera(u"01 - Janeiro"_s);
     for (const QString &arquivo : {u"AltOrc.txt"_s, u"RecLanc.txt"_s, u"APrevRec.txt"_s}) {
         SCOPED_TRACE(arquivo.toStdString());
-        const QString referencia =
-            caso.leiaute == Leiaute::L2013 && arquivo == u"AltOrc.txt" ? u"janeiro-2013"_s : u"janeiro-2019"_s;
         const QStringList linhas = e.linhas(arquivo);
-        test::comparaComReferencia(referencia, arquivo, linhas);
+        test::comparaComReferencia(QString::fromLatin1(caso.referencias), arquivo, linhas);
         for (const QString &l : linhas)
             ASSERT_EQ(l.size(), registro(caso.leiaute, arquivo).largura);
         ASSERT_NE(e.linhaLista(arquivo), nullptr);
