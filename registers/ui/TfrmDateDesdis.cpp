@@ -28,8 +28,11 @@ TfrmDateDesdis::TfrmDateDesdis(QWidget *parent)
     setWindowTitle(QStringLiteral("Fichas de Despesa"));
     CdsFichas = criaDados(QStringLiteral("CdsFichas"), this);
     CdsFichas->setConnection(dm->Conexao);
-    // The date goes to the ficha of its entity; an update also checks the
-    // date it had, so one another workstation changed is reported.
+    // The date goes to the ficha of its entity (FICHA alone is the table's
+    // key, so a ficha number belongs to one entity; the entity in the key
+    // makes sure no other entity's row is ever touched). An update also
+    // checks the date it had, so one another workstation changed is
+    // reported.
     CdsFichas->provider()->setUpdateTableName(QStringLiteral("DESDIS"));
     CdsFichas->provider()->setKeyFields(QStringLiteral("FICHA;EMPRESA"));
     CdsFichas->provider()->setUpdateMode(data::UpdateMode::WhereChanged);
