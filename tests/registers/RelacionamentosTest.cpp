@@ -269,13 +269,33 @@ TEST_F(RelacionamentosTest, AutomaticRelatingFillsEmptyCodesOrOverwrites)
         EXPECT_EQ(codigoFicha(4), sobrescreve ? u"1.7.1.1.51.1.1.00"_s : u"1711511100"_s);
         EXPECT_EQ(codigoFicha(8), u"9171151100"_s) << "no court code begins as the deduction: kept";
     }
+    dm->Conexao->execute(u"UPDATE RECDIS SET COD_KVO = NULL WHERE FICHA IN (5, 10)"_s);
+    {
+        TFM9 f;
+        f.show();
+        caixas.clear();
+        caixas.queueAnswer(MessageButton::No);
+        f.RzBitBtn1Click();
+        EXPECT_EQ(codigoFicha(5), QString()) << "answered no";
+    }
+    // A row the database refuses: its error is shown, nothing of the run is
+    // stored.
+    inst.destroiTdm();
+    inst.execIsql(u"CREATE EXCEPTION E_BLOQUEIO 'FICHA BLOQUEADA'; COMMIT; SET TERM ^ ; "
+                  u"CREATE TRIGGER T_BLOQUEIO FOR RECDIS BEFORE UPDATE AS BEGIN "
+                  u"IF (NEW.FICHA = 10) THEN EXCEPTION E_BLOQUEIO; END^ SET TERM ; ^ "
+                  u"GRANT USAGE ON EXCEPTION E_BLOQUEIO TO QTMQIRA8;"_s);
+    inst.criaTdm();
     TFM9 f;
     f.show();
     caixas.clear();
-    caixas.queueAnswer(MessageButton::No);
-    dm->Conexao->execute(u"UPDATE RECDIS SET COD_KVO = NULL WHERE FICHA = 5"_s);
+    caixas.queueAnswer(MessageButton::Yes);
     f.RzBitBtn1Click();
-    EXPECT_EQ(codigoFicha(5), QString()) << "answered no";
+    ASSERT_EQ(caixas.boxes().size(), 3) << caixas.texts().join(u'|').toStdString();
+    EXPECT_TRUE(caixas.texts()[1].contains(u"FICHA BLOQUEADA"_s));
+    EXPECT_EQ(caixas.texts()[2], u"Ocorreu erro ao gravar na base de dados!"_s);
+    EXPECT_EQ(codigoFicha(5), QString());
+    EXPECT_EQ(codigoFicha(10), QString());
 }
 
 // The module right guards the editors: a user without the accounting right
