@@ -8,6 +8,7 @@
 #include "filegen/TdmGeral_2019.h"
 #include "filegen/ui/TfrmGeraArquivoTXT2019.h"
 #include "registers/TFPlanoContas.h"
+#include "registers/TFrmConcilia_Novo.h"
 #include "registers/TfrmImportaXLS.h"
 
 namespace kvo {
@@ -37,6 +38,8 @@ void registraModulosDoPrograma()
                         return nullptr;
                     }});
     registraOcupacao(QStringLiteral("BtnGerar"), [] { return filegen::geracaoEmAndamento(); });
+    registraModulo(QStringLiteral("btnConciliacao"),
+                   {Abertura::Mdi, [](QWidget *) -> QWidget * { return new TFrmConcilia_Novo; }});
     registraModulo(QStringLiteral("BtnImportar"),
                    {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TfrmImportaXLS(p); }});
 }
