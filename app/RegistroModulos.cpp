@@ -7,9 +7,9 @@
 #include "filegen/GeracaoMensal.h"
 #include "filegen/TdmGeral_2019.h"
 #include "filegen/ui/TfrmGeraArquivoTXT2019.h"
-#include "registers/TFPlanoContas.h"
-#include "registers/TFrmConcilia_Novo.h"
-#include "registers/TfrmImportaXLS.h"
+#include "registers/ui/TFPlanoContas.h"
+#include "registers/ui/TFrmConcilia_Novo.h"
+#include "registers/ui/TfrmImportaXLS.h"
 
 namespace kvo {
 
