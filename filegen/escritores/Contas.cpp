@@ -12,6 +12,8 @@
 #include "filegen/GeracaoMensal.h"
 #include "filegen/escritores/Registros.h"
 
+#include <stdexcept>
+
 namespace kvo::filegen {
 
 QString ContaCorrenteBancaria(const QString &alias)
@@ -79,20 +81,20 @@ CampoRegistro unidadeGestora(int posicao)
 // MovConta.txt: the same record in both layouts.
 LeiauteRegistro registroMovConta(Leiaute leiaute)
 {
-    return {QStringLiteral("MovConta.txt"),
-            leiaute,
-            111,
-            {
-                {1, 4, QStringLiteral("ano do movimento"), coluna(QStringLiteral("ANO")), fmt::numerosDireita},
-                unidadeGestora(5),
-                {9, 34, QStringLiteral("conta contábil"), variavel(QStringLiteral("VarContaContabil"))},
-                {43, 1, QStringLiteral("tipo do movimento"), coluna(QStringLiteral("TP_MOVCONTABIL"))},
-                {44, 6, QStringLiteral("ano e mês do movimento"), variavel(QStringLiteral("ANOMES")),
-                 fmt::numerosDireita},
-                {50, 16, QStringLiteral("débito"), variavel(QStringLiteral("DEBITO")), fmt::valor},
-                {66, 16, QStringLiteral("crédito"), variavel(QStringLiteral("CREDITO")), fmt::valor},
-                {82, 30, QStringLiteral("conta corrente"), variavel(QStringLiteral("CCorrenteKVO"))},
-            }};
+    return {
+        QStringLiteral("MovConta.txt"),
+        leiaute,
+        111,
+        {
+            {1, 4, QStringLiteral("ano do movimento"), coluna(QStringLiteral("ANO")), fmt::numerosDireita},
+            unidadeGestora(5),
+            {9, 34, QStringLiteral("conta contábil"), variavel(QStringLiteral("VarContaContabil"))},
+            {43, 1, QStringLiteral("tipo do movimento"), coluna(QStringLiteral("TP_MOVCONTABIL"))},
+            {44, 6, QStringLiteral("ano e mês do movimento"), variavel(QStringLiteral("ANOMES")), fmt::numerosDireita},
+            {50, 16, QStringLiteral("débito"), variavel(QStringLiteral("DEBITO")), fmt::valor},
+            {66, 16, QStringLiteral("crédito"), variavel(QStringLiteral("CREDITO")), fmt::valor},
+            {82, 30, QStringLiteral("conta corrente"), variavel(QStringLiteral("CCorrenteKVO"))},
+        }};
 }
 
 LeiauteRegistro registroConcilia(Leiaute leiaute)
@@ -141,24 +143,24 @@ LeiauteRegistro registroRegulariza(Leiaute leiaute)
 
 LeiauteRegistro registroRestosap(Leiaute leiaute)
 {
-    return {QStringLiteral("Restosap.txt"),
-            leiaute,
-            73,
-            {
-                unidadeGestora(1),
-                {5, 4, QStringLiteral("ano do empenho"), coluna(QStringLiteral("ANO")), fmt::numerosDireita},
-                {9, 10, QStringLiteral("número do empenho"), variavel(QStringLiteral("NUMERO_EMPENHO")),
-                 fmt::numerosDireita},
-                {19, 4, QStringLiteral("unidade orçamentária"), variavel(QStringLiteral("UNIDADE_TRIBUNAL")),
-                 fmt::numerosDireita},
-                {23, 4, QStringLiteral("órgão"), variavel(QStringLiteral("ORGAO_TRIBUNAL")), fmt::numerosDireita},
-                {27, 8, QStringLiteral("data"), coluna(QStringLiteral("DATA")), fmt::data},
-                {35, 6, QStringLiteral("ano e mês de referência"), execucao(ValorExecucao::AnoMes),
-                 fmt::numerosDireita},
-                {41, 1, QStringLiteral("tipo"), coluna(QStringLiteral("TIPO"))},
-                {42, 16, QStringLiteral("valor processado"), coluna(QStringLiteral("PROCESSADO")), fmt::valor},
-                {58, 16, QStringLiteral("valor não processado"), coluna(QStringLiteral("NAO_PROCESSADO")), fmt::valor},
-            }};
+    return {
+        QStringLiteral("Restosap.txt"),
+        leiaute,
+        73,
+        {
+            unidadeGestora(1),
+            {5, 4, QStringLiteral("ano do empenho"), coluna(QStringLiteral("ANO")), fmt::numerosDireita},
+            {9, 10, QStringLiteral("número do empenho"), variavel(QStringLiteral("NUMERO_EMPENHO")),
+             fmt::numerosDireita},
+            {19, 4, QStringLiteral("unidade orçamentária"), variavel(QStringLiteral("UNIDADE_TRIBUNAL")),
+             fmt::numerosDireita},
+            {23, 4, QStringLiteral("órgão"), variavel(QStringLiteral("ORGAO_TRIBUNAL")), fmt::numerosDireita},
+            {27, 8, QStringLiteral("data"), coluna(QStringLiteral("DATA")), fmt::data},
+            {35, 6, QStringLiteral("ano e mês de referência"), execucao(ValorExecucao::AnoMes), fmt::numerosDireita},
+            {41, 1, QStringLiteral("tipo"), coluna(QStringLiteral("TIPO"))},
+            {42, 16, QStringLiteral("valor processado"), coluna(QStringLiteral("PROCESSADO")), fmt::valor},
+            {58, 16, QStringLiteral("valor não processado"), coluna(QStringLiteral("NAO_PROCESSADO")), fmt::valor},
+        }};
 }
 
 // ---------------------------------------------------------------------------
@@ -227,8 +229,9 @@ QString sqlMovConta(const ContextoGeracao &c)
                      soDeBanco(ContaCorrenteBancaria(QStringLiteral("D")), QStringLiteral("VARCHAR(60)")),
                      soDeBanco(QStringLiteral("D.RECUR"), QStringLiteral("VARCHAR(60)")), tipoMovimento());
     }
-    movimento += QStringLiteral("WHERE A.DATAE BETWEEN :INICIO AND :FIM AND (E.EMPRESA = :EMPRESA OR E.EMPRESA IS NULL)") +
-                 relacionamento;
+    movimento +=
+        QStringLiteral("WHERE A.DATAE BETWEEN :INICIO AND :FIM AND (E.EMPRESA = :EMPRESA OR E.EMPRESA IS NULL)") +
+        relacionamento;
     const int agrupadas = l2019 && janeiro ? 9 : 8;
     QStringList grupos;
     for (int i = 1; i <= agrupadas; ++i)
@@ -243,23 +246,29 @@ QString sqlMovConta(const ContextoGeracao &c)
                  QStringLiteral(" AND A.IE IN (1, 2)) GROUP BY ") + grupos.join(QStringLiteral(", "));
     QString abertura;
     if (l2019)
-        abertura = QStringLiteral("SELECT T.BALCO_KVO, B.CODIGO_KVO, CAST('' AS VARCHAR(4)), CAST(%1 AS VARCHAR(60)), "
-                                  "CAST('' AS VARCHAR(60)), CAST('1' AS VARCHAR(1)), CAST(CL.MEXER AS INTEGER), 1, "
-                                  "CAST('' AS VARCHAR(1)), CAST(SUM(COALESCE(T.SALDOINICIAL, 0)) AS NUMERIC(18, 2)), "
-                                  "CAST(0 AS NUMERIC(18, 2)) "
-                                  "FROM DESCON_DETALHE T INNER JOIN DESCON D ON D.CONTA = T.CONTA "
-                                  "INNER JOIN CONPLA_KVO B ON B.BALCO = T.BALCO_KVO CROSS JOIN CADCLI CL "
-                                  "WHERE %2 AND (D.EMPRESA = :EMPRESA OR D.EMPRESA IS NULL) "
-                                  "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9")
-                       .arg(ContaCorrenteBancaria(QStringLiteral("D")), contaDeCaixa(QStringLiteral("T.BALCO_KVO")));
+        abertura =
+            QStringLiteral("SELECT T.BALCO_KVO AS CD_CONTACONTABIL, B.CODIGO_KVO AS NU_SEQUENCIALTC, "
+                           "CAST('' AS VARCHAR(4)) AS FONCODIGO, CAST(%1 AS VARCHAR(60)) AS CONTACORRENTE, "
+                           "CAST('' AS VARCHAR(60)) AS DESCRCORRENTE, CAST('1' AS VARCHAR(1)) AS TP_MOVCONTABIL, "
+                           "CAST(CL.MEXER AS INTEGER) AS ANO, 1 AS MES, CAST('' AS VARCHAR(1)) AS D_C, "
+                           "CAST(SUM(COALESCE(T.SALDOINICIAL, 0)) AS NUMERIC(18, 2)) AS DEBIT, "
+                           "CAST(0 AS NUMERIC(18, 2)) AS CREDI "
+                           "FROM DESCON_DETALHE T INNER JOIN DESCON D ON D.CONTA = T.CONTA "
+                           "INNER JOIN CONPLA_KVO B ON B.BALCO = T.BALCO_KVO CROSS JOIN CADCLI CL "
+                           "WHERE %2 AND (D.EMPRESA = :EMPRESA OR D.EMPRESA IS NULL) "
+                           "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9")
+                .arg(ContaCorrenteBancaria(QStringLiteral("D")), contaDeCaixa(QStringLiteral("T.BALCO_KVO")));
     else
-        abertura = QStringLiteral("SELECT T.BALCO_KVO, B.CODIGO_KVO, CAST(T.FONCODIGO AS VARCHAR(4)), "
-                                  "CAST(%1 AS VARCHAR(60)), CAST(T.RECUR AS VARCHAR(60)), CAST('1' AS VARCHAR(1)), "
-                                  "CAST(CL.MEXER AS INTEGER), 1, CAST(COALESCE(T.SALDOINICIAL, 0) AS NUMERIC(18, 2)), "
-                                  "CAST(0 AS NUMERIC(18, 2)) "
-                                  "FROM DESCON T INNER JOIN CONPLA_KVO B ON B.BALCO = T.BALCO_KVO CROSS JOIN CADCLI CL "
-                                  "WHERE %2 AND (T.EMPRESA = :EMPRESA OR T.EMPRESA IS NULL)")
-                       .arg(ContaCorrenteBancaria(QStringLiteral("T")), contaDeCaixa(QStringLiteral("T.BALCO_KVO")));
+        abertura =
+            QStringLiteral("SELECT T.BALCO_KVO AS CD_CONTACONTABIL, B.CODIGO_KVO AS NU_SEQUENCIALTC, "
+                           "CAST(T.FONCODIGO AS VARCHAR(4)) AS FONCODIGO, CAST(%1 AS VARCHAR(60)) AS "
+                           "CONTACORRENTE, CAST(T.RECUR AS VARCHAR(60)) AS DESCRCORRENTE, "
+                           "CAST('1' AS VARCHAR(1)) AS TP_MOVCONTABIL, CAST(CL.MEXER AS INTEGER) AS ANO, 1 AS MES, "
+                           "CAST(COALESCE(T.SALDOINICIAL, 0) AS NUMERIC(18, 2)) AS DEBIT, "
+                           "CAST(0 AS NUMERIC(18, 2)) AS CREDI "
+                           "FROM DESCON T INNER JOIN CONPLA_KVO B ON B.BALCO = T.BALCO_KVO CROSS JOIN CADCLI CL "
+                           "WHERE %2 AND (T.EMPRESA = :EMPRESA OR T.EMPRESA IS NULL)")
+                .arg(ContaCorrenteBancaria(QStringLiteral("T")), contaDeCaixa(QStringLiteral("T.BALCO_KVO")));
     return abertura + QStringLiteral(" UNION ") + movimento + QStringLiteral(" ORDER BY 1, 2, 3, 4");
 }
 
@@ -284,8 +293,8 @@ Escritor escritorMovConta(Leiaute leiaute)
         l.define(contaCorrente, r.contaCorrente);
         l.define(anoMes, l.texto(QStringLiteral("ANO")) + ZerosEsquerda(l.texto(QStringLiteral("MES")), 2));
         const escritores::MovimentoConta m = escritores::movimentoDaConta(
-            l.texto(QStringLiteral("TP_MOVCONTABIL")), conta,
-            decimalDe(l.valor(QStringLiteral("DEBIT"))), decimalDe(l.valor(QStringLiteral("CREDI"))));
+            l.texto(QStringLiteral("TP_MOVCONTABIL")), conta, decimalDe(l.valor(QStringLiteral("DEBIT"))),
+            decimalDe(l.valor(QStringLiteral("CREDI"))));
         l.define(debito, QVariant::fromValue(m.debito));
         l.define(credito, QVariant::fromValue(m.credito));
         return true;
@@ -297,6 +306,30 @@ Escritor escritorMovConta(Leiaute leiaute)
 // Concilia.txt and Regulariza.txt
 
 const QString SolucaoConciliacao = QStringLiteral("Menu Lateral Módulo Contas >> Conciliação e Regularização");
+
+// The registered writer of the file being written (its variables resolved).
+const Escritor &escritorEmExecucao(ArquivoEmGeracao &a)
+{
+    const Escritor *e = a.geracao().escritor(a.geracao().NomeARQ);
+    if (!e)
+        throw std::logic_error("writer of the file being written not found");
+    return *e;
+}
+
+// The register's items of the month, or a warning that they were never
+// generated: listed once in the error list, the run goes on and the file
+// ends without information.
+void escreveOuAvisa(ArquivoEmGeracao &a, int categoria, const QString &aviso)
+{
+    const Escritor &e = escritorEmExecucao(a);
+    data::Params p;
+    if (e.parametros)
+        e.parametros(a.contexto(), p);
+    data::SqlQuery &linhas = a.abre(e.sqlPara(a.contexto()), p);
+    if (linhas.eof())
+        a.advertencia(categoria, a.contexto().itemMes(), aviso, SolucaoConciliacao);
+    a.escreve(e, linhas);
+}
 
 // The items the register generated for the month; an item launched before
 // the exercise was carried over and is not sent again. The launch dates
@@ -327,14 +360,8 @@ Escritor escritorConcilia(Leiaute leiaute)
         l.define(sequencia, QString::number(c.exercicio).mid(2, 2) + l.texto(QStringLiteral("SEQUENCIAL")));
         return true;
     };
-    e.gera = [e](ArquivoEmGeracao &a) {
-        data::Params p;
-        e.parametros(a.contexto(), p);
-        data::SqlQuery &linhas = a.abre(e.sql, p);
-        if (linhas.eof())
-            a.advertencia(13, a.contexto().itemMes(), QStringLiteral("É necessário gerar as sequências de Conciliação."),
-                          SolucaoConciliacao);
-        a.escreve(e, linhas);
+    e.gera = [](ArquivoEmGeracao &a) {
+        escreveOuAvisa(a, 13, QStringLiteral("É necessário gerar as sequências de Conciliação."));
     };
     return e;
 }
@@ -364,12 +391,8 @@ Escritor escritorRegulariza(Leiaute leiaute)
         l.define(anoMesReg, regularizacao.isValid() ? regularizacao.toString(QStringLiteral("yyyyMM")) : QString());
         return true;
     };
-    e.gera = [e](ArquivoEmGeracao &a) {
-        data::SqlQuery &linhas = a.abre(e.sql, {});
-        if (linhas.eof())
-            a.advertencia(43, a.contexto().itemMes(),
-                          QStringLiteral("É necessário gerar as sequências de Regularização."), SolucaoConciliacao);
-        a.escreve(e, linhas);
+    e.gera = [](ArquivoEmGeracao &a) {
+        escreveOuAvisa(a, 43, QStringLiteral("É necessário gerar as sequências de Regularização."));
     };
     return e;
 }
@@ -469,7 +492,7 @@ Escritor escritorRestosap(Leiaute leiaute)
         }
         return true;
     };
-    e.gera = [e](ArquivoEmGeracao &a) {
+    e.gera = [](ArquivoEmGeracao &a) {
         // The court asks for these movements from exercise 2009 on.
         if (a.contexto().exercicio <= 2008) {
             a.advertencia(46, QString::number(a.contexto().exercicio),
@@ -477,6 +500,7 @@ Escritor escritorRestosap(Leiaute leiaute)
                           QStringLiteral("Nenhuma providência necessária."));
             return;
         }
+        const Escritor &e = escritorEmExecucao(a);
         data::SqlQuery &linhas = a.abre(e.sqlPara(a.contexto()), {});
         a.escreve(e, linhas);
     };

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
@@ -151,8 +152,13 @@ TFrmConcilia_Novo::TFrmConcilia_Novo(QWidget *parent)
 
 TFrmConcilia_Novo::~TFrmConcilia_Novo()
 {
-    if (m_edicao != 0)
+    if (m_edicao != 0 && filhaMdi())
         BloqueiaCampos(this);
+}
+
+bool TFrmConcilia_Novo::filhaMdi() const
+{
+    return qobject_cast<QMdiSubWindow *>(parentWidget()) != nullptr;
 }
 
 void TFrmConcilia_Novo::montaTela()
@@ -564,7 +570,9 @@ void TFrmConcilia_Novo::GeraRegularizacao()
 void TFrmConcilia_Novo::entraEdicao(int pagina)
 {
     m_edicao = pagina;
-    LiberaCampos(this);
+    // The main window's buttons stay off while the child edits.
+    if (filhaMdi())
+        LiberaCampos(this);
     BtnFechar->setText(QStringLiteral("Cancelar"));
     BtnConfirma->setEnabled(true);
     Limpar->setEnabled(false);
@@ -594,7 +602,8 @@ void TFrmConcilia_Novo::saiEdicao()
         w->setEnabled(true);
     m_modeloConciliacao->setEditable(false);
     m_modeloRegularizacao->setEditable(false);
-    BloqueiaCampos(this);
+    if (filhaMdi())
+        BloqueiaCampos(this);
 }
 
 void TFrmConcilia_Novo::BtnAlterarClick()

@@ -82,6 +82,7 @@ protected:
 
 private:
     void montaTela();
+    bool filhaMdi() const;
     void preparaConciliacao(data::ClientDataSet &cds, bool vinculada);
     void preparaRegularizacao();
     void mostraVinculada();
