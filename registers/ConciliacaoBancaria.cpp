@@ -111,6 +111,15 @@ void ConciliacaoBancaria::definePlano(const PlanoContasTribunal *plano, const QS
     m_exercicio = exercicio;
 }
 
+void ConciliacaoBancaria::resolveContas(const data::DataSet &linha)
+{
+    RetornaContaCorrente(linha.fieldByName(QStringLiteral("BALCO")).asString(),
+                         linha.fieldByName(QStringLiteral("CODIGO_KVO")).asString(),
+                         linha.fieldByName(QStringLiteral("RECUR")).asString(),
+                         linha.fieldByName(QStringLiteral("CONTA_CORRENTE")).asString(),
+                         linha.fieldByName(QStringLiteral("FONCODIGO")).asString());
+}
+
 void ConciliacaoBancaria::RetornaContaCorrente(const QString &conta, const QString &codigoKvo, const QString &,
                                                const QString &contaCorrente, const QString &fonte)
 {
@@ -222,11 +231,7 @@ int ConciliacaoBancaria::geraConciliacao(const PeriodoConciliacao &periodo, bool
             const QString conta = q.fieldByName(QStringLiteral("CONTA")).asString();
             if (!contas.contains(conta))
                 contas << conta;
-            RetornaContaCorrente(q.fieldByName(QStringLiteral("BALCO")).asString(),
-                                 q.fieldByName(QStringLiteral("CODIGO_KVO")).asString(),
-                                 q.fieldByName(QStringLiteral("RECUR")).asString(),
-                                 q.fieldByName(QStringLiteral("CONTA_CORRENTE")).asString(),
-                                 q.fieldByName(QStringLiteral("FONCODIGO")).asString());
+            resolveContas(q);
             const QString tipo = q.fieldByName(QStringLiteral("TIPO")).asString();
             const Decimal debito = q.fieldByName(QStringLiteral("DEBIT")).asDecimal();
             Decimal valor = tipo == u"3"
@@ -296,11 +301,7 @@ int ConciliacaoBancaria::geraRegularizacao(const PeriodoConciliacao &periodo, bo
             ":CONTA, :COMPETREG, :DATAREG, :DESCRICAO, :CHEQN, :NOTA_EXPLICATIVA, :VALOR, :DATAREF)");
         int itens = 0;
         for (q.open(); !q.eof(); q.next()) {
-            RetornaContaCorrente(q.fieldByName(QStringLiteral("BALCO")).asString(),
-                                 q.fieldByName(QStringLiteral("CODIGO_KVO")).asString(),
-                                 q.fieldByName(QStringLiteral("RECUR")).asString(),
-                                 q.fieldByName(QStringLiteral("CONTA_CORRENTE")).asString(),
-                                 q.fieldByName(QStringLiteral("FONCODIGO")).asString());
+            resolveContas(q);
             const QVariant origem = q.fieldByName(QStringLiteral("ORIGEM")).value();
             const int reg = q.fieldByName(QStringLiteral("REG")).asInteger();
             const QVariant nota = m_conexao->selectValue(

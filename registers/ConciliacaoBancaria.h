@@ -8,6 +8,7 @@
 namespace kvo::data {
 class ClientDataSet;
 class Connection;
+class DataSet;
 class Params;
 } // namespace kvo::data
 
@@ -99,6 +100,9 @@ public:
     bool grava(data::ClientDataSet &conciliacao, data::ClientDataSet &regularizacao);
 
 private:
+    // The account resolution of a row with BALCO, CODIGO_KVO, RECUR, CONTA_CORRENTE and FONCODIGO.
+    void resolveContas(const data::DataSet &linha);
+
     data::Connection *m_conexao;
     const PlanoContasTribunal *m_plano = nullptr;
     QString m_exercicio;

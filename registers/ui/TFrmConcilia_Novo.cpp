@@ -122,6 +122,24 @@ QPushButton *botao(const QString &nome, const QString &texto, QWidget *pai)
     return b;
 }
 
+// "Não Exportar Contas sem Relacionamento" of a page.
+QCheckBox *relaciona(const QString &nome, QWidget *pai)
+{
+    auto *c = new QCheckBox(QStringLiteral("Não Exportar Contas sem Relacionamento"), pai);
+    c->setObjectName(nome);
+    c->setToolTip(displayText(DicaRelaciona));
+    return c;
+}
+
+QHBoxLayout *linha(std::initializer_list<QWidget *> componentes)
+{
+    auto *h = new QHBoxLayout;
+    for (QWidget *w : componentes)
+        h->addWidget(w);
+    h->addStretch();
+    return h;
+}
+
 bool contem(const data::ClientDataSet &c, const QString &campo, const QString &texto)
 {
     const data::Field *f = c.findField(campo);
@@ -203,34 +221,20 @@ void TFrmConcilia_Novo::montaTela()
         v->addWidget(new QLabel(QStringLiteral("Conciliações Bancárias"), TabConciliacao));
         DbgFichas = grade(QStringLiteral("DbgFichas"), TabConciliacao);
         v->addWidget(DbgFichas, 1);
-        auto *h = new QHBoxLayout;
         BtnAlterar = botao(QStringLiteral("BtnAlterar"), QStringLiteral("Alterar"), TabConciliacao);
         BtnGerar = botao(QStringLiteral("BtnGerar"), QStringLiteral("Gerar Dados"), TabConciliacao);
-        ChRelaciona = new QCheckBox(QStringLiteral("Não Exportar Contas sem Relacionamento"), TabConciliacao);
-        ChRelaciona->setObjectName(QStringLiteral("ChRelaciona"));
-        ChRelaciona->setToolTip(displayText(DicaRelaciona));
-        h->addWidget(BtnAlterar);
-        h->addWidget(BtnGerar);
-        h->addWidget(ChRelaciona);
-        h->addStretch();
-        v->addLayout(h);
+        ChRelaciona = relaciona(QStringLiteral("ChRelaciona"), TabConciliacao);
+        v->addLayout(linha({BtnAlterar, BtnGerar, ChRelaciona}));
     }
     {
         auto *v = new QVBoxLayout(TabRegularizacao);
         v->addWidget(new QLabel(QStringLiteral("Regularizações"), TabRegularizacao));
         GridReg = grade(QStringLiteral("GridReg"), TabRegularizacao);
         v->addWidget(GridReg, 2);
-        auto *h = new QHBoxLayout;
         BtnGerarReg = botao(QStringLiteral("BtnGerarReg"), QStringLiteral("Gerar Dados"), TabRegularizacao);
         BtnAlterarReg = botao(QStringLiteral("BtnAlterarReg"), QStringLiteral("Alterar"), TabRegularizacao);
-        ChRelacionaReg = new QCheckBox(QStringLiteral("Não Exportar Contas sem Relacionamento"), TabRegularizacao);
-        ChRelacionaReg->setObjectName(QStringLiteral("ChRelacionaReg"));
-        ChRelacionaReg->setToolTip(displayText(DicaRelaciona));
-        h->addWidget(BtnGerarReg);
-        h->addWidget(BtnAlterarReg);
-        h->addWidget(ChRelacionaReg);
-        h->addStretch();
-        v->addLayout(h);
+        ChRelacionaReg = relaciona(QStringLiteral("ChRelacionaReg"), TabRegularizacao);
+        v->addLayout(linha({BtnGerarReg, BtnAlterarReg, ChRelacionaReg}));
         v->addWidget(new QLabel(QStringLiteral("Vinculada com a conciliação abaixo."), TabRegularizacao));
         GridVinculada = grade(QStringLiteral("GridVinculada"), TabRegularizacao);
         GridVinculada->setEditTriggers(QAbstractItemView::NoEditTriggers);
