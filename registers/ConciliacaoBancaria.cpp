@@ -350,32 +350,35 @@ void ConciliacaoBancaria::excluiMes(const PeriodoConciliacao &periodo)
     });
 }
 
+void ConciliacaoBancaria::abre(data::ClientDataSet &cds, const QString &sql, const data::Params &p)
+{
+    cds.close();
+    cds.setConnection(m_conexao);
+    cds.setCommandText(sql);
+    cds.params() = p;
+    cds.open();
+}
+
 void ConciliacaoBancaria::carregaConciliacao(data::ClientDataSet &cds, const PeriodoConciliacao &periodo)
 {
     data::Params p;
     p.set(QStringLiteral("INICIO"), periodo.inicio).set(QStringLiteral("FIM"), periodo.fim);
     const QString escopo = filtroEntidade(QStringLiteral("EMPRESA"), periodo, p);
-    cds.close();
-    cds.setConnection(m_conexao);
-    cds.setCommandText(QStringLiteral("SELECT SEQUENCIAL, EMPRESA, DATALANC, DATACONC, CONTA, CHEQN, UNIDADE, "
-                                      "CONTA_CONTABIL, TIPO, CONTA_CORRENTE, DESCRICAO, VALOR, ORIGEM, REG_ORIGEM, "
-                                      "DATAREF, SEQUENCIAL AS SEQ_ANT FROM CONCILIACAO_QZ "
-                                      "WHERE DATAREF BETWEEN :INICIO AND :FIM AND ") +
-                       escopo + QStringLiteral(" ORDER BY SEQUENCIAL, DATACONC, EMPRESA, DATALANC"));
-    cds.params() = p;
-    cds.open();
+    abre(cds,
+         QStringLiteral("SELECT SEQUENCIAL, EMPRESA, DATALANC, DATACONC, CONTA, CHEQN, UNIDADE, CONTA_CONTABIL, TIPO, "
+                        "CONTA_CORRENTE, DESCRICAO, VALOR, ORIGEM, REG_ORIGEM, DATAREF, SEQUENCIAL AS SEQ_ANT "
+                        "FROM CONCILIACAO_QZ WHERE DATAREF BETWEEN :INICIO AND :FIM AND ") +
+             escopo + QStringLiteral(" ORDER BY SEQUENCIAL, DATACONC, EMPRESA, DATALANC"),
+         p);
 }
 
 void ConciliacaoBancaria::carregaVinculadas(data::ClientDataSet &cds)
 {
-    cds.close();
-    cds.setConnection(m_conexao);
-    cds.setCommandText(QStringLiteral("SELECT SEQUENCIAL, EMPRESA, DATALANC, DATACONC, CONTA, CHEQN, UNIDADE, "
-                                      "CONTA_CONTABIL, TIPO, CONTA_CORRENTE, DESCRICAO, VALOR FROM CONCILIACAO_QZ "
-                                      "WHERE TIPO IS DISTINCT FROM '3' "
-                                      "ORDER BY EMPRESA, CONTA, DATALANC, DATACONC, SEQUENCIAL"));
-    cds.params() = data::Params();
-    cds.open();
+    abre(cds,
+         QStringLiteral("SELECT SEQUENCIAL, EMPRESA, DATALANC, DATACONC, CONTA, CHEQN, UNIDADE, CONTA_CONTABIL, TIPO, "
+                        "CONTA_CORRENTE, DESCRICAO, VALOR FROM CONCILIACAO_QZ WHERE TIPO IS DISTINCT FROM '3' "
+                        "ORDER BY EMPRESA, CONTA, DATALANC, DATACONC, SEQUENCIAL"),
+         {});
 }
 
 void ConciliacaoBancaria::carregaRegularizacao(data::ClientDataSet &cds, const PeriodoConciliacao &periodo)
@@ -383,22 +386,19 @@ void ConciliacaoBancaria::carregaRegularizacao(data::ClientDataSet &cds, const P
     data::Params p;
     p.set(QStringLiteral("INICIO"), periodo.inicio).set(QStringLiteral("FIM"), periodo.fim);
     const QString escopo = filtroEntidade(QStringLiteral("R.EMPRESA"), periodo, p);
-    cds.close();
-    cds.setConnection(m_conexao);
-    cds.setCommandText(
-        QStringLiteral("SELECT DISTINCT R.ORIGEM, R.REG_ORIGEM, R.SEQ_CONCILIA, C.SEQUENCIAL AS SEQ_VINCULADA, "
-                       "COALESCE(C.TIPO, R.TIPO) AS TIPO, R.EMPRESA, COALESCE(C.DATALANC, R.DATALANC) AS DATALANC, "
-                       "COALESCE(C.CONTA_CONTABIL, R.CONTA_CONTABIL) AS CONTA_CONTABIL, "
-                       "COALESCE(C.CONTA_CORRENTE, R.CONTA_CORRENTE) AS CONTA_CORRENTE, C.CONTA AS CONTA_CONCILIACAO, "
-                       "R.CONTA, R.CHEQN, R.COMPETREG, R.DATAREG, R.DESCRICAO, R.VALOR, R.NOTA_EXPLICATIVA, "
-                       "R.SEQ_CONCILIA AS SEQ_CONCILIA_ANT, R.TIPO AS TIPO_ANT, R.NOTA_EXPLICATIVA AS NOTA_ANT "
-                       "FROM REGULARIZACAO_QZ R "
-                       "LEFT JOIN CONCILIACAO_QZ C ON C.EMPRESA = R.EMPRESA AND C.SEQUENCIAL = R.SEQ_CONCILIA "
-                       "AND C.SEQUENCIAL <> 0 "
-                       "WHERE R.DATAREF BETWEEN :INICIO AND :FIM AND ") +
-        escopo + QStringLiteral(" ORDER BY R.ORIGEM, R.REG_ORIGEM, 4, R.SEQ_CONCILIA, R.EMPRESA, R.DATALANC"));
-    cds.params() = p;
-    cds.open();
+    abre(cds,
+         QStringLiteral("SELECT DISTINCT R.ORIGEM, R.REG_ORIGEM, R.SEQ_CONCILIA, C.SEQUENCIAL AS SEQ_VINCULADA, "
+                        "COALESCE(C.TIPO, R.TIPO) AS TIPO, R.EMPRESA, COALESCE(C.DATALANC, R.DATALANC) AS DATALANC, "
+                        "COALESCE(C.CONTA_CONTABIL, R.CONTA_CONTABIL) AS CONTA_CONTABIL, "
+                        "COALESCE(C.CONTA_CORRENTE, R.CONTA_CORRENTE) AS CONTA_CORRENTE, C.CONTA AS CONTA_CONCILIACAO, "
+                        "R.CONTA, R.CHEQN, R.COMPETREG, R.DATAREG, R.DESCRICAO, R.VALOR, R.NOTA_EXPLICATIVA, "
+                        "R.SEQ_CONCILIA AS SEQ_CONCILIA_ANT, R.TIPO AS TIPO_ANT, R.NOTA_EXPLICATIVA AS NOTA_ANT "
+                        "FROM REGULARIZACAO_QZ R "
+                        "LEFT JOIN CONCILIACAO_QZ C ON C.EMPRESA = R.EMPRESA AND C.SEQUENCIAL = R.SEQ_CONCILIA "
+                        "AND C.SEQUENCIAL <> 0 "
+                        "WHERE R.DATAREF BETWEEN :INICIO AND :FIM AND ") +
+             escopo + QStringLiteral(" ORDER BY R.ORIGEM, R.REG_ORIGEM, 4, R.SEQ_CONCILIA, R.EMPRESA, R.DATALANC"),
+         p);
 }
 
 bool ConciliacaoBancaria::temPendencias(const data::ClientDataSet &conciliacao,

@@ -102,6 +102,7 @@ public:
 private:
     // The account resolution of a row with BALCO, CODIGO_KVO, RECUR, CONTA_CORRENTE and FONCODIGO.
     void resolveContas(const data::DataSet &linha);
+    void abre(data::ClientDataSet &cds, const QString &sql, const data::Params &p);
 
     data::Connection *m_conexao;
     const PlanoContasTribunal *m_plano = nullptr;

@@ -25,6 +25,7 @@
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -525,28 +526,34 @@ void mostraFalha(const QString &texto, const std::exception &e)
 
 } // namespace
 
-void TFrmConcilia_Novo::GeraConciliacao()
+bool TFrmConcilia_Novo::executaGeracao(const std::function<void()> &gera)
 {
     // A month the journal lock has closed was sent to the court as it stands.
     if (mesTravado())
-        return;
+        return false;
     PlanoContasTribunal plano;
     if (!carregaPlano(plano))
-        return;
+        return false;
     m_conciliacao.definePlano(&plano, dm->DMExercicio);
-    TdmTravaConciliacao trava(dm->Conexao);
-    trava.CriaTravaConciliacao();
-    QStringList contas;
+    const auto solta = qScopeGuard([this] { m_conciliacao.definePlano(nullptr, QString()); });
     try {
-        m_conciliacao.geraConciliacao(m_periodo, ChRelaciona->isChecked(), contas);
+        gera();
     } catch (const std::exception &e) {
-        m_conciliacao.definePlano(nullptr, QString());
         mostraFalha(MsgErroGerar, e);
-        return;
+        return false;
     }
-    m_conciliacao.definePlano(nullptr, QString());
+    return true;
+}
+
+void TFrmConcilia_Novo::GeraConciliacao()
+{
+    QStringList contas;
+    if (!executaGeracao([&] { m_conciliacao.geraConciliacao(m_periodo, ChRelaciona->isChecked(), contas); }))
+        return;
     showMessage(Informacao, QStringLiteral("Dados da Conciliação Gerados com Sucesso!"), MessageIcon::Information);
     // Only a committed generation locks its accounts.
+    TdmTravaConciliacao trava(dm->Conexao);
+    trava.CriaTravaConciliacao();
     for (const QString &c : contas)
         trava.AdicionaItemTravaConciliacao(c);
     trava.TravaConciliacao(m_periodo.ultimoDia());
@@ -554,21 +561,9 @@ void TFrmConcilia_Novo::GeraConciliacao()
 
 void TFrmConcilia_Novo::GeraRegularizacao()
 {
-    if (mesTravado())
-        return;
-    PlanoContasTribunal plano;
-    if (!carregaPlano(plano))
-        return;
-    m_conciliacao.definePlano(&plano, dm->DMExercicio);
-    try {
-        m_conciliacao.geraRegularizacao(m_periodo, ChRelacionaReg->isChecked());
-    } catch (const std::exception &e) {
-        m_conciliacao.definePlano(nullptr, QString());
-        mostraFalha(MsgErroGerar, e);
-        return;
-    }
-    m_conciliacao.definePlano(nullptr, QString());
-    showMessage(Informacao, QStringLiteral("Dados da Regularização Gerados com Sucesso!"), MessageIcon::Information);
+    if (executaGeracao([this] { m_conciliacao.geraRegularizacao(m_periodo, ChRelacionaReg->isChecked()); }))
+        showMessage(Informacao, QStringLiteral("Dados da Regularização Gerados com Sucesso!"),
+                    MessageIcon::Information);
 }
 
 void TFrmConcilia_Novo::entraEdicao(int pagina)

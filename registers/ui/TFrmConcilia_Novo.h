@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -89,6 +90,9 @@ private:
     void entraEdicao(int pagina);
     void saiEdicao();
     bool carregaPlano(PlanoContasTribunal &plano);
+    /// Runs a generation with the court chart loaded; false, the user told,
+    /// when the month is closed or the generation failed.
+    bool executaGeracao(const std::function<void()> &gera);
     bool mesTravado();
     void ordenaConciliacao(int coluna);
     void ordenaRegularizacao(int coluna);
