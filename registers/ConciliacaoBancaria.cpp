@@ -376,7 +376,7 @@ void ConciliacaoBancaria::carregaVinculadas(data::ClientDataSet &cds)
 {
     abre(cds,
          QStringLiteral("SELECT SEQUENCIAL, EMPRESA, DATALANC, DATACONC, CONTA, CHEQN, UNIDADE, CONTA_CONTABIL, TIPO, "
-                        "CONTA_CORRENTE, DESCRICAO, VALOR FROM CONCILIACAO_QZ WHERE TIPO IS DISTINCT FROM '3' "
+                        "CONTA_CORRENTE, DESCRICAO, VALOR, DATAREF FROM CONCILIACAO_QZ WHERE TIPO IS DISTINCT FROM '3' "
                         "ORDER BY EMPRESA, CONTA, DATALANC, DATACONC, SEQUENCIAL"),
          {});
 }
@@ -388,6 +388,7 @@ void ConciliacaoBancaria::carregaRegularizacao(data::ClientDataSet &cds, const P
     const QString escopo = filtroEntidade(QStringLiteral("R.EMPRESA"), periodo, p);
     abre(cds,
          QStringLiteral("SELECT DISTINCT R.ORIGEM, R.REG_ORIGEM, R.SEQ_CONCILIA, C.SEQUENCIAL AS SEQ_VINCULADA, "
+                        "C.DATAREF AS DATAREF_VINCULADA, "
                         "COALESCE(C.TIPO, R.TIPO) AS TIPO, R.EMPRESA, COALESCE(C.DATALANC, R.DATALANC) AS DATALANC, "
                         "COALESCE(C.CONTA_CONTABIL, R.CONTA_CONTABIL) AS CONTA_CONTABIL, "
                         "COALESCE(C.CONTA_CORRENTE, R.CONTA_CORRENTE) AS CONTA_CORRENTE, C.CONTA AS CONTA_CONCILIACAO, "
@@ -395,7 +396,7 @@ void ConciliacaoBancaria::carregaRegularizacao(data::ClientDataSet &cds, const P
                         "R.SEQ_CONCILIA AS SEQ_CONCILIA_ANT, R.TIPO AS TIPO_ANT, R.NOTA_EXPLICATIVA AS NOTA_ANT "
                         "FROM REGULARIZACAO_QZ R "
                         "LEFT JOIN CONCILIACAO_QZ C ON C.EMPRESA = R.EMPRESA AND C.SEQUENCIAL = R.SEQ_CONCILIA "
-                        "AND C.SEQUENCIAL <> 0 "
+                        "AND C.SEQUENCIAL <> 0 AND EXTRACT(YEAR FROM C.DATAREF) = EXTRACT(YEAR FROM R.DATAREF) "
                         "WHERE R.DATAREF BETWEEN :INICIO AND :FIM AND ") +
              escopo + QStringLiteral(" ORDER BY R.ORIGEM, R.REG_ORIGEM, 4, R.SEQ_CONCILIA, R.EMPRESA, R.DATALANC"),
          p);

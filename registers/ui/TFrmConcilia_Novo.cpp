@@ -424,16 +424,18 @@ void TFrmConcilia_Novo::preparaRegularizacao()
 void TFrmConcilia_Novo::mostraVinculada()
 {
     data::ClientDataSet &r = *CdsRegularizacao;
-    QVariant seq, empresa;
+    QVariant seq, empresa, referencia;
     if (r.isActive() && !r.isEmpty()) {
         seq = r.fieldByName(QStringLiteral("SEQ_VINCULADA")).value();
         empresa = r.fieldByName(QStringLiteral("EMPRESA")).value();
+        referencia = r.fieldByName(QStringLiteral("DATAREF_VINCULADA")).value();
     }
     if (!CdsVinculada->isActive())
         return;
-    CdsVinculada->setFilter([seq, empresa](const data::ClientDataSet &c) {
+    CdsVinculada->setFilter([seq, empresa, referencia](const data::ClientDataSet &c) {
         return !seq.isNull() && c.fieldByName(QStringLiteral("SEQUENCIAL")).value().toInt() == seq.toInt() &&
-               c.fieldByName(QStringLiteral("EMPRESA")).value().toInt() == empresa.toInt();
+               c.fieldByName(QStringLiteral("EMPRESA")).value().toInt() == empresa.toInt() &&
+               c.fieldByName(QStringLiteral("DATAREF")).value() == referencia;
     });
     CdsVinculada->setFiltered(true);
 }

@@ -17,6 +17,7 @@
 #include "tests/support/TestInstalacao.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -223,6 +224,13 @@ TEST_F(ConciliacaoTest, RegularisationRenumberCancelAndDelete)
               u"22|5|150.00|NOTA ANTIGA|2026-01-15|2026-02-10"_s);
     EXPECT_EQ(valor(u"SELECT SEQ_CONCILIA || '|' || TIPO FROM REGULARIZACAO_QZ WHERE REG_ORIGEM = 103"_s), u"21|1"_s);
     ASSERT_EQ(f->CdsRegularizacao->recordCount(), 2);
+    // The bottom grid shows the conciliation item of the current regularisation.
+    for (int linha = 0; linha < 2; ++linha) {
+        f->GridReg->setCurrentIndex(f->GridReg->model()->index(linha, 0));
+        ASSERT_EQ(f->CdsVinculada->recordCount(), 1);
+        EXPECT_EQ(f->CdsVinculada->fieldByName(u"SEQUENCIAL"_s).asString(),
+                  f->CdsRegularizacao->fieldByName(u"SEQ_CONCILIA"_s).asString());
+    }
 
     // A note typed and cancelled is not kept.
     f->BtnAlterarReg->click();
@@ -236,8 +244,19 @@ TEST_F(ConciliacaoTest, RegularisationRenumberCancelAndDelete)
     EXPECT_FALSE(f->emEdicao());
     EXPECT_EQ(valor(u"SELECT DESCR_NOTA FROM NOTA_EXPLICATIVA WHERE CHAVE = '101'"_s), u"NOTA ANTIGA"_s);
 
-    // Swap 21 and 22 in January.
+    // The filter looks for the text inside the chosen account.
     f->ComboMES->setCurrentIndex(0);
+    f->CBCampo->setCurrentIndex(1);
+    f->EdConta->setText(u"0567789"_s);
+    EXPECT_EQ(f->CdsConciliacao->recordCount(), 3);
+    f->EdConta->setText(u"0011"_s);
+    EXPECT_EQ(f->CdsConciliacao->recordCount(), 0);
+    f->CBCampo->setCurrentIndex(0);
+    f->EdConta->setText(u"789"_s);
+    EXPECT_EQ(f->CdsConciliacao->recordCount(), 3);
+    f->EdConta->clear();
+
+    // Swap 21 and 22 in January.
     f->BtnAlterar->click();
     auto *modelo = static_cast<data::DataSetModel *>(f->DbgFichas->model());
     const int coluna = modelo->columnOfField(u"SEQUENCIAL"_s);
