@@ -2,11 +2,14 @@
 
 #include "core/Decimal.h"
 #include "core/Formatacao.h"
+#include "core/Sessao.h"
+#include "core/TdmLog.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Connection.h"
 #include "core/data/Params.h"
 #include "core/data/SqlQuery.h"
 
+#include <QDebug>
 #include <QSet>
 
 #include <stdexcept>
@@ -42,6 +45,33 @@ bool iguais(const QVariant &a, const QVariant &b)
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
     return a.toString() == b.toString();
+}
+
+// One audit-log row of the session user. The change is committed by then,
+// so a log that cannot be written is only reported on the console.
+void registraLog(const QString &tabela, data::UpdateKind tipo, const QStringList &linhas)
+{
+    if (!dmLog)
+        return;
+    try {
+        dmLog->RegistraLogTexto(SessaoNomeUsuario, tabela, tipo, linhas.join(QStringLiteral("\r\n")));
+    } catch (const std::exception &e) {
+        qWarning() << "audit log not written:" << e.what();
+    }
+}
+
+QString descricaoPeriodo(const PeriodoConciliacao &p)
+{
+    QStringList entidades;
+    for (int e : p.entidades)
+        entidades << QString::number(e);
+    return p.inicio.toString(QStringLiteral("MM/yyyy")) + QStringLiteral(" - Entidades: ") +
+           entidades.join(QStringLiteral(", "));
+}
+
+QString textoLog(const QVariant &v)
+{
+    return v.isNull() ? QStringLiteral("<vazio>") : v.toString();
 }
 
 QVariant valorCampo(const data::ClientDataSet &c, int linha, const QString &campo)
@@ -168,7 +198,7 @@ QString ConciliacaoBancaria::tipoDoGrupo(int grupo)
 
 int ConciliacaoBancaria::geraConciliacao(const PeriodoConciliacao &periodo, bool soRelacionadas, QStringList &contas)
 {
-    return emTransacao(*m_conexao, [&] {
+    const int itens = emTransacao(*m_conexao, [&] {
         data::Params pe;
         const QString escopo = filtroEntidade(QStringLiteral("EMPRESA"), periodo, pe);
         data::Params pd = pe;
@@ -262,11 +292,15 @@ int ConciliacaoBancaria::geraConciliacao(const PeriodoConciliacao &periodo, bool
         q.close();
         return itens;
     });
+    registraLog(QStringLiteral("CONCILIACAO_QZ"), data::UpdateKind::Insert,
+                {QStringLiteral("Geração da conciliação de ") + descricaoPeriodo(periodo),
+                 QStringLiteral("Itens gerados: ") + QString::number(itens)});
+    return itens;
 }
 
 int ConciliacaoBancaria::geraRegularizacao(const PeriodoConciliacao &periodo, bool soRelacionadas)
 {
-    return emTransacao(*m_conexao, [&] {
+    const int itens = emTransacao(*m_conexao, [&] {
         data::Params pd;
         const QString escopo = filtroEntidade(QStringLiteral("EMPRESA"), periodo, pd);
         pd.set(QStringLiteral("INICIO"), periodo.inicio).set(QStringLiteral("FIM"), periodo.fim);
@@ -334,6 +368,10 @@ int ConciliacaoBancaria::geraRegularizacao(const PeriodoConciliacao &periodo, bo
         q.close();
         return itens;
     });
+    registraLog(QStringLiteral("REGULARIZACAO_QZ"), data::UpdateKind::Insert,
+                {QStringLiteral("Geração da regularização de ") + descricaoPeriodo(periodo),
+                 QStringLiteral("Itens gerados: ") + QString::number(itens)});
+    return itens;
 }
 
 void ConciliacaoBancaria::excluiMes(const PeriodoConciliacao &periodo)
@@ -348,6 +386,8 @@ void ConciliacaoBancaria::excluiMes(const PeriodoConciliacao &periodo)
                                p);
         return true;
     });
+    registraLog(QStringLiteral("CONCILIACAO_QZ"), data::UpdateKind::Delete,
+                {QStringLiteral("Exclusão da conciliação e da regularização de ") + descricaoPeriodo(periodo)});
 }
 
 void ConciliacaoBancaria::abre(data::ClientDataSet &cds, const QString &sql, const data::Params &p)
@@ -450,7 +490,8 @@ bool ConciliacaoBancaria::grava(data::ClientDataSet &conciliacao, data::ClientDa
             renumeradas.append({r, valorCampo(conciliacao, r, QStringLiteral("EMPRESA")).toInt(), antigo, novo});
     }
 
-    return emTransacao(*m_conexao, [&] {
+    QStringList logConciliacao, logRegularizacao;
+    const bool gravou = emTransacao(*m_conexao, [&] {
         // The relinking is worked out from the numbers before the save, so
         // that two items swapping numbers relink each regularisation once.
         struct Religacao
@@ -492,6 +533,11 @@ bool ConciliacaoBancaria::grava(data::ClientDataSet &conciliacao, data::ClientDa
             }
             if (m_conexao->execute(sql, p) == 0)
                 throw std::runtime_error("Record not found or changed by another user");
+            logConciliacao << QStringLiteral("EMPRESA=%1 ORIGEM=%2 REG_ORIGEM=%3: SEQUENCIAL -> Old=%4 -> New=%5")
+                                  .arg(QString::number(n.empresa),
+                                       textoLog(valorCampo(conciliacao, n.linha, QStringLiteral("ORIGEM"))),
+                                       textoLog(valorCampo(conciliacao, n.linha, QStringLiteral("REG_ORIGEM"))),
+                                       textoLog(n.antigo), textoLog(n.novo));
         }
 
         QSet<QString> editadas;
@@ -500,21 +546,25 @@ bool ConciliacaoBancaria::grava(data::ClientDataSet &conciliacao, data::ClientDa
             const QVariant seq = valorCampo(regularizacao, r, QStringLiteral("SEQ_CONCILIA"));
             const QVariant tipo = valorCampo(regularizacao, r, QStringLiteral("TIPO"));
             const QVariant nota = valorCampo(regularizacao, r, QStringLiteral("NOTA_EXPLICATIVA"));
-            QStringList sets;
+            QStringList sets, alteracoes;
             data::Params p;
-            if (!iguais(seq, valorCampo(regularizacao, r, QStringLiteral("SEQ_CONCILIA_ANT")))) {
-                sets << QStringLiteral("SEQ_CONCILIA = :SEQ_CONCILIA");
-                p.set(QStringLiteral("SEQ_CONCILIA"), seq.isNull() ? QVariant() : QVariant(seq.toInt()));
-            }
-            if (semVinculo && !iguais(tipo, valorCampo(regularizacao, r, QStringLiteral("TIPO_ANT")))) {
-                sets << QStringLiteral("TIPO = :TIPO");
-                p.set(QStringLiteral("TIPO"), tipo);
-            }
-            const bool notaAlterada = !iguais(nota, valorCampo(regularizacao, r, QStringLiteral("NOTA_ANT")));
-            if (notaAlterada) {
-                sets << QStringLiteral("NOTA_EXPLICATIVA = :NOTA_EXPLICATIVA");
-                p.set(QStringLiteral("NOTA_EXPLICATIVA"), nota);
-            }
+            // Each changed column goes to the statement and to the log line.
+            auto altera = [&](const QString &coluna, const QVariant &antigo, const QVariant &novo) {
+                sets << coluna + QStringLiteral(" = :") + coluna;
+                p.set(coluna, novo);
+                alteracoes << coluna + QStringLiteral(" -> Old=") + textoLog(antigo) + QStringLiteral(" -> New=") +
+                                  textoLog(novo);
+            };
+            const QVariant seqAntiga = valorCampo(regularizacao, r, QStringLiteral("SEQ_CONCILIA_ANT"));
+            if (!iguais(seq, seqAntiga))
+                altera(QStringLiteral("SEQ_CONCILIA"), seqAntiga, seq.isNull() ? QVariant() : QVariant(seq.toInt()));
+            const QVariant tipoAntigo = valorCampo(regularizacao, r, QStringLiteral("TIPO_ANT"));
+            if (semVinculo && !iguais(tipo, tipoAntigo))
+                altera(QStringLiteral("TIPO"), tipoAntigo, tipo);
+            const QVariant notaAntiga = valorCampo(regularizacao, r, QStringLiteral("NOTA_ANT"));
+            const bool notaAlterada = !iguais(nota, notaAntiga);
+            if (notaAlterada)
+                altera(QStringLiteral("NOTA_EXPLICATIVA"), notaAntiga, nota);
             if (sets.isEmpty())
                 continue;
             const QVariant origem = valorCampo(regularizacao, r, QStringLiteral("ORIGEM"));
@@ -526,6 +576,8 @@ bool ConciliacaoBancaria::grava(data::ClientDataSet &conciliacao, data::ClientDa
                                        QStringLiteral(" WHERE ORIGEM = :ORIGEM AND REG_ORIGEM = :REG_ORIGEM"),
                                    p) == 0)
                 throw std::runtime_error("Record not found or changed by another user");
+            logRegularizacao << QStringLiteral("ORIGEM=%1 REG_ORIGEM=%2: ").arg(origem.toString()).arg(reg) +
+                                    alteracoes.join(QStringLiteral(", "));
             // The note is kept for the movement, so that a new generation
             // brings it back; a blank note leaves the stored one alone.
             if (notaAlterada && !TextoVazio(nota.toString()))
@@ -547,6 +599,11 @@ bool ConciliacaoBancaria::grava(data::ClientDataSet &conciliacao, data::ClientDa
         }
         return true;
     });
+    if (!logConciliacao.isEmpty())
+        registraLog(QStringLiteral("CONCILIACAO_QZ"), data::UpdateKind::Modify, logConciliacao);
+    if (!logRegularizacao.isEmpty())
+        registraLog(QStringLiteral("REGULARIZACAO_QZ"), data::UpdateKind::Modify, logRegularizacao);
+    return gravou;
 }
 
 } // namespace kvo

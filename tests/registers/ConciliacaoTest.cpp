@@ -4,6 +4,7 @@
 // with the relinking, deleting a month, and the form's editing.
 
 #include "core/Tdm.h"
+#include "core/TdmLog.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Connection.h"
 #include "core/data/DataPacket.h"
@@ -214,6 +215,7 @@ TEST_F(ConciliacaoTest, FormGenerationLockAndFailure)
 // typed note; deleting a month leaves the other months and years.
 TEST_F(ConciliacaoTest, RegularisationRenumberCancelAndDelete)
 {
+    TdmLog log;
     gera(1, 3);
     auto f = abre(2, 3);
     caixas.queueAnswer(MessageButton::Yes);
@@ -275,6 +277,11 @@ TEST_F(ConciliacaoTest, RegularisationRenumberCancelAndDelete)
     EXPECT_EQ(valor(u"SELECT SEQUENCIAL FROM CONCILIACAO_QZ WHERE REG_ORIGEM = 103"_s), u"22"_s);
     EXPECT_EQ(valor(u"SELECT SEQ_CONCILIA FROM REGULARIZACAO_QZ WHERE REG_ORIGEM = 101"_s), u"21"_s);
     EXPECT_EQ(valor(u"SELECT SEQ_CONCILIA FROM REGULARIZACAO_QZ WHERE REG_ORIGEM = 103"_s), u"22"_s);
+    // The audit log has the generations and the renumbering.
+    EXPECT_EQ(valor(u"SELECT LIST(ACAO || ' ' || TABELA, '|') FROM (SELECT ACAO, TABELA FROM LOG_DB ORDER BY 1, 2)"_s),
+              u"ALTEROU CONCILIACAO_QZ|INCLUIU CONCILIACAO_QZ|INCLUIU REGULARIZACAO_QZ"_s);
+    EXPECT_TRUE(valor(u"SELECT LOG FROM LOG_DB WHERE ACAO = 'ALTEROU'"_s)
+                    .contains(u"EMPRESA=3 ORIGEM=P REG_ORIGEM=101: SEQUENCIAL -> Old=22 -> New=21"_s));
 
     // Nothing pending: told so, no transaction left open.
     f->BtnAlterar->click();
