@@ -301,3 +301,31 @@ TEST_F(ConciliacaoTest, RegularisationRenumberCancelAndDelete)
     EXPECT_EQ(valor(u"SELECT COUNT(*) FROM REGULARIZACAO_QZ"_s), u"2"_s); // February's stay
     EXPECT_EQ(f->CdsConciliacao->recordCount(), 0);
 }
+
+// An item's accounts: none without a court code; the account's digits, and
+// the current account only when the court chart of the exercise has the
+// code (with its source when one is given, else by the code alone).
+TEST_F(ConciliacaoTest, AccountResolution)
+{
+    PlanoContasTribunal plano;
+    plano.carrega(inst.pastaMorvix() + u"PLANO_CONTAS_QZ.XML"_s);
+    ConciliacaoBancaria c(dm->Conexao);
+    c.definePlano(&plano, u"2026"_s);
+    struct Caso
+    {
+        const char *codigo, *fonte, *contaContabil, *contaCorrente;
+    };
+    for (const Caso &k : {Caso{"", "", "", ""}, Caso{"1.1.1.1.1.06.01", "", "11111060100", "0011234567890"},
+                          Caso{"1.1.1.1.1.06.01", "02", "11111060100", "0011234567890"},
+                          Caso{"1.1.1.1.1.06.01", "0214", "11111060100", "0011234567890"},
+                          Caso{"9.9.9.9.9.99.99", "", "11111060100", ""}}) {
+        SCOPED_TRACE(k.codigo);
+        c.RetornaContaCorrente(u"1.1111.06.01.00"_s, QString::fromLatin1(k.codigo), u"BB"_s, u"001-1234-5/67890"_s,
+                               QString::fromLatin1(k.fonte));
+        EXPECT_EQ(c.VarContaContabil, QString::fromLatin1(k.contaContabil));
+        EXPECT_EQ(c.CCorrenteKVO, QString::fromLatin1(k.contaCorrente));
+    }
+    c.definePlano(&plano, u"2025"_s);
+    c.RetornaContaCorrente(u"11111060100"_s, u"1.1.1.1.1.06.01"_s, QString(), u"001"_s, QString());
+    EXPECT_EQ(c.CCorrenteKVO, QString());
+}
