@@ -140,7 +140,7 @@ TEST_F(ConciliacaoTest, GenerationNumbersAndValues)
     // Generating January again replaces its items and keeps its numbers.
     EXPECT_EQ(gera(1, 3), 3);
     EXPECT_EQ(itens(3, QDate(2026, 1, 31)).size(), 3);
-    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM CONCILIACAO_QZ WHERE EMPRESA = 1"_s), u"1"_s);
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM CONCILIACAO_QZ WHERE EMPRESA = 1"_s), u"4"_s);
 }
 
 // Every entity at once covers only the entities the user may use.
@@ -148,7 +148,7 @@ TEST_F(ConciliacaoTest, AllEntitiesCoverThePermittedOnes)
 {
     gera(1, 0, {3});
     EXPECT_EQ(valor(u"SELECT COUNT(*) FROM CONCILIACAO_QZ WHERE EMPRESA = 3 AND DATAREF = '2026-01-31'"_s), u"3"_s);
-    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM CONCILIACAO_QZ WHERE EMPRESA <> 3 AND DATAREF = '2026-01-31'"_s), u"1"_s);
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM CONCILIACAO_QZ WHERE EMPRESA <> 3 AND DATAREF = '2026-01-31'"_s), u"2"_s);
 }
 
 // The lock moves to the month's end when empty or earlier, never back.
@@ -164,7 +164,7 @@ TEST_F(ConciliacaoTest, LockOnlyMovesForward)
     EXPECT_EQ(caixas.texts(), QStringList{u"Conciliação Travada com Sucesso!"_s});
     EXPECT_EQ(valor(u"SELECT TRAVA_CONCILIA FROM DESCON WHERE CONTA = '78901'"_s), u"2026-02-28"_s);
     EXPECT_EQ(valor(u"SELECT TRAVA_CONCILIA FROM DESCON WHERE CONTA = '67890'"_s), u"2026-06-30"_s);
-    EXPECT_EQ(valor(u"SELECT TRAVA_CONCILIA FROM DESCON WHERE CONTA = '12345'"_s), u"<null>"_s);
+    EXPECT_EQ(valor(u"SELECT TRAVA_CONCILIA FROM DESCON WHERE CONTA = '34567'"_s), u"<null>"_s);
 }
 
 // The form's generation: asked first, told the outcome, the accounts locked
@@ -297,8 +297,8 @@ TEST_F(ConciliacaoTest, RegularisationRenumberCancelAndDelete)
     EXPECT_EQ(caixas.boxes().first().caption, u"Excluir Sequência?"_s);
     EXPECT_EQ(valor(u"SELECT COUNT(*) FROM CONCILIACAO_QZ WHERE EMPRESA = 3 AND DATAREF = '2026-01-31'"_s), u"0"_s);
     EXPECT_EQ(valor(u"SELECT COUNT(*) FROM CONCILIACAO_QZ WHERE EMPRESA = 3"_s), u"2"_s);
-    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM CONCILIACAO_QZ WHERE EMPRESA = 1"_s), u"1"_s);
-    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM REGULARIZACAO_QZ"_s), u"2"_s); // February's stay
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM CONCILIACAO_QZ WHERE EMPRESA = 1"_s), u"4"_s);
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM REGULARIZACAO_QZ WHERE EMPRESA = 3"_s), u"2"_s); // February's stay
     EXPECT_EQ(f->CdsConciliacao->recordCount(), 0);
 }
 
@@ -328,4 +328,46 @@ TEST_F(ConciliacaoTest, AccountResolution)
     c.definePlano(&plano, u"2025"_s);
     c.RetornaContaCorrente(u"11111060100"_s, u"1.1.1.1.1.06.01"_s, QString(), u"001"_s, QString());
     EXPECT_EQ(c.CCorrenteKVO, QString());
+}
+
+// The demo's items of the city hall are what the register generates, month
+// after month, for January to March.
+TEST_F(ConciliacaoTest, DemoItemsAreTheRegistersOwn)
+{
+    auto conteudo = [this](const QString &tabela, const QString &colunas) {
+        data::SqlQuery q(dm->Conexao, u"SELECT "_s + colunas + u" FROM "_s + tabela +
+                                          u" WHERE EMPRESA = 1 AND DATAREF <= '2026-03-31' ORDER BY 1, 2, 3"_s);
+        QStringList r;
+        for (q.open(); !q.eof(); q.next()) {
+            QStringList l;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                l << q.field(i).asString();
+            r << l.join(u'|');
+        }
+        return r;
+    };
+    const QString conciliacao = u"DATAREF, SEQUENCIAL, REG_ORIGEM, EMPRESA, DATALANC, DATACONC, CONTA, CHEQN, UNIDADE, "
+                                u"CONTA_CONTABIL, TIPO, CONTA_CORRENTE, DESCRICAO, VALOR, ORIGEM"_s;
+    const QString regularizacao = u"DATAREF, ORIGEM, REG_ORIGEM, SEQ_CONCILIA, EMPRESA, DATALANC, CONTA_CONTABIL, "
+                                  u"TIPO, CONTA_CORRENTE, CONTA, COMPETREG, DATAREG, DESCRICAO, CHEQN, VALOR"_s;
+    dm->Conexao->execute(u"DELETE FROM CONCILIACAO_QZ WHERE REG_ORIGEM = 902"_s);
+    const QStringList itens = conteudo(u"CONCILIACAO_QZ"_s, conciliacao);
+    const QStringList regularizacoes = conteudo(u"REGULARIZACAO_QZ"_s, regularizacao);
+    ASSERT_EQ(itens.size(), 3);
+    ASSERT_EQ(regularizacoes.size(), 3);
+
+    PlanoContasTribunal plano;
+    plano.carrega(inst.pastaMorvix() + u"PLANO_CONTAS_QZ.XML"_s);
+    ConciliacaoBancaria c(dm->Conexao);
+    c.definePlano(&plano, u"2026"_s);
+    c.excluiMes(PeriodoConciliacao::doMes(1, 2026, 1, {}));
+    c.excluiMes(PeriodoConciliacao::doMes(2, 2026, 1, {}));
+    c.excluiMes(PeriodoConciliacao::doMes(3, 2026, 1, {}));
+    QStringList contas;
+    for (int mes = 1; mes <= 3; ++mes) {
+        c.geraConciliacao(PeriodoConciliacao::doMes(mes, 2026, 1, {}), false, contas);
+        c.geraRegularizacao(PeriodoConciliacao::doMes(mes, 2026, 1, {}), false);
+    }
+    EXPECT_EQ(conteudo(u"CONCILIACAO_QZ"_s, conciliacao), itens);
+    EXPECT_EQ(conteudo(u"REGULARIZACAO_QZ"_s, regularizacao), regularizacoes);
 }
