@@ -218,7 +218,7 @@ TEST_F(TemplateDatabase, ProgramUserWritesTheTablesItChanges)
         QStringLiteral("INSERT INTO CONCILIACAO_QZ (SEQUENCIAL, EMPRESA, CONTA, VALOR, ORIGEM, REG_ORIGEM, DATAREF) "
                        "VALUES (1, 1, '12345', 189.90, 'B', 2, '2026-01-31')"),
         QStringLiteral("INSERT INTO REGULARIZACAO_QZ (ORIGEM, REG_ORIGEM, SEQ_CONCILIA, EMPRESA, VALOR, DATAREF) "
-                       "VALUES ('B', 2, 1, 1, 189.90, '2026-02-28')"),
+                       "VALUES ('B', 99, 1, 1, 189.90, '2026-02-28')"),
         QStringLiteral("INSERT INTO NOTA_EXPLICATIVA (ORIGEM, CHAVE, DESCR_NOTA) VALUES ('B', '2', 'Tarifa lançada.')"),
     };
     for (const QString &sql : statements) {
