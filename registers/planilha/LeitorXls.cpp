@@ -332,15 +332,13 @@ public:
         QString s;
         s.reserve(qMin<qsizetype>(n, m_bytes.size()));
         bool largos = flags & 0x01;
+        // Characters that go on in a new record start there with a byte
+        // that says their width.
+        bool novoRegistro = n > 0 && inicioDeParte();
         while (s.size() < n) {
-            const qsizetype fimParte = fimDaParte();
-            if (m_pos >= fimParte) {
-                // A new record: its first byte says the width of what follows.
-                if (m_pos >= m_bytes.size())
-                    danificado();
+            if (novoRegistro)
                 largos = u8() & 0x01;
-                continue;
-            }
+            const qsizetype fimParte = fimDaParte();
             const qsizetype cabem = (fimParte - m_pos) / (largos ? 2 : 1);
             const qsizetype k = qMin(n - s.size(), cabem);
             if (k == 0)
@@ -349,6 +347,7 @@ public:
             for (qsizetype i = 0; i < k; ++i)
                 s += largos ? QChar(u16(p + 2 * i)) : QChar(char16_t(static_cast<quint8>(p[i])));
             m_pos += k * (largos ? 2 : 1);
+            novoRegistro = true;
         }
         return s;
     }
@@ -358,6 +357,13 @@ private:
     {
         if (m_pos + n > m_bytes.size())
             danificado();
+    }
+
+    /// Whether the position is the start of a record after the first.
+    bool inicioDeParte()
+    {
+        fimDaParte();
+        return m_parte > 0 && m_parte < m_partes.size() && m_pos == m_partes[m_parte].first;
     }
 
     qsizetype fimDaParte()
