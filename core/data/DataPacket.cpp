@@ -68,6 +68,15 @@ QByteArray toCp1252(const QString &s)
     return out;
 }
 
+/// Characters of a wide string, wherever in the packet they stand.
+QString fromUtf16Le(const char *p, qsizetype n)
+{
+    QString s(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i)
+        s[i] = QChar(qFromLittleEndian<quint16>(p + 2 * i));
+    return s;
+}
+
 [[noreturn]] void fail(const QString &source, const QString &what)
 {
     const QString name = source.isEmpty() ? QStringLiteral("(memória)") : source;
@@ -628,11 +637,11 @@ Prop readProp(Reader &r)
         if (size == 1)
             v = static_cast<unsigned char>(data[0]);
         else if (size == 2)
-            v = (type & 0x3F) == BinInt ? qint64(*reinterpret_cast<const std::int16_t *>(data))
-                                        : qint64(*reinterpret_cast<const std::uint16_t *>(data));
+            v = (type & 0x3F) == BinInt ? qint64(qFromLittleEndian<qint16>(data))
+                                        : qint64(qFromLittleEndian<quint16>(data));
         else if (size == 4)
-            v = (type & 0x3F) == BinInt ? qint64(*reinterpret_cast<const std::int32_t *>(data))
-                                        : qint64(*reinterpret_cast<const std::uint32_t *>(data));
+            v = (type & 0x3F) == BinInt ? qint64(qFromLittleEndian<qint32>(data))
+                                        : qint64(qFromLittleEndian<quint32>(data));
         else if (size == 8)
             std::memcpy(&v, data, 8);
         p.value = v;
@@ -785,15 +794,14 @@ DataPacket readBinary(const QByteArray &bytes, const QString &source)
             case FieldType::String: {
                 const std::uint32_t len = r.prefix(bf.size);
                 const char *p = r.take(len);
-                row << untilNul((bf.type & 0x3F) == BinWideString
-                                    ? QString(reinterpret_cast<const QChar *>(p), qsizetype(len / 2))
-                                    : fromCp1252(p, len));
+                row << untilNul((bf.type & 0x3F) == BinWideString ? fromUtf16Le(p, qsizetype(len / 2))
+                                                                  : fromCp1252(p, len));
                 break;
             }
             case FieldType::FixedChar: {
                 const char *p = r.take(bf.size);
                 if ((bf.type & 0x3F) == BinWideString) {
-                    QString s(reinterpret_cast<const QChar *>(p), bf.size / 2);
+                    const QString s = fromUtf16Le(p, bf.size / 2);
                     const qsizetype z = s.indexOf(QChar(0));
                     row << (z >= 0 ? s.left(z) : s);
                 } else {

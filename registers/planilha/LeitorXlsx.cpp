@@ -381,7 +381,7 @@ public:
             }
         }
         if (x.hasError()) {
-            erro = x.errorString();
+            erro = QStringLiteral("XML malformado (%1)").arg(x.errorString());
             return false;
         }
         return true;

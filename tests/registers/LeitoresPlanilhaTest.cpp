@@ -313,9 +313,17 @@ TEST(LeitorXls, FormulaResultsEmptyTextsBiff5AndChartSheets)
     planilha += registro(0x0204, Bytes().raw(celula(2, 1)).u16(0).b); // an empty text without its flags
     // An embedded chart: its cached numbers are not the sheet's cells.
     planilha += bof(0x0600, 0x0020) + numero(5, 5, 42) + Eof;
-    planilha += numero(3, 0, 1) + Eof;
+    planilha += numero(3, 0, 1);
+    // Dates by their number format: a format of the workbook's own (XF 1)
+    // and a built-in one (XF 2).
+    planilha += registro(0x0203, Bytes().raw(celula(4, 0, 1)).f64(46112).b);
+    planilha += registro(0x0203, Bytes().raw(celula(4, 1, 2)).f64(46112.5).b) + Eof;
+    const QByteArray estilos = registro(0x041E, Bytes().u16(164).raw(texto8("dd/mm/yyyy")).b) +
+                               registro(0x00E0, Bytes().u16(0).u16(0).raw(QByteArray(16, '\0')).b) +
+                               registro(0x00E0, Bytes().u16(0).u16(164).raw(QByteArray(16, '\0')).b) +
+                               registro(0x00E0, Bytes().u16(0).u16(22).raw(QByteArray(16, '\0')).b);
     const Aba grafico{"Grafico", 2, numero(0, 0, 99) + Eof};
-    const QByteArray biff8 = fluxoBiff(sst, {grafico, {"Plano", 0, planilha}, {"Vazia", 0, Eof}});
+    const QByteArray biff8 = fluxoBiff(estilos + sst, {grafico, {"Plano", 0, planilha}, {"Vazia", 0, Eof}});
 
     Livro livro;
     QString erro;
@@ -328,7 +336,9 @@ TEST(LeitorXls, FormulaResultsEmptyTextsBiff5AndChartSheets)
         ASSERT_EQ(livro.folhas.size(), 2u);
         const Folha &f = livro.folhas[0];
         EXPECT_EQ(f.nome, QStringLiteral("Plano"));
-        EXPECT_EQ(f.linhas(), 4);
+        EXPECT_EQ(f.linhas(), 5);
+        EXPECT_EQ(textoDe(f, 4, 0), QStringLiteral("31/03/2026"));
+        EXPECT_EQ(textoDe(f, 4, 1), QStringLiteral("31/03/2026 12:00:00"));
         EXPECT_EQ(textoDe(f, 0, 0), QStringLiteral("2026"));
         EXPECT_EQ(textoDe(f, 0, 1), QStringLiteral("primeiro"));
         EXPECT_EQ(f.celula(0, 2).tipo, ValorCelula::Tipo::Texto);
