@@ -83,6 +83,17 @@ QString fromUtf16Le(const char *p, qsizetype n)
     throw PacketError(QStringLiteral("O arquivo \"%1\" não é um pacote de dados válido: %2.").arg(name, what));
 }
 
+/// A table's fields have names, each its own (as a dataset needs them).
+void addField(FieldDefs &fields, const FieldDef &f, const QString &source)
+{
+    if (f.name.isEmpty())
+        fail(source, QStringLiteral("campo sem nome"));
+    for (const FieldDef &other : fields)
+        if (other.name.compare(f.name, Qt::CaseInsensitive) == 0)
+            fail(source, QStringLiteral("campo %1 repetido").arg(f.name));
+    fields << f;
+}
+
 /// A text as the platform stores it: a C string, so an empty text written
 /// as one NUL byte is empty and nothing after a NUL belongs to it.
 QString untilNul(QString s)
@@ -749,7 +760,7 @@ DataPacket readBinary(const QByteArray &bytes, const QString &source)
         }
         if (varying && bf.size != 1 && bf.size != 2 && bf.size != 4)
             fail(source, QStringLiteral("tamanho de prefixo desconhecido"));
-        packet.fields << bf.def;
+        addField(packet.fields, bf.def, source);
         fields.push_back(bf);
     }
     const auto dsProps = r.get<std::uint16_t>();
@@ -1099,7 +1110,7 @@ DataPacket readXml(const QByteArray &bytes, const QString &source)
                     fail(source, QStringLiteral("a raiz não é DATAPACKET"));
                 root = true;
             } else if (name == QLatin1String("FIELD") && !inRows) {
-                packet.fields << xmlFieldDef(x.attributes(), source);
+                addField(packet.fields, xmlFieldDef(x.attributes(), source), source);
             } else if (name == QLatin1String("PARAMS") && !inRows) {
                 const QString pk = x.attributes().value(QLatin1String("PRIMARY_KEY")).toString();
                 if (!pk.isEmpty())

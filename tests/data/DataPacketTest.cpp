@@ -545,6 +545,16 @@ TEST(DataPacket, DamagedPacketsGiveThePacketError)
         {"too big for its places (xml)", fixedHead + "DECIMALS=\"4\" WIDTH=\"18\"/></FIELDS></METADATA><ROWDATA>"
                                                      "<ROW V=\"999999999999999999\"/></ROWDATA></DATAPACKET>"},
         {"too big for its places (binary)", bcdPacket(4, 18)},
+        {"two fields of one name (found by fuzzing)",
+         [] {
+             qsizetype sizeAt = 0;
+             Bytes h = binaryHeader(2, 0, sizeAt);
+             h.name("NOME").u16(1).u16(0x49).u16(0).u16(0);
+             h.name("nome").u16(1).u16(0x49).u16(0).u16(0);
+             h.u16(0);
+             finishBinaryHeader(h, sizeAt);
+             return h.b;
+         }()},
         {"array longer than the file",
          [] {
              qsizetype sizeAt = 0;
