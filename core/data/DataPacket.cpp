@@ -122,6 +122,8 @@ Decimal toDecimal(const QVariant &v, int scale)
 // Days as the binary form counts them: 1 January of year 1 is day 1.
 const qint64 kDayOne = QDate(1, 1, 1).toJulianDay();
 constexpr qint64 kMsPerDay = 86400000;
+// The calendar of the platform ends on 31 December 9999 (day 3652059).
+constexpr qint64 kLastDay = 3652059;
 
 // ---- binary form ---------------------------------------------------------
 
@@ -849,6 +851,8 @@ DataPacket readBinary(const QByteArray &bytes, const QString &source)
                 break;
             case FieldType::Date: {
                 const auto days = r.get<std::int32_t>();
+                if (days < 1 || days > kLastDay)
+                    fail(source, QStringLiteral("data inválida"));
                 row << QDate::fromJulianDay(kDayOne - 1 + days);
                 break;
             }
@@ -864,6 +868,8 @@ DataPacket readBinary(const QByteArray &bytes, const QString &source)
                 if (!std::isfinite(v) || v < 0 || v > 4e14)
                     fail(source, QStringLiteral("data e hora inválidas"));
                 const auto total = qint64(std::llround(v));
+                if (total < kMsPerDay || total >= (kLastDay + 1) * kMsPerDay)
+                    fail(source, QStringLiteral("data e hora inválidas"));
                 row << wallClock(QDate::fromJulianDay(kDayOne - 1 + total / kMsPerDay),
                                  QTime::fromMSecsSinceStartOfDay(int(total % kMsPerDay)));
                 break;
@@ -1164,6 +1170,8 @@ void appendEscaped(QByteArray &out, const QString &s)
         if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(p[i + 1])) {
             c = QChar::surrogateToUcs4(char16_t(c), p[i + 1]);
             ++i;
+        } else if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
+            c = QChar::ReplacementCharacter; // no character XML can carry
         }
         switch (c) {
         case '&':

@@ -545,6 +545,16 @@ TEST(DataPacket, DamagedPacketsGiveThePacketError)
         {"too big for its places (xml)", fixedHead + "DECIMALS=\"4\" WIDTH=\"18\"/></FIELDS></METADATA><ROWDATA>"
                                                      "<ROW V=\"999999999999999999\"/></ROWDATA></DATAPACKET>"},
         {"too big for its places (binary)", bcdPacket(4, 18)},
+        {"a date before year 1 (found by fuzzing)",
+         [] {
+             qsizetype sizeAt = 0;
+             Bytes h = binaryHeader(1, 1, sizeAt);
+             h.name("D").u16(4).u16(0x06).u16(0).u16(0);
+             h.u16(0);
+             finishBinaryHeader(h, sizeAt);
+             h.u8(0).u8(0).i32(0);
+             return h.b;
+         }()},
         {"two fields of one name (found by fuzzing)",
          [] {
              qsizetype sizeAt = 0;
@@ -574,4 +584,20 @@ TEST(DataPacket, DamagedPacketsGiveThePacketError)
             FAIL() << "another error type: " << e.what();
         }
     }
+}
+
+// What XML cannot carry (a control character, half of a surrogate pair) is
+// left out or replaced, so the XML form of any packet reads back (found by
+// fuzzing).
+TEST(DataPacket, TextsXmlCannotCarryStillReadBack)
+{
+    DataPacket p;
+    p.fields = {FieldDef(QStringLiteral("T"), FieldType::String, 20)};
+    p.rows.push_back({QStringLiteral("a\x01"
+                                     "b")});
+    p.rows.push_back({QString(QChar(0xD800)) + u'x'});
+    const DataPacket back = readDataPacket(writeDataPacket(p, PacketFormat::Xml), QStringLiteral("XML"));
+    ASSERT_EQ(back.rows.size(), 2u);
+    EXPECT_EQ(back.rows[0].value(0).toString(), QStringLiteral("ab"));
+    EXPECT_EQ(back.rows[1].value(0).toString(), QString(QChar(QChar::ReplacementCharacter)) + u'x');
 }

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dados, std::size_t tam
     static const QRegularExpression nomeXml(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.-]*$"));
     bool nomesXml = true;
     for (const FieldDef &f : p.fields)
-        nomesXml = nomesXml && nomeXml.match(f.name).hasMatch() && !f.name.startsWith(QLatin1String("xml"), Qt::CaseInsensitive) &&
+        nomesXml = nomesXml && nomeXml.match(f.name).hasMatch() &&
+                   !f.name.startsWith(QLatin1String("xml"), Qt::CaseInsensitive) &&
                    f.name.compare(QLatin1String("RowState"), Qt::CaseInsensitive) != 0;
     for (const PacketFormat forma : {PacketFormat::Binary, PacketFormat::Xml}) {
         if (forma == PacketFormat::Xml && !nomesXml)
