@@ -1277,8 +1277,29 @@ QString xmlText(const FieldDef &f, const QVariant &v)
     return QString();
 }
 
+/// Whether a field name can name a row's attribute: an XML name written as
+/// it is (ASCII, as the database's column names are), and not the row
+/// state's own attribute.
+bool xmlName(const QString &name)
+{
+    auto letter = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
+    if (name.isEmpty() || !letter(name[0]) || name.compare(QLatin1String("RowState"), Qt::CaseInsensitive) == 0)
+        return false;
+    for (const QChar c : name)
+        if (!(letter(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.'))
+            return false;
+    return true;
+}
+
 QByteArray writeXml(const DataPacket &packet)
 {
+    // The rows carry each value in an attribute named after its field: a
+    // name that cannot be one would give a file nobody reads back.
+    for (const FieldDef &f : packet.fields)
+        if (!xmlName(f.name))
+            throw PacketError(
+                QStringLiteral("O campo \"%1\" não pode ser gravado num pacote XML: o nome não é válido em XML.")
+                    .arg(f.name));
     QByteArray out;
     out.reserve(256 + qsizetype(packet.rows.size()) * 64);
     out += "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";

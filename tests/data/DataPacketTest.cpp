@@ -600,4 +600,10 @@ TEST(DataPacket, TextsXmlCannotCarryStillReadBack)
     ASSERT_EQ(back.rows.size(), 2u);
     EXPECT_EQ(back.rows[0].value(0).toString(), QStringLiteral("ab"));
     EXPECT_EQ(back.rows[1].value(0).toString(), QString(QChar(QChar::ReplacementCharacter)) + u'x');
+    // A field name XML cannot carry is refused, never written unreadable.
+    DataPacket estranho;
+    estranho.fields = {FieldDef(QStringLiteral("A B"), FieldType::String, 5)};
+    EXPECT_THROW(writeDataPacket(estranho, PacketFormat::Xml), PacketError);
+    EXPECT_EQ(readDataPacket(writeDataPacket(estranho, PacketFormat::Binary), QStringLiteral("BIN")).fields[0].name,
+              QStringLiteral("A B"));
 }

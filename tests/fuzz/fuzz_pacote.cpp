@@ -1,12 +1,10 @@
 // Fuzz target of the data-packet reader: any bytes either read or give the
 // packet error (no other error, no crash), and what was read is written in
-// both forms and reads back (the XML form where the field names are names
-// XML can carry, as the database's column names are).
+// both forms and reads back (or, for the XML form of fields whose names XML
+// cannot carry, is refused).
 
 #include "core/data/DataErrors.h"
 #include "core/data/DataPacket.h"
-
-#include <QRegularExpression>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,16 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dados, std::size_t tam
     } catch (const PacketError &) {
         return 0;
     }
-    static const QRegularExpression nomeXml(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.-]*$"));
-    bool nomesXml = true;
-    for (const FieldDef &f : p.fields)
-        nomesXml = nomesXml && nomeXml.match(f.name).hasMatch() &&
-                   !f.name.startsWith(QLatin1String("xml"), Qt::CaseInsensitive) &&
-                   f.name.compare(QLatin1String("RowState"), Qt::CaseInsensitive) != 0;
     for (const PacketFormat forma : {PacketFormat::Binary, PacketFormat::Xml}) {
-        if (forma == PacketFormat::Xml && !nomesXml)
-            continue;
-        const DataPacket lido = readDataPacket(writeDataPacket(p, forma), QStringLiteral("fuzz-escrito"));
+        QByteArray escrito;
+        try {
+            escrito = writeDataPacket(p, forma);
+        } catch (const PacketError &) {
+            // Field names XML cannot carry: refused, never written unreadable.
+            if (forma == PacketFormat::Xml)
+                continue;
+            throw;
+        }
+        const DataPacket lido = readDataPacket(escrito, QStringLiteral("fuzz-escrito"));
         if (lido.rows.size() != p.rows.size() || lido.fields.size() != p.fields.size())
             std::abort();
     }
