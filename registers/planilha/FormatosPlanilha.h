@@ -5,7 +5,9 @@
 
 #include "registers/planilha/ValorCelula.h"
 
+#include <QDate>
 #include <QString>
+#include <QTime>
 
 namespace kvo::planilha {
 
@@ -13,6 +15,9 @@ namespace kvo::planilha {
 bool formatoDeData(const QString &codigo);
 /// Whether a built-in number format (by its number) shows dates or times.
 bool formatoEmbutidoDeData(int id);
+/// A date cell (no time or midnight), a date-and-time cell, or a time cell
+/// (no date); empty when neither is valid.
+ValorCelula valorDeData(const QDate &dia, const QTime &hora);
 /// A number cell, or the date or time it shows when its format is one.
 ValorCelula numeroOuData(double v, bool data, bool base1904);
 

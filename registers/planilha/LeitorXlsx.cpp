@@ -239,19 +239,9 @@ ValorCelula dataIso(const QString &texto)
         if (!hora.isValid())
             return c;
     }
-    if (parteData.isEmpty() && hora.isValid()) {
-        c.tipo = ValorCelula::Tipo::Hora;
-        c.texto = hora.toString(QStringLiteral("hh:mm:ss"));
-    } else if (!dia.isValid()) {
+    if (!parteData.isEmpty() && !dia.isValid())
         return c;
-    } else if (!hora.isValid() || hora == QTime(0, 0)) {
-        c.tipo = ValorCelula::Tipo::Data;
-        c.texto = dia.toString(QStringLiteral("yyyy-MM-dd"));
-    } else {
-        c.tipo = ValorCelula::Tipo::DataHora;
-        c.texto = dia.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + hora.toString(QStringLiteral("hh:mm:ss"));
-    }
-    return c;
+    return valorDeData(dia, hora);
 }
 
 /// The text of an element holding runs (<si>, <is>): every <t>, phonetic

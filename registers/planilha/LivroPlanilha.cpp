@@ -125,10 +125,19 @@ ValorCelula numeroOuData(double v, bool data, bool base1904)
     const qint64 ms = std::llround((v - dias) * 86400000.0);
     const QDate dia = epoca.addDays(static_cast<qint64>(dias) + ms / 86400000);
     const QTime hora = QTime(0, 0).addMSecs(static_cast<int>(ms % 86400000));
-    if (dias == 0 && !base1904 && ms != 0) {
+    // Day 0 of the 1900 system with a time is a time alone.
+    return valorDeData(dias == 0 && !base1904 && ms != 0 ? QDate() : dia, hora);
+}
+
+ValorCelula valorDeData(const QDate &dia, const QTime &hora)
+{
+    ValorCelula c;
+    if (!dia.isValid() && hora.isValid()) {
         c.tipo = ValorCelula::Tipo::Hora;
         c.texto = hora.toString(QStringLiteral("hh:mm:ss"));
-    } else if (ms % 86400000 == 0) {
+    } else if (!dia.isValid()) {
+        return c;
+    } else if (!hora.isValid() || hora == QTime(0, 0)) {
         c.tipo = ValorCelula::Tipo::Data;
         c.texto = dia.toString(QStringLiteral("yyyy-MM-dd"));
     } else {

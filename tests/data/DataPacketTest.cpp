@@ -1,6 +1,7 @@
 #include "core/data/DataPacket.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/DataErrors.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -201,32 +202,7 @@ TEST(DataPacket, ForeignContentAndMissingFile)
 
 namespace {
 
-struct Bytes
-{
-    QByteArray b;
-    Bytes &u8(int v)
-    {
-        b.append(char(v));
-        return *this;
-    }
-    Bytes &u16(int v)
-    {
-        const auto x = std::uint16_t(v);
-        b.append(reinterpret_cast<const char *>(&x), 2);
-        return *this;
-    }
-    Bytes &i32(std::int32_t v)
-    {
-        b.append(reinterpret_cast<const char *>(&v), 4);
-        return *this;
-    }
-    Bytes &raw(const char *s, int n)
-    {
-        b.append(s, n);
-        return *this;
-    }
-    Bytes &name(const char *s) { return u8(int(std::strlen(s))).raw(s, int(std::strlen(s))); }
-};
+using kvo::test::Bytes;
 
 // A packet of two fields and two records, written byte by byte the way the
 // accounting product writes them: ANO a varying string of width 4, SEQ an

@@ -9,6 +9,7 @@
 #include "registers/ProcessoLeitor.h"
 #include "registers/planilha/LivroPlanilha.h"
 #include "tests/registers/PlanilhaTeste.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -25,37 +26,7 @@ using namespace kvo::planilha;
 
 namespace {
 
-struct Bytes
-{
-    QByteArray b;
-    Bytes &u8(int v)
-    {
-        b.append(char(v));
-        return *this;
-    }
-    Bytes &u16(int v)
-    {
-        const quint16 x = qToLittleEndian(quint16(v));
-        b.append(reinterpret_cast<const char *>(&x), 2);
-        return *this;
-    }
-    Bytes &u32(quint32 v)
-    {
-        const quint32 x = qToLittleEndian(v);
-        b.append(reinterpret_cast<const char *>(&x), 4);
-        return *this;
-    }
-    Bytes &f64(double v)
-    {
-        b.append(reinterpret_cast<const char *>(&v), 8);
-        return *this;
-    }
-    Bytes &raw(const QByteArray &x)
-    {
-        b.append(x);
-        return *this;
-    }
-};
+using kvo::test::Bytes;
 
 QByteArray registro(int tipo, const QByteArray &dados)
 {
