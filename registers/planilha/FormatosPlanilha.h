@@ -11,6 +11,11 @@
 
 namespace kvo::planilha {
 
+/// Why a workbook encrypted with a password cannot be read.
+QString motivoProtegida();
+/// Why a workbook of Excel 2 to 4 cannot be read.
+QString motivoFormatoAntigo();
+
 /// Whether a number-format code shows dates or times.
 bool formatoDeData(const QString &codigo);
 /// Whether a built-in number format (by its number) shows dates or times.

@@ -405,8 +405,7 @@ public:
             const char *p = regs.dados(r);
             switch (r.tipo) {
             case RegFilepass:
-                falha(QStringLiteral("a pasta de trabalho está protegida por senha (criptografada); salve-a sem "
-                                     "senha no Excel e importe de novo"));
+                falha(motivoProtegida());
             case RegCodepage:
                 if (r.tamanho >= 2)
                     m_paginaCodigo = u16(p);
@@ -725,8 +724,7 @@ bool leXls(const QByteArray &bytes, Livro &livro, QString &erro)
     try {
         const ArquivoComposto arquivo(bytes);
         if (arquivo.fluxo(QStringLiteral("EncryptedPackage")))
-            falha(QStringLiteral("a pasta de trabalho está protegida por senha (criptografada); salve-a sem senha "
-                                 "no Excel e importe de novo"));
+            falha(motivoProtegida());
         bool biff8 = true;
         auto fluxo = arquivo.fluxo(QStringLiteral("Workbook"));
         if (!fluxo) {
@@ -741,8 +739,7 @@ bool leXls(const QByteArray &bytes, Livro &livro, QString &erro)
         if (biff8 && versao != 0x0600)
             biff8 = versao != 0x0500;
         if (!biff8 && versao != 0x0500)
-            falha(QStringLiteral("a pasta de trabalho está num formato antigo demais do Excel; salve-a como .xls "
-                                 "(Excel 97-2003) ou .xlsx e importe de novo"));
+            falha(motivoFormatoAntigo());
         LeitorBiff(*fluxo, biff8).le(livro);
         if (livro.folhas.empty())
             falha(QStringLiteral("a pasta de trabalho não tem planilhas"));

@@ -71,6 +71,18 @@ ValorCelula Folha::celula(int linha, int coluna) const
     return m_celulas.value((quint64(linha) << 14) | quint64(coluna));
 }
 
+QString motivoProtegida()
+{
+    return QStringLiteral("a pasta de trabalho está protegida por senha (criptografada); salve-a sem senha no Excel "
+                          "e importe de novo");
+}
+
+QString motivoFormatoAntigo()
+{
+    return QStringLiteral("a pasta de trabalho está num formato antigo demais do Excel; salve-a como .xls "
+                          "(Excel 97-2003) ou .xlsx e importe de novo");
+}
+
 bool formatoDeData(const QString &codigo)
 {
     QString limpo;
@@ -158,8 +170,7 @@ bool lePastaTrabalho(const QByteArray &bytes, Livro &livro, QString &erro)
         return leXlsx(bytes, livro, erro);
     // The workbooks of Excel 2 to 4 are a bare BIFF stream.
     if (bytes.size() >= 4 && bytes[0] == '\x09' && (bytes[1] == 0 || bytes[1] == 2 || bytes[1] == 4)) {
-        erro = QStringLiteral("a pasta de trabalho está num formato antigo demais do Excel; salve-a como .xls "
-                              "(Excel 97-2003) ou .xlsx e importe de novo");
+        erro = motivoFormatoAntigo();
         return false;
     }
     erro = QStringLiteral("o arquivo não é uma pasta de trabalho do Excel (.xls ou .xlsx)");
