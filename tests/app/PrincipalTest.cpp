@@ -10,11 +10,16 @@
 #include "core/platform/IniFile.h"
 #include "core/platform/PeVersion.h"
 #include "core/platform/Registry.h"
+#include "filegen/TdmGeral.h"
 #include "filegen/TdmGeral_2019.h"
+#include "filegen/ui/TfrmGeraArquivoTXT.h"
 #include "filegen/ui/TfrmGeraArquivoTXT2019.h"
+#include "registers/ui/TFM9.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInstalacao.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -168,19 +173,18 @@ TEST_F(PrincipalTest, MonthlyGeneratorOpensForTheExerciseLayout)
         inst->execIsql(QStringLiteral("UPDATE CADCLI SET MEXER = '%1';").arg(QString::fromLatin1(exercicio)));
         inicia();
         filegen::TdmGeral_2019 gerador;
+        filegen::TdmGeral gerador2013;
         TFrmPrincipalQZ w;
         w.show();
         caixas.clear();
         w.botao(QStringLiteral("BtnGerar"))->click();
-        if (QString::fromLatin1(exercicio) == u"2026") {
-            ASSERT_EQ(w.MdiArea->subWindowList().size(), 1);
-            EXPECT_NE(qobject_cast<filegen::TfrmGeraArquivoTXT2019 *>(w.MdiArea->subWindowList()[0]->widget()),
-                      nullptr);
-            EXPECT_TRUE(w.MdiArea->subWindowList()[0]->isMaximized());
-        } else {
-            EXPECT_TRUE(w.MdiArea->subWindowList().isEmpty());
-            EXPECT_EQ(caixas.boxes().size(), 1) << "the 2013 layout's generator is not in this version";
-        }
+        ASSERT_EQ(w.MdiArea->subWindowList().size(), 1);
+        QWidget *form = w.MdiArea->subWindowList()[0]->widget();
+        if (QString::fromLatin1(exercicio) == u"2026")
+            EXPECT_NE(qobject_cast<filegen::TfrmGeraArquivoTXT2019 *>(form), nullptr);
+        else
+            EXPECT_NE(qobject_cast<filegen::TfrmGeraArquivoTXT *>(form), nullptr);
+        EXPECT_TRUE(w.MdiArea->subWindowList()[0]->isMaximized());
         w.MdiArea->closeAllSubWindows();
         inst->destroiTdm();
     }
@@ -392,4 +396,46 @@ TEST_F(PrincipalTest, TextViewerPathIsKeptInTheConfigurationFile)
     EXPECT_EQ(textos(), QStringLiteral("Parâmetro Salvo Com Sucesso!"));
     EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
     EXPECT_EQ(IniFile::read(ArquivoQiraIni(), u"KVOQZ", u"BLOCO_NOTAS"), QStringLiteral("/usr/bin/editor com espaço"));
+}
+
+// The editors of the court codes open from their buttons for a user with the
+// accounting right, showing only the user's entities; a user without it is
+// told and nothing opens. The consulting buttons need no right.
+TEST_F(PrincipalTest, CodeEditorsOpenForTheAccountingRightAndTheUsersEntities)
+{
+    registraModulosDoPrograma();
+    inicia(QStringLiteral("JOAO"), QStringLiteral("NSN"));
+    TFrmPrincipalQZ w;
+    w.show();
+    for (const char *b :
+         {"BtnFonteRecurso", "BtnReceitaOrc", "BtnDotacaoOrca", "BtnConsultaReceitas", "BtnConsultaDespesas"}) {
+        SCOPED_TRACE(b);
+        ASSERT_NE(w.botao(QString::fromLatin1(b)), nullptr);
+        EXPECT_TRUE(w.botao(QString::fromLatin1(b))->isEnabled());
+    }
+    caixas.clear();
+    w.botao(QStringLiteral("BtnReceitaOrc"))->click();
+    ASSERT_EQ(caixas.boxes().size(), 1) << textos().toStdString();
+    EXPECT_TRUE(caixas.texts()[0].startsWith(QStringLiteral("Usuário sem permissão para o Módulo Contas.")));
+
+    gravaUsuarioDemo(*m->Conexao, QStringLiteral("MARIA"), QStringLiteral("5678"), QStringLiteral("SNN"), {3});
+    SessaoLogin = SessaoNomeUsuario = QStringLiteral("MARIA");
+    SessaoCodigoUsuario = QStringLiteral("5678");
+    QString titulo;
+    QStringList entidades;
+    int entradas = -1;
+    QTimer::singleShot(0, [&] {
+        auto *f = qobject_cast<TFM9 *>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        titulo = f->windowTitle();
+        for (int i = 0; i < f->CbEmpresa->count(); ++i)
+            entidades << f->CbEmpresa->itemText(i);
+        entradas = f->QRRECDIS->recordCount();
+        f->BtncancelarClick();
+    });
+    w.botao(QStringLiteral("BtnReceitaOrc"))->click();
+    EXPECT_EQ(titulo, QStringLiteral("   Relacionamento da Receita Orçamentária"));
+    ASSERT_EQ(entidades.size(), 1) << entidades.join(u'|').toStdString();
+    EXPECT_TRUE(entidades[0].startsWith(QStringLiteral("3 - ")));
+    EXPECT_EQ(entradas, 2) << "the entries of entity 3 only";
 }

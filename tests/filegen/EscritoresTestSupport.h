@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <ostream>
 
@@ -23,7 +25,7 @@ namespace kvo::test {
 /// for exercise 2026 and a few rows of 2025, with the demo database's codes
 /// and a few left out on purpose: the revenue deduction 9.1.7.1.1.51.1.00,
 /// the expense element 4.4.90.52.00 and the chart account 9.9.9.9.9.99.99.
-void criaTabelasTribunal(const QString &pastaMorvix);
+void criaTabelasTribunal(const QString &pastaMorvix, int exercicio = 2026);
 
 /// One generation run of the demo database for the writers' tests: a whole
 /// installation, the court's tables, a generator of the chosen layout with
@@ -31,8 +33,10 @@ void criaTabelasTribunal(const QString &pastaMorvix);
 class ExecucaoEscritores
 {
 public:
-    /// `fixture`: SQL run on the database before the program connects.
-    explicit ExecucaoEscritores(filegen::Leiaute leiaute, const QString &fixture = QString());
+    /// `fixture`: SQL run on the database before the program connects;
+    /// `exercicio`: the demo database of 2026, or an earlier exercise made
+    /// from it (db/exercicio-<ano>.sql).
+    explicit ExecucaoEscritores(filegen::Leiaute leiaute, const QString &fixture = QString(), int exercicio = 2026);
     ~ExecucaoEscritores();
 
     MessageRecorder caixas;
@@ -55,7 +59,35 @@ public:
 
 private:
     QString m_mes;
+    int m_exercicio;
 };
+
+/// An error row as erros() gives it: "SEQ|ID|ERRO|SOLUCAO".
+inline QString erro(int seq, const QString &id, const QString &texto, const QString &solucao)
+{
+    return QString::number(seq) + u'|' + id + u'|' + texto + u'|' + solucao;
+}
+
+/// A layout of the tests run in both layouts: the 2019 layout on the demo
+/// database of 2026, the 2013 layout on the same body's exercise 2018, each
+/// with its folder of reference files and its name for the case.
+struct CasoLeiaute
+{
+    filegen::Leiaute leiaute;
+    int exercicio;
+    const char *referencias;
+    const char *nome;
+};
+/// The two layouts as test parameters, and the name of each case.
+inline auto leiautes()
+{
+    return ::testing::Values(CasoLeiaute{filegen::Leiaute::L2019, 2026, "janeiro-2019", "L2019"},
+                             CasoLeiaute{filegen::Leiaute::L2013, 2018, "janeiro-2018", "L2013"});
+}
+inline std::string nomeDoCaso(const ::testing::TestParamInfo<CasoLeiaute> &i)
+{
+    return i.param.nome;
+}
 
 /// Compares the lines with the reference file tests/data/filegen/<caso>/<arquivo>
 /// (one record per line), reporting the first differing line and position.
