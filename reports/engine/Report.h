@@ -83,12 +83,20 @@ public:
     void resetLayout();
 
     enum class StoredLayout { Loaded, Unreadable };
+    struct StoredLayoutOutcome
+    {
+        StoredLayout status = StoredLayout::Loaded;
+        /// Why the stored layout did not load, as the sentence the caller
+        /// shows the user (empty when it loaded).
+        QString message;
+        bool loaded() const { return status == StoredLayout::Loaded; }
+    };
     /// Replaces the working layout by one stored in the database or a file.
     /// A layout this engine cannot read (one saved by the program this system
-    /// replaces, or a damaged one) leaves the design in place, and the user is
-    /// told once per layout key while the program runs. The stored bytes are
-    /// never changed here.
-    StoredLayout loadStoredLayout(const QByteArray &bytes, const QString &key);
+    /// replaces, or a damaged one) leaves the design in place; the outcome says
+    /// why, naming the layout key, and the caller tells the user. The stored
+    /// bytes are never changed here.
+    StoredLayoutOutcome loadStoredLayout(const QByteArray &bytes, const QString &key);
     /// The working layout as layout-file bytes.
     QByteArray layoutBytes() const;
 

@@ -1,3 +1,4 @@
+#include "core/Fontes.h"
 #include "core/Sessao.h"
 #include "core/TEvCriptografa.h"
 #include "core/Tdm.h"
@@ -14,6 +15,7 @@
 #include "filegen/TdmGeral_2019.h"
 #include "filegen/ui/TFrmErros.h"
 #include "filegen/ui/TfrmGeraArquivoTXT2019.h"
+#include "reports/engine/LayoutXml.h"
 #include "reports/engine/PdfOutput.h"
 #include "reports/engine/preview/PreviewHooks.h"
 #include "reports/engine/preview/ReportPreviewDialog.h"
@@ -30,6 +32,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -568,6 +571,28 @@ TEST_F(FormTest, ListOfGeneratedFilesInTheViewerAndItsPrint)
     EXPECT_TRUE(impresso.contains(u"Orgao.txt|01. Orçamento/Órgão"_s));
     EXPECT_TRUE(impresso.contains(u"Pag. 01 de 01"_s));
     EXPECT_TRUE(impresso.contains(QRegularExpression(u"F\\s*I\\s*M"_s)));
+}
+
+TEST(RelatoriosGerador, BuiltInLayoutsReadAndNameFontsWithTheirMetrics)
+{
+    RelatorioTexto texto; // brings the library's layouts in
+    QStringList lidos;
+    QDirIterator it(u":/filegen/layouts"_s);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const report::LayoutReadResult r = report::readLayoutFile(path);
+        ASSERT_TRUE(r.ok()) << path.toStdString() << ": " << r.error.toStdString();
+        lidos << it.fileName();
+        // Every font they name has a shipped stand-in with the same metrics.
+        const QString xml = QString::fromUtf8(report::writeLayout(r.layout));
+        auto fonts = QRegularExpression(u"family=\"([^\"]+)\""_s).globalMatch(xml);
+        while (fonts.hasNext()) {
+            const QString nome = fonts.next().captured(1);
+            EXPECT_TRUE(familiaFonte(nome).startsWith(u"Liberation "_s)) << nome.toStdString();
+        }
+    }
+    lidos.sort();
+    EXPECT_EQ(lidos, (QStringList{u"RelatorioErros.xml"_s, u"RelatorioTexto.xml"_s}));
 }
 
 TEST(RelatorioTexto, LongTextRunsOverPagesNumberedAndEndsWithFim)
