@@ -9,6 +9,7 @@
 #include "core/TratamentoErros.h"
 #include "core/data/KeyColumnRule.h"
 #include "core/ui/Tfrmaguarde.h"
+#include "courtreports/TdmAssinatura_KVOQZ.h"
 #include "filegen/TdmGeral_2019.h"
 #include "widgets/QtMessageService.h"
 
@@ -49,6 +50,15 @@ TFrmPrincipalQZ *iniciaPrograma(const QStringList &argumentos)
         [] { new filegen::TdmGeral_2019(qApp); },
         [] { DmPermissao = new TDmPermissao(qApp); },
         [] { new TdmLog(qApp); },
+        [] {
+            // A new installation gets its empty signatories file now.
+            auto *assinaturas = new TdmAssinatura_KVOQZ(qApp);
+            try {
+                assinaturas->abreArquivo();
+            } catch (const std::exception &e) {
+                trataExcecaoGlobal(assinaturas, e);
+            }
+        },
     };
     for (const auto &cria : ordem)
         cria();
