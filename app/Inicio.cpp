@@ -10,6 +10,7 @@
 #include "core/data/KeyColumnRule.h"
 #include "core/ui/Tfrmaguarde.h"
 #include "courtreports/TdmAssinatura_KVOQZ.h"
+#include "courtreports/TdmRelatorios.h"
 #include "filegen/TdmGeral_2019.h"
 #include "widgets/QtMessageService.h"
 
@@ -59,6 +60,7 @@ TFrmPrincipalQZ *iniciaPrograma(const QStringList &argumentos)
                 trataExcecaoGlobal(assinaturas, e);
             }
         },
+        [] { new TdmRelatorios(qApp); },
     };
     for (const auto &cria : ordem)
         cria();
