@@ -10,7 +10,7 @@
 #include "core/data/Connection.h"
 #include "core/data/DataErrors.h"
 #include "core/data/Field.h"
-#include "core/ui/TFrmFundo.h"
+#include "coreui/TFrmFundo.h"
 #include "courtreports/TFRelatorio.h"
 #include "courtreports/TFRelatorioImp.h"
 #include "reports/engine/Report.h"

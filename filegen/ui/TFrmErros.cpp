@@ -1,7 +1,7 @@
 #include "filegen/ui/TFrmErros.h"
 
 #include "core/Fontes.h"
-#include "core/ui/ResultadoModal.h"
+#include "coreui/ResultadoModal.h"
 #include "filegen/RelatoriosGerador.h"
 #include "reports/engine/preview/ReportPreviewDialog.h"
 
