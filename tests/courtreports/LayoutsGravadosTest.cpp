@@ -64,7 +64,9 @@ QString textoPdf(report::Report &r)
     report::TablePipeline linhas(u"Linhas"_s, {u"DESC"_s});
     linhas.addRow({u"PRIMEIRA LINHA"_s});
     r.addPipeline(&linhas);
-    const QString pdf = test::testTempRoot() + u"/layouts-gravados.pdf"_s;
+    const QString pdf = test::testTempRoot() + u"/layouts-gravados-"_s +
+                        QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                        u".pdf"_s;
     EXPECT_TRUE(report::writePdf(r, pdf).ok);
     r.removePipeline(u"Linhas"_s);
     QProcess p;
