@@ -37,6 +37,18 @@ struct PdfSettings
     bool pdfA = true;
 };
 
+/// The preview's export of a report to a workbook (.xlsx): the texts and
+/// images of the pages in cells placed by their positions; lines and shapes
+/// are left out.
+struct SpreadsheetSettings
+{
+    bool enabled = false;
+    QString application = QStringLiteral("KVO-QZ");
+    QString author;
+    /// Open the workbook with the desktop's program afterwards.
+    bool openAfterExport = true;
+};
+
 /// Where and how a report is printed, and the screen preview's settings.
 struct OutputSettings
 {
@@ -53,6 +65,7 @@ struct OutputSettings
     bool textSearch = true;
     bool maximised = true;
     PdfSettings pdf;
+    SpreadsheetSettings spreadsheet;
     NoDataBehaviour noData = NoDataBehaviour::BlankReport;
 };
 

@@ -3,8 +3,10 @@
 #include "reports/engine/preview/ReportPreviewDialog.h"
 #include "widgets/FileChoice.h"
 
+#include <QDesktopServices>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QUrl>
 
 namespace kvo::report {
 
@@ -24,6 +26,17 @@ PreviewHooks standardHooks()
         r.confirmOverwrite = true;
         return chooseFile(r, parent);
     };
+    h.chooseSpreadsheetFile = [](QWidget *parent, const QString &suggested) {
+        FileChoiceRequest r;
+        r.kind = FileChoiceKind::SaveFile;
+        r.caption = QStringLiteral("Exportar para Planilha");
+        r.filter = QStringLiteral("Planilhas do Excel|*.xlsx");
+        r.fileName = suggested;
+        r.defaultExt = QStringLiteral("xlsx");
+        r.confirmOverwrite = true;
+        return chooseFile(r, parent);
+    };
+    h.openFile = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     h.choosePrinter = [](QWidget *parent, QPrinter &printer) {
         QPrintDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
@@ -54,6 +67,10 @@ void setPreviewHooks(const PreviewHooks &hooks)
     PreviewHooks merged = standardHooks();
     if (hooks.chooseSaveFile)
         merged.chooseSaveFile = hooks.chooseSaveFile;
+    if (hooks.chooseSpreadsheetFile)
+        merged.chooseSpreadsheetFile = hooks.chooseSpreadsheetFile;
+    if (hooks.openFile)
+        merged.openFile = hooks.openFile;
     if (hooks.choosePrinter)
         merged.choosePrinter = hooks.choosePrinter;
     if (hooks.runPreview)
