@@ -7,6 +7,7 @@
 #include "courtreports/TdmRelatorios.h"
 #include "reports/engine/LayoutXml.h"
 #include "reports/engine/Report.h"
+#include "reports/engine/designer/ReportDesigner.h"
 #include "reports/engine/preview/ReportViewer.h"
 #include "widgets/FileChoice.h"
 #include "widgets/TextInput.h"
@@ -41,7 +42,9 @@ QPushButton *botao(QWidget *pai, const QString &nome, const QString &texto)
 
 TFRelatorio::Designer &TFRelatorio::designer()
 {
-    static Designer d;
+    static Designer d = [](QWidget *parent, report::Report &report) {
+        return report::ReportDesigner::edit(parent, report);
+    };
     return d;
 }
 

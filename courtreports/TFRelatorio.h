@@ -44,7 +44,7 @@ public:
     QString moduloDireito = QStringLiteral("CONTAS");
 
     /// The end-user designer, opened modally on the report; true when it
-    /// closed normally. Installed by the program (the designer's library).
+    /// closed with the layout saved. The engine's designer unless replaced (tests).
     using Designer = std::function<bool(QWidget *parent, report::Report &report)>;
     static Designer &designer();
 

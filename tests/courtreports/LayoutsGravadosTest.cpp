@@ -285,6 +285,7 @@ TEST_F(LayoutsGravadosTest, DesignerChangeSavedAsDefaultPrintsNextTimeAndOrigina
     gerenciador.Rel_Original = &r;
     gerenciador.Relatorio = &r;
     gerenciador.show();
+    const TFRelatorio::Designer engine = TFRelatorio::designer();
     TFRelatorio::designer() = [](QWidget *, report::Report &rep) {
         rep.component(u"lblTitulo"_s)->text = u"EDITADO NO DESENHISTA"_s;
         return true;
@@ -328,5 +329,5 @@ TEST_F(LayoutsGravadosTest, DesignerChangeSavedAsDefaultPrintsNextTimeAndOrigina
     gerenciador.Excluir();
     EXPECT_EQ(padroes(), u"SEGUNDO=N"_s);
     EXPECT_EQ(gerenciador.lvRelatorios->topLevelItemCount(), 1);
-    TFRelatorio::designer() = {};
+    TFRelatorio::designer() = engine;
 }
