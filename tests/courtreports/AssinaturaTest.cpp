@@ -1,3 +1,5 @@
+#include "core/Sessao.h"
+#include "core/TDmPermissao.h"
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Field.h"
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -221,4 +224,29 @@ TEST_F(AssinaturaTest, AlteraLayoutHoldsOnlyThePrintsEntity)
     modulo->PreencheCdsAlteraLayout(u"9"_s, u"28.02.2026"_s);
     EXPECT_TRUE(modulo->CdsResponsavel->isEmpty());
     EXPECT_TRUE(modulo->CdsAlteraLayout->fieldByName(u"CRC_CONT"_s).asString().isEmpty());
+}
+
+TEST_F(AssinaturaTest, OnlyTheAdministratorOrTheModulesRightChangeTheSignatories)
+{
+    const QString login = SessaoLogin;
+    SessaoLogin = u"MARIA"_s;
+    TDmPermissao direitos; // no module right
+    DmPermissao = &direitos;
+    TFDefineAssina form;
+    form.VarCodEMP = u"2"_s;
+    form.show();
+    EXPECT_FALSE(form.BtnConfirma->isEnabled());
+    form.EdtNomeESQ->setText(u"FULANO"_s);
+    EXPECT_FALSE(form.BtnConfirmaClick());
+    EXPECT_FALSE(lido(u"2"_s, u"NOME_ESQUERDA"_s).isValid());
+    // The check of a print still works for everyone.
+    EXPECT_TRUE(modulo->VerificaAssinatura(u"2"_s, 0));
+
+    direitos.CdsPermissao->fieldDefs().append(data::FieldDef(u"MODULO"_s, data::FieldType::String, 100));
+    direitos.CdsPermissao->createDataSet();
+    direitos.CdsPermissao->appendRecord({u"CONTAS"_s});
+    EXPECT_TRUE(form.BtnConfirmaClick());
+    EXPECT_EQ(lido(u"2"_s, u"NOME_ESQUERDA"_s).toString(), u"FULANO"_s);
+    SessaoLogin = login;
+    DmPermissao = nullptr;
 }

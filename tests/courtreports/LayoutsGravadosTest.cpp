@@ -1,5 +1,6 @@
 #include "core/Erro.h"
 #include "core/Sessao.h"
+#include "core/TDmPermissao.h"
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Params.h"
@@ -330,4 +331,38 @@ TEST_F(LayoutsGravadosTest, DesignerChangeSavedAsDefaultPrintsNextTimeAndOrigina
     EXPECT_EQ(padroes(), u"SEGUNDO=N"_s);
     EXPECT_EQ(gerenciador.lvRelatorios->topLevelItemCount(), 1);
     TFRelatorio::designer() = engine;
+}
+
+TEST_F(LayoutsGravadosTest, OnlyTheAdministratorOrTheModulesRightChangeWhatEveryUserPrints)
+{
+    grava(u"UNICO"_s, u"LAYOUT UNICO"_s, u"N"_s);
+    const QString login = SessaoLogin;
+    SessaoLogin = u"MARIA"_s;
+    TDmPermissao direitos; // no module right
+    DmPermissao = &direitos;
+    report::Report r = novoRelatorio();
+    TFRelatorio gerenciador;
+    gerenciador.Formulario = Chave.toUpper();
+    gerenciador.Rel_Original = &r;
+    gerenciador.Relatorio = &r;
+    gerenciador.show();
+    ASSERT_TRUE(gerenciador.seleciona(u"UNICO"_s));
+    TextInputAnswers nomes;
+    nomes.queueAnswer(u"OUTRO"_s);
+    gerenciador.Renomear();
+    gerenciador.Padrao();
+    gerenciador.Excluir();
+    EXPECT_EQ(padroes(), u"UNICO=N"_s);
+    EXPECT_EQ(mensagens.boxes().size(), 3);
+    EXPECT_TRUE(mensagens.texts().first().startsWith(u"Somente o administrador"_s));
+    // Printing choices stay open to everyone: a copy of one's own.
+    gerenciador.Copiar();
+    EXPECT_EQ(padroes(), u"OUTRO=N UNICO=N"_s);
+
+    SessaoLogin = u"ADMIN"_s;
+    ASSERT_TRUE(gerenciador.seleciona(u"UNICO"_s));
+    gerenciador.Padrao();
+    EXPECT_EQ(padroes(), u"OUTRO=N UNICO=S"_s);
+    SessaoLogin = login;
+    DmPermissao = nullptr;
 }
