@@ -211,6 +211,7 @@ void TFRelatorio::selecionou(QTreeWidgetItem *)
 {
     if (!posicionaSelecionado())
         return;
+    soltaPrevia();
     const report::Report::StoredLayoutOutcome r =
         Relatorio->loadStoredLayout(cdsItem->fieldByName(QStringLiteral("LAYOUT")).asBytes(), Formulario);
     if (!r.loaded())
@@ -218,9 +219,14 @@ void TFRelatorio::selecionou(QTreeWidgetItem *)
     mostraPrevia();
 }
 
+void TFRelatorio::soltaPrevia()
+{
+    // The report cannot change while the preview lays it out.
+    ppVisualizar->setReport(nullptr);
+}
+
 void TFRelatorio::mostraPrevia()
 {
-    ppVisualizar->setReport(nullptr);
     ppVisualizar->setReport(Relatorio);
 }
 
@@ -314,6 +320,7 @@ void TFRelatorio::Alterar()
     if (!podeAlterar())
         return;
     const QByteArray gravado = cdsItem->fieldByName(QStringLiteral("LAYOUT")).asBytes();
+    soltaPrevia();
     const report::Report::StoredLayoutOutcome r = Relatorio->loadStoredLayout(gravado, Formulario);
     if (!r.loaded()) {
         showMessage(QStringLiteral("Layout do Relatório"), r.message, MessageIcon::Warning);
@@ -421,6 +428,7 @@ void TFRelatorio::SalvarEmArquivo()
     if (caminho.isEmpty())
         return;
     const QByteArray bytes = cdsItem->fieldByName(QStringLiteral("LAYOUT")).asBytes();
+    soltaPrevia();
     Relatorio->loadStoredLayout(bytes, Formulario);
     QSaveFile f(caminho);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
@@ -444,6 +452,7 @@ void TFRelatorio::CarregarDeArquivo()
         return;
     QFile f(caminho);
     const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    soltaPrevia();
     const report::Report::StoredLayoutOutcome r = Relatorio->loadStoredLayout(bytes, QFileInfo(caminho).fileName());
     if (!r.loaded()) {
         showMessage(QStringLiteral("Carregar de Arquivo"), r.message, MessageIcon::Error);
@@ -488,6 +497,7 @@ void TFRelatorio::Original()
         return;
     defineEdicao(false);
     preencheLista();
+    soltaPrevia();
     Relatorio->resetLayout();
     showMessage(QStringLiteral("Atenção"),
                 QStringLiteral("Layout Padrão Restaurado Com Sucesso! será Necessário Fechar a Tela Anterior..."));

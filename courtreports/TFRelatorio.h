@@ -91,6 +91,7 @@ private:
     void novaLinha(const QString &nome, const QByteArray &layout);
     void defineEdicao(bool editando);
     void mostraPrevia();
+    void soltaPrevia();
     void avisaCancelado();
     bool m_editando = false;
     bool m_aberto = false;
