@@ -235,6 +235,17 @@ bool TFRelatorio::protegido() const
     return !cdsItem->fieldByName(QStringLiteral("CHAVE_BRAMONTE")).isNull();
 }
 
+bool TFRelatorio::selecionadoAlteravel(const QString &recusa)
+{
+    if (!posicionaSelecionado())
+        return false;
+    if (protegido()) {
+        showMessage(QStringLiteral("Atenção"), recusa);
+        return false;
+    }
+    return podeAlterar();
+}
+
 bool TFRelatorio::nomeExiste(const QString &nome, int exceto) const
 {
     for (int i = 0; i < lvRelatorios->topLevelItemCount(); ++i) {
@@ -310,14 +321,8 @@ void TFRelatorio::Incluir()
 
 void TFRelatorio::Alterar()
 {
-    if (!posicionaSelecionado())
-        return;
-    if (protegido()) {
-        showMessage(QStringLiteral("Atenção"), QStringLiteral("Esse Relatório não Pode Sofrer Alteração\r") +
-                                                   SeDesejar + QStringLiteral(" e Salve com outro nome!"));
-        return;
-    }
-    if (!podeAlterar())
+    if (!selecionadoAlteravel(QStringLiteral("Esse Relatório não Pode Sofrer Alteração\r") + SeDesejar +
+                              QStringLiteral(" e Salve com outro nome!")))
         return;
     const QByteArray gravado = cdsItem->fieldByName(QStringLiteral("LAYOUT")).asBytes();
     soltaPrevia();
@@ -349,13 +354,7 @@ void TFRelatorio::Alterar()
 
 void TFRelatorio::Excluir()
 {
-    if (!posicionaSelecionado())
-        return;
-    if (protegido()) {
-        showMessage(QStringLiteral("Atenção"), QStringLiteral("Esse Relatório não Pode ser Excluído\r") + SeDesejar);
-        return;
-    }
-    if (!podeAlterar())
+    if (!selecionadoAlteravel(QStringLiteral("Esse Relatório não Pode ser Excluído\r") + SeDesejar))
         return;
     if (showMessage(QStringLiteral("Excluir Relatório"), QStringLiteral("Confirma Exclusão do Relatório Selecionado?"),
                     MessageIcon::Question, MessageButton::Yes | MessageButton::No,
@@ -372,13 +371,7 @@ void TFRelatorio::Excluir()
 
 void TFRelatorio::Renomear()
 {
-    if (!posicionaSelecionado())
-        return;
-    if (protegido()) {
-        showMessage(QStringLiteral("Atenção"), QStringLiteral("Esse Relatório não Pode Sofre Alteração\r") + SeDesejar);
-        return;
-    }
-    if (!podeAlterar())
+    if (!selecionadoAlteravel(QStringLiteral("Esse Relatório não Pode Sofre Alteração\r") + SeDesejar))
         return;
     QTreeWidgetItem *item = lvRelatorios->currentItem();
     const std::optional<QString> nome = pedeNome(QStringLiteral("Novo nome do Relatório"), item->text(0), false);

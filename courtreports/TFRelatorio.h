@@ -83,6 +83,9 @@ private:
     void selecionou(QTreeWidgetItem *item);
     bool posicionaSelecionado();
     bool protegido() const;
+    /// The selected row, when it may change: not protected (else the user is
+    /// told `recusa`) and the user has the right.
+    bool selecionadoAlteravel(const QString &recusa);
     bool podeAlterar() const;
     /// Asks for a new layout name until it is not blank and not in the set;
     /// nothing when the user cancels. `repete` false: one try only.

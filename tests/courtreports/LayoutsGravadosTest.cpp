@@ -12,6 +12,7 @@
 #include "reports/engine/Pipeline.h"
 #include "reports/engine/Report.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/Modal.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInstalacao.h"
 #include "widgets/FileChoice.h"
@@ -28,6 +29,7 @@
 
 using namespace kvo;
 using namespace Qt::StringLiterals;
+using kvo::test::quandoModal;
 
 namespace {
 
@@ -43,21 +45,6 @@ QByteArray layoutCom(const QString &titulo)
     report::Report r = novoRelatorio();
     r.component(u"lblTitulo"_s)->text = titulo;
     return r.layoutBytes();
-}
-
-// Answers the next modal dialog once it is up.
-void quandoModal(std::function<void(QWidget *)> acao)
-{
-    auto *t = new QTimer;
-    t->setInterval(10);
-    QObject::connect(t, &QTimer::timeout, [t, acao] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            t->stop();
-            t->deleteLater();
-            acao(w);
-        }
-    });
-    t->start();
 }
 
 QString textoPdf(report::Report &r)
@@ -111,6 +98,14 @@ protected:
         for (cds.first(); !cds.eof(); cds.next())
             s << cds.fieldByName(u"NOME"_s).asString() + u'=' + cds.fieldByName(u"PADRAO"_s).asString();
         return s.join(u' ');
+    }
+    // The manager of the test report's set, as the print operations open it.
+    static void abre(TFRelatorio &gerenciador, report::Report &r)
+    {
+        gerenciador.Formulario = Chave.toUpper();
+        gerenciador.Rel_Original = &r;
+        gerenciador.Relatorio = &r;
+        gerenciador.show();
     }
     void carimbo(const QString &valor)
     {
@@ -217,10 +212,7 @@ TEST_F(LayoutsGravadosTest, ManagerAddsCopiesRenamesAndRefusesWhatItMustNot)
     grava(u"PROTEGIDO"_s, u"LAYOUT PROTEGIDO"_s, u"N"_s, true);
     report::Report r = novoRelatorio();
     TFRelatorio gerenciador;
-    gerenciador.Formulario = Chave.toUpper();
-    gerenciador.Rel_Original = &r;
-    gerenciador.Relatorio = &r;
-    gerenciador.show();
+    abre(gerenciador, r);
     ASSERT_EQ(gerenciador.lvRelatorios->topLevelItemCount(), 1);
     TextInputAnswers nomes;
 
@@ -282,10 +274,7 @@ TEST_F(LayoutsGravadosTest, DesignerChangeSavedAsDefaultPrintsNextTimeAndOrigina
     grava(u"SEGUNDO"_s, u"LAYOUT SEGUNDO"_s, u"N"_s);
     report::Report r = novoRelatorio();
     TFRelatorio gerenciador;
-    gerenciador.Formulario = Chave.toUpper();
-    gerenciador.Rel_Original = &r;
-    gerenciador.Relatorio = &r;
-    gerenciador.show();
+    abre(gerenciador, r);
     const TFRelatorio::Designer engine = TFRelatorio::designer();
     TFRelatorio::designer() = [](QWidget *, report::Report &rep) {
         rep.component(u"lblTitulo"_s)->text = u"EDITADO NO DESENHISTA"_s;
@@ -342,10 +331,7 @@ TEST_F(LayoutsGravadosTest, OnlyTheAdministratorOrTheModulesRightChangeWhatEvery
     DmPermissao = &direitos;
     report::Report r = novoRelatorio();
     TFRelatorio gerenciador;
-    gerenciador.Formulario = Chave.toUpper();
-    gerenciador.Rel_Original = &r;
-    gerenciador.Relatorio = &r;
-    gerenciador.show();
+    abre(gerenciador, r);
     ASSERT_TRUE(gerenciador.seleciona(u"UNICO"_s));
     TextInputAnswers nomes;
     nomes.queueAnswer(u"OUTRO"_s);

@@ -23,6 +23,7 @@
 #include "reports/engine/preview/ReportViewer.h"
 #include "tests/filegen/FilegenTestSupport.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/Modal.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInstalacao.h"
 #include "widgets/FileChoice.h"
@@ -55,6 +56,7 @@
 using namespace kvo;
 using namespace kvo::filegen;
 using namespace Qt::StringLiterals;
+using kvo::test::quandoModal;
 
 namespace {
 
@@ -64,21 +66,6 @@ QString textoPdf(const QString &caminho)
     p.start(u"pdftotext"_s, {u"-layout"_s, caminho, u"-"_s});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Answers the next modal dialog once it is up.
-void quandoModal(std::function<void(QWidget *)> acao)
-{
-    auto *t = new QTimer;
-    t->setInterval(10);
-    QObject::connect(t, &QTimer::timeout, [t, acao] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            t->stop();
-            t->deleteLater();
-            acao(w);
-        }
-    });
-    t->start();
 }
 
 // The preview saves the report as a PDF instead of waiting for a user.
