@@ -11,6 +11,7 @@
 #include "coreui/Tfrmaguarde.h"
 #include "courtreports/TdmAssinatura_KVOQZ.h"
 #include "courtreports/TdmRelatorios.h"
+#include "filegen/TdmGeral.h"
 #include "filegen/TdmGeral_2019.h"
 #include "widgets/QtMessageService.h"
 
@@ -48,6 +49,7 @@ TFrmPrincipalQZ *iniciaPrograma(const QStringList &argumentos)
     TFrmPrincipalQZ *principal = nullptr;
     const std::vector<std::function<void()>> ordem = {
         [&] { principal = new TFrmPrincipalQZ(argumentos); },
+        [] { new filegen::TdmGeral(qApp); },
         [] { new filegen::TdmGeral_2019(qApp); },
         [] { DmPermissao = new TDmPermissao(qApp); },
         [] { new TdmLog(qApp); },
