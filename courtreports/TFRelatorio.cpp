@@ -4,6 +4,7 @@
 #include "core/TDmPermissao.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Field.h"
+#include "core/platform/ArquivoSeguro.h"
 #include "courtreports/TdmRelatorios.h"
 #include "reports/engine/LayoutXml.h"
 #include "reports/engine/Report.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -423,10 +423,9 @@ void TFRelatorio::SalvarEmArquivo()
     const QByteArray bytes = cdsItem->fieldByName(QStringLiteral("LAYOUT")).asBytes();
     soltaPrevia();
     Relatorio->loadStoredLayout(bytes, Formulario);
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        showMessage(QStringLiteral("Salvar em Arquivo"),
-                    QStringLiteral("O layout não foi salvo em ") + caminho + QStringLiteral(".\r") + f.errorString(),
+    QString erro;
+    if (!ArquivoSeguro::grava(caminho, bytes, &erro))
+        showMessage(QStringLiteral("Salvar em Arquivo"), QStringLiteral("O layout não foi salvo.\r") + erro,
                     MessageIcon::Error);
 }
 

@@ -7,6 +7,7 @@
 #include "core/data/ClientDataSet.h"
 #include "core/data/Field.h"
 #include "core/data/SqlQuery.h"
+#include "core/platform/ArquivoSeguro.h"
 #include "reports/engine/DataSetPipeline.h"
 
 #include <QFile>
@@ -139,12 +140,14 @@ void TdmAssinatura_KVOQZ::converteAntigo(const QString &caminho)
         CdsAssinaturaNew->post();
         CdsAssinaturaOld->next();
     }
-    const QString copia = caminho + SufixoCopiaAntiga;
-    QFile::remove(copia);
-    if (!QFile::copy(caminho, copia))
-        throw Erro(
-            QStringLiteral("Não foi possível guardar uma cópia do arquivo de assinaturas antes de convertê-lo (") +
-            copia + QStringLiteral("). O arquivo não foi alterado."));
+    QFile antigo(caminho);
+    QString erro;
+    if (!antigo.open(QIODevice::ReadOnly) ||
+        !ArquivoSeguro::grava(caminho + SufixoCopiaAntiga, antigo.readAll(), &erro))
+        throw Erro(QStringLiteral("Não foi possível guardar uma cópia do arquivo de assinaturas antes de convertê-lo. "
+                                  "O arquivo não foi alterado.\r") +
+                   (erro.isEmpty() ? antigo.errorString() : erro));
+    antigo.close();
     CdsAssinaturaNew->saveToFile(caminho, data::PacketFormat::Binary);
     CdsAssinaturaOld->close();
 }

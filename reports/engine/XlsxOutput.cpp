@@ -1,9 +1,9 @@
 #include "reports/engine/XlsxOutput.h"
 
+#include "core/platform/ArquivoSeguro.h"
+
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <xlsxwriter.h>
@@ -60,12 +60,15 @@ ReportOutcome writeXlsx(const std::vector<Page> &pages, const SpreadsheetSetting
                 lefts.insert(i.rect.left());
     const std::vector<Unit> columns = clusters(lefts);
 
-    const QString tmp = path + QStringLiteral(".tmp");
-    QFile::remove(tmp);
-    const QByteArray tmpName = QFile::encodeName(tmp);
+    ArquivoSeguro file(path);
+    if (!file.reservaTemporario())
+        return ReportOutcome::failure(QStringLiteral("A planilha não foi gravada.\r") + file.erro());
+    const QByteArray tmpName = QFile::encodeName(file.caminhoTemporario());
     lxw_workbook *book = workbook_new(tmpName.constData());
-    if (!book)
-        return ReportOutcome::failure(QStringLiteral("Não foi possível criar a planilha ") + path + u'.');
+    if (!book) {
+        file.descarta();
+        return ReportOutcome::failure(QStringLiteral("A planilha ") + path + QStringLiteral(" não foi gravada."));
+    }
     lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
     lxw_format *money = workbook_add_format(book);
     format_set_num_format(money, "#,##0.00;-#,##0.00");
@@ -126,24 +129,12 @@ ReportOutcome writeXlsx(const std::vector<Page> &pages, const SpreadsheetSetting
     }
     const lxw_error err = workbook_close(book);
     if (err != LXW_NO_ERROR) {
-        QFile::remove(tmp);
+        file.descarta();
         return ReportOutcome::failure(QStringLiteral("A planilha ") + path + QStringLiteral(" não foi gravada.\r") +
                                       QString::fromUtf8(lxw_strerror(err)));
     }
-    QFile::remove(path + QStringLiteral(".bak"));
-    const bool existed = QFile::exists(path);
-    if (existed && !QFile::rename(path, path + QStringLiteral(".bak"))) {
-        QFile::remove(tmp);
-        return ReportOutcome::failure(QStringLiteral("A planilha ") + path +
-                                      QStringLiteral(" não foi gravada: o arquivo existente está em uso."));
-    }
-    if (!QFile::rename(tmp, path)) {
-        if (existed)
-            QFile::rename(path + QStringLiteral(".bak"), path);
-        QFile::remove(tmp);
-        return ReportOutcome::failure(QStringLiteral("A planilha ") + path + QStringLiteral(" não foi gravada."));
-    }
-    QFile::remove(path + QStringLiteral(".bak"));
+    if (!file.conclui())
+        return ReportOutcome::failure(QStringLiteral("A planilha não foi gravada.\r") + file.erro());
     return ReportOutcome::success();
 }
 
