@@ -118,6 +118,17 @@ protected:
     std::unique_ptr<TdmRelatorios> modulo;
 };
 
+// quandoModal once the current modal dialog has given way to another.
+void quandoModalDepois(const std::function<void(QWidget *)> &acao)
+{
+    QWidget *atual = QApplication::activeModalWidget();
+    QTimer::singleShot(20, [atual, acao] {
+        if (QApplication::activeModalWidget() == atual)
+            return quandoModalDepois(acao);
+        quandoModal(acao);
+    });
+}
+
 } // namespace
 
 TEST_F(LayoutsGravadosTest, WithoutADefaultTheDesignPrintsAndNothingIsSaid)
@@ -351,4 +362,25 @@ TEST_F(LayoutsGravadosTest, OnlyTheAdministratorOrTheModulesRightChangeWhatEvery
     EXPECT_EQ(padroes(), u"OUTRO=N UNICO=S"_s);
     SessaoLogin = login;
     DmPermissao = nullptr;
+}
+
+TEST_F(LayoutsGravadosTest, TheManagerOpensOnTheReportsSetOverABackdrop)
+{
+    grava(u"UNICO"_s, u"LAYOUT UNICO"_s, u"S"_s);
+    report::Report r = novoRelatorio();
+    QString formulario;
+    int itens = -1;
+    // The backdrop comes first, then the manager over it.
+    std::function<void(QWidget *)> responde = [&](QWidget *w) {
+        auto *gerenciador = qobject_cast<TFRelatorio *>(w);
+        if (!gerenciador)
+            return quandoModalDepois(responde);
+        formulario = gerenciador->Formulario;
+        itens = gerenciador->lvRelatorios->topLevelItemCount();
+        gerenciador->BtnSair->click();
+    };
+    quandoModal(responde);
+    modulo->AbrirGerenciadorLayout(u"dmTeste"_s, QString(), r, r);
+    EXPECT_EQ(formulario, u"DMTESTE"_s);
+    EXPECT_EQ(itens, 1);
 }
