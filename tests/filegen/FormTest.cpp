@@ -1,3 +1,4 @@
+#include "core/Fontes.h"
 #include "core/Sessao.h"
 #include "core/TEvCriptografa.h"
 #include "core/Tdm.h"
@@ -15,12 +16,14 @@
 #include "filegen/TdmGeral_2019.h"
 #include "filegen/ui/TFrmErros.h"
 #include "filegen/ui/TfrmGeraArquivoTXT2019.h"
+#include "reports/engine/LayoutXml.h"
 #include "reports/engine/PdfOutput.h"
 #include "reports/engine/preview/PreviewHooks.h"
 #include "reports/engine/preview/ReportPreviewDialog.h"
 #include "reports/engine/preview/ReportViewer.h"
 #include "tests/filegen/FilegenTestSupport.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/Modal.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInstalacao.h"
 #include "widgets/FileChoice.h"
@@ -31,6 +34,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +56,7 @@
 using namespace kvo;
 using namespace kvo::filegen;
 using namespace Qt::StringLiterals;
+using kvo::test::quandoModal;
 
 namespace {
 
@@ -61,21 +66,6 @@ QString textoPdf(const QString &caminho)
     p.start(u"pdftotext"_s, {u"-layout"_s, caminho, u"-"_s});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Answers the next modal dialog once it is up.
-void quandoModal(std::function<void(QWidget *)> acao)
-{
-    auto *t = new QTimer;
-    t->setInterval(10);
-    QObject::connect(t, &QTimer::timeout, [t, acao] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            t->stop();
-            t->deleteLater();
-            acao(w);
-        }
-    });
-    t->start();
 }
 
 // The preview saves the report as a PDF instead of waiting for a user.
@@ -568,6 +558,28 @@ TEST_F(FormTest, ListOfGeneratedFilesInTheViewerAndItsPrint)
     EXPECT_TRUE(impresso.contains(u"Orgao.txt|01. Orçamento/Órgão"_s));
     EXPECT_TRUE(impresso.contains(u"Pag. 01 de 01"_s));
     EXPECT_TRUE(impresso.contains(QRegularExpression(u"F\\s*I\\s*M"_s)));
+}
+
+TEST(RelatoriosGerador, BuiltInLayoutsReadAndNameFontsWithTheirMetrics)
+{
+    RelatorioTexto texto; // brings the library's layouts in
+    QStringList lidos;
+    QDirIterator it(u":/filegen/layouts"_s);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const report::LayoutReadResult r = report::readLayoutFile(path);
+        ASSERT_TRUE(r.ok()) << path.toStdString() << ": " << r.error.toStdString();
+        lidos << it.fileName();
+        // Every font they name has a shipped stand-in with the same metrics.
+        const QString xml = QString::fromUtf8(report::writeLayout(r.layout));
+        auto fonts = QRegularExpression(u"family=\"([^\"]+)\""_s).globalMatch(xml);
+        while (fonts.hasNext()) {
+            const QString nome = fonts.next().captured(1);
+            EXPECT_TRUE(familiaFonte(nome).startsWith(u"Liberation "_s)) << nome.toStdString();
+        }
+    }
+    lidos.sort();
+    EXPECT_EQ(lidos, (QStringList{u"RelatorioErros.xml"_s, u"RelatorioTexto.xml"_s}));
 }
 
 TEST(RelatorioTexto, LongTextRunsOverPagesNumberedAndEndsWithFim)
