@@ -18,6 +18,8 @@ std::vector<LeiauteRegistro> registrosOrcamento();
 /// Registration and planning files (ContaCont.txt, Programappa.txt,
 /// IndProg.txt), both layouts.
 std::vector<LeiauteRegistro> registrosCadastros();
+/// Tender files (Licitaca.txt ... Dispensa.TXT; CpartLic.txt in 2013 only).
+std::vector<LeiauteRegistro> registrosLicitacoes();
 
 namespace escritores {
 /// A bound of the pass's period ('dd.mm.yyyy', apostrophes included) as a
