@@ -93,9 +93,10 @@ QString baseLegalDispensa(const QString &fonte, const QString &base)
 
 QString modalidadeDispensa(const QString &modalidade, Leiaute leiaute)
 {
-    bool ok = false;
-    const int n = ZerosEsquerda(modalidade.trimmed(), leiaute == Leiaute::L2019 ? 2 : 1).toInt(&ok);
-    return ok ? QString::number(n) : QString();
+    const QString m = modalidade.trimmed();
+    if (m.isEmpty() || SoNumeros(m) != m)
+        return {};
+    return QString::number(ZerosEsquerda(m, leiaute == Leiaute::L2019 ? 2 : 1).toInt());
 }
 
 } // namespace licitacoes
@@ -355,7 +356,7 @@ QString condicaoDestino(GeracaoMensal &g, data::Params &p, const QString &alias)
 {
     g.VarWher.clear();
     if (g._FiltrosTela._Empresa.trimmed() != u"1") {
-        g.VarWher = QStringLiteral(" AND ") + alias + QStringLiteral(".DESTINO = :DESTINO");
+        g.VarWher = QStringLiteral(" AND ") + alias + QStringLiteral(".DESTINO = CAST(:DESTINO AS VARCHAR(100))");
         p.set(QStringLiteral("DESTINO"), g._FiltrosTela._EdDestino.trimmed());
     }
     return g.VarWher;
