@@ -5,12 +5,12 @@
 #include "filegen/escritores/Licitacoes.h"
 
 #include "core/Formatacao.h"
-#include "core/data/Params.h"
-#include "core/data/SqlQuery.h"
+#include "filegen/Escritor.h"
 #include "filegen/GeracaoMensal.h"
 #include "filegen/LeiauteRegistro.h"
-#include "filegen/TdmGeral_2019.h"
 #include "filegen/escritores/Registros.h"
+
+#include <utility>
 
 namespace kvo::filegen {
 
@@ -195,7 +195,7 @@ LeiauteRegistro registroPubLic(Leiaute leiaute)
                 numeroLicitacao(1),
                 unidade(37),
                 {41, 8, QStringLiteral("data da publicação"), coluna(QStringLiteral("DTPUB")), fmt::data},
-                {49, 6, QStringLiteral("número da linha"), variavel(QStringLiteral("SEQUENCIA")), fmt::numerosDireita},
+                {49, 6, QStringLiteral("número da linha"), coluna(QStringLiteral("SEQUENCIA")), fmt::numerosDireita},
                 {55, 50, QStringLiteral("veículo"), coluna(QStringLiteral("TIPOPUBL")), fmt::umaLinhaLimpo},
                 anoMesCampo(105, QStringLiteral("ano e mês da publicação")),
             }};
@@ -335,318 +335,291 @@ LeiauteRegistro registroDispensa(Leiaute leiaute)
 // ---------------------------------------------------------------------------
 // The writers
 
-// The run's values every statement of the group binds.
-data::Params parametrosPeriodo(const GeracaoMensal &g)
-{
-    return {{QStringLiteral("EMPRESA"), escritores::entidade(g._FiltrosTela._Empresa)},
-            {QStringLiteral("INICIO"), escritores::dataDoPeriodo(g.SDtIni)},
-            {QStringLiteral("FIM"), escritores::dataDoPeriodo(g.SDtFim)}};
-}
-
 // The tender's column that numbers it, as the form chose.
-QString colunaNumero(const GeracaoMensal &g, const QString &alias)
+QString colunaNumero(const ContextoGeracao &c, const QString &alias)
 {
-    return alias +
-           (g._FiltrosTela._CampoLicit == u"PROCESSO" ? QStringLiteral(".PROCESSO") : QStringLiteral(".PROCLIC"));
+    return alias + (c.filtro._CampoLicit == CampoLicitacao::Processo ? QStringLiteral(".PROCESSO")
+                                                                     : QStringLiteral(".PROCLIC"));
 }
 
 // Any entity but the first keeps only the cost centres of the chosen
-// destination; the condition goes to VarWher and the destination is bound.
-QString condicaoDestino(GeracaoMensal &g, data::Params &p, const QString &alias)
+// destination (bound by the run; cast so that any text typed compares).
+QString condicaoDestino(const ContextoGeracao &c, const QString &alias)
 {
-    g.VarWher.clear();
-    if (g._FiltrosTela._Empresa.trimmed() != u"1") {
-        g.VarWher = QStringLiteral(" AND ") + alias + QStringLiteral(".DESTINO = CAST(:DESTINO AS VARCHAR(100))");
-        p.set(QStringLiteral("DESTINO"), g._FiltrosTela._EdDestino.trimmed());
-    }
-    return g.VarWher;
+    if (c.filtro._Empresa == 1)
+        return {};
+    return QStringLiteral(" AND ") + alias + QStringLiteral(".DESTINO = CAST(:DESTINO AS VARCHAR(100))");
 }
-
-QString texto(const data::DataSet &linhas, const char16_t *coluna)
-{
-    return linhas.fieldByName(QString::fromUtf16(coluna)).asString();
-}
-
-void defineAnoMes(ValoresLinha &v, const data::DataSet &linhas)
-{
-    v.define(QStringLiteral("ANOMES"), anoMes(texto(linhas, u"ANO"), texto(linhas, u"MES")));
-}
-
-bool abre(GeracaoMensal &g, const char16_t *arquivo)
-{
-    g.NomeARQ = QString::fromUtf16(arquivo);
-    return g.ControlaArquivo(QStringLiteral("0"));
-}
-
-const QString PrimeiraPublicacao =
-    QStringLiteral("(SELECT FIRST 1 P.%2 FROM PUBLICLIC P WHERE P.NUMLIC = %1.NUMLIC ORDER BY P.SEQ)");
 
 QString primeiraPublicacao(const QString &alias, const QString &coluna)
 {
-    return PrimeiraPublicacao.arg(alias, coluna);
+    return QStringLiteral("(SELECT FIRST 1 P.%2 FROM PUBLICLIC P WHERE P.NUMLIC = %1.NUMLIC ORDER BY P.SEQ)")
+        .arg(alias, coluna);
 }
 
-void geraLicitaca(GeracaoMensal &g)
+// Every file of the group prints the year and month of one of its dates.
+struct EscritorLicitacoes
 {
-    if (!abre(g, u"Licitaca.txt"))
-        return;
-    data::Params p = parametrosPeriodo(g);
-    const QString destino = condicaoDestino(g, p, QStringLiteral("C"));
-    const bool l2019 = g.leiaute() == Leiaute::L2019;
-    const QString colunas =
-        QStringLiteral("NUMLIC, MODLIC, DISCR7, DTENC, PARECERPREVIO, TIPOEXECUCAO, DTPUBL, IMPRENSA, NROPUBL, DISCR, "
-                       "NUMPRO, ") +
-        (l2019 ? QStringLiteral("MASCMOD, ") : QString()) +
-        QStringLiteral("ANO, MES, DTHOM, DATAE, DTREAL, TIPO_HOMOLOGACAO");
-    // The cost centre stays in the inner rows, so that two cost centres
-    // with the same quoted total are both summed.
-    const QString sql =
-        QStringLiteral("SELECT ") + colunas + QStringLiteral(", SUM(VALOR) AS VALOR FROM (SELECT DISTINCT ") +
-        colunaNumero(g, QStringLiteral("A")) +
-        QStringLiteral(
-            " AS NUMLIC, A.MODLIC, A.DISCR7, A.DTENC, "
-            "CASE WHEN EXISTS (SELECT 1 FROM PARECERLIC PL WHERE PL.NUMLIC = A.NUMLIC AND PL.PARECER IN ('E', 'J', "
-            "'O')) THEN '1' ELSE '2' END AS PARECERPREVIO, "
-            "(SELECT FIRST 1 X.TIPOEXECUCAO FROM CADPROLIC X WHERE X.NUMLIC = A.NUMLIC AND X.TIPOEXECUCAO IS NOT NULL "
-            "ORDER BY X.ITEM) AS TIPOEXECUCAO, ") +
-        primeiraPublicacao(QStringLiteral("A"), QStringLiteral("DTPUB")) +
-        QStringLiteral(" AS DTPUBL, (SELECT FIRST 1 SUBSTRING(F.NOMFOR_FANT FROM 1 FOR 50) FROM PUBLICLIC P "
-                       "LEFT JOIN DESFOR F ON F.CODIF = P.CODIF WHERE P.NUMLIC = A.NUMLIC ORDER BY P.SEQ) AS IMPRENSA, "
-                       "A.NROPUBL, A.DISCR, A.NUMPRO, ") +
-        (l2019 ? QStringLiteral("A.MASCMOD, ") : QString()) +
-        QStringLiteral("EXTRACT(YEAR FROM A.DTENC) AS ANO, EXTRACT(MONTH FROM A.DTENC) AS MES, A.DTHOM, A.DATAE, "
-                       "A.DTREAL, CASE A.COMP WHEN '4' THEN '2' WHEN '5' THEN '3' ELSE '1' END AS TIPO_HOMOLOGACAO, "
-                       "B.CODCCUSTO, COALESCE((SELECT SUM(IC.VALTOT) FROM ICADORC_COT IC "
-                       "INNER JOIN ICADORC IO ON IO.ID_CADORC = IC.ID_CADORC AND IO.ITEM = IC.ITEM "
-                       "INNER JOIN CADORC O ON O.ID_CADORC = IC.ID_CADORC "
-                       "WHERE O.NUMLIC = B.NUMLIC AND IO.CODCCUSTO = B.CODCCUSTO AND O.LIBERADO_TELA = 'L' "
-                       "AND COALESCE(IC.FLG_ACEITO, 'S') = 'S'), 0) AS VALOR "
-                       "FROM CADPRO B INNER JOIN CADLIC A ON A.NUMLIC = B.NUMLIC "
-                       "LEFT JOIN CENTROCUSTO C ON C.CODCCUSTO = B.CODCCUSTO "
-                       "WHERE A.MODLIC NOT IN ('DIS1', 'INE9') AND A.DTADJ IS NOT NULL AND C.EMPRESA = :EMPRESA") +
-        destino + QStringLiteral(" AND A.DTHOM BETWEEN :INICIO AND :FIM) T GROUP BY ") + colunas +
-        QStringLiteral(" ORDER BY 1");
-    data::SqlQuery &linhas = g.AbreConsulta(sql, p);
-    const Leiaute leiaute = g.leiaute();
-    g.EscreveRegistros(registro(leiaute, g.NomeARQ), linhas, [&g, &linhas, leiaute](ValoresLinha &v) {
-        const QString numero = texto(linhas, u"NUMLIC");
-        // Each row's codes are its own: an unknown value leaves its field
-        // empty, never the code of the row before.
-        const QString modlic = texto(linhas, u"MODLIC");
-        g.CACHE = codigoModalidade(modlic, leiaute);
-        if (g.CACHE.isEmpty())
-            g.GravaErro(CategoriaLicitacoes, numero,
-                        QStringLiteral("MODALIDADE DA LICITAÇÃO NÃO PREVISTA PELO TRIBUNAL (") + modlic +
-                            QStringLiteral(")"),
-                        QStringLiteral("INFORME NO MODULO COMPRAS A MODALIDADE DA LICITAÇÃO"));
-        const QString julgamento = texto(linhas, u"DISCR7");
-        g.CACHE1 = codigoJulgamento(julgamento);
-        if (g.CACHE1.isEmpty())
-            g.GravaErro(CategoriaLicitacoes, numero,
-                        QStringLiteral("TIPO DE JULGAMENTO NÃO PREVISTO PELO TRIBUNAL (") + julgamento.trimmed() +
-                            QStringLiteral(")"),
-                        QStringLiteral("INFORME NO MODULO COMPRAS O TIPO DE JULGAMENTO DA LICITAÇÃO"));
+    Escritor e;
+    Variavel anoMes;
+
+    explicit EscritorLicitacoes(LeiauteRegistro r)
+        : e(std::move(r))
+        , anoMes(e.variavel(QStringLiteral("ANOMES")))
+    {}
+};
+
+void defineAnoMes(LinhaGeracao &l, Variavel v)
+{
+    l.define(v, anoMes(l.texto(QStringLiteral("ANO")), l.texto(QStringLiteral("MES"))));
+}
+
+Escritor soAnoMes(EscritorLicitacoes w)
+{
+    const Variavel v = w.anoMes;
+    w.e.porLinha = [v](LinhaGeracao &l) {
+        defineAnoMes(l, v);
+        return true;
+    };
+    return std::move(w.e);
+}
+
+Escritor escritorLicitaca(Leiaute leiaute)
+{
+    EscritorLicitacoes w{registroLicitaca(leiaute)};
+    const bool l2019 = leiaute == Leiaute::L2019;
+    w.e.consulta = [l2019](const ContextoGeracao &c) {
+        const QString colunas =
+            QStringLiteral("NUMLIC, MODLIC, DISCR7, DTENC, PARECERPREVIO, TIPOEXECUCAO, DTPUBL, IMPRENSA, NROPUBL, "
+                           "DISCR, NUMPRO, ") +
+            (l2019 ? QStringLiteral("MASCMOD, ") : QString()) +
+            QStringLiteral("ANO, MES, DTHOM, DATAE, DTREAL, TIPO_HOMOLOGACAO");
+        // The cost centre stays in the inner rows, so that two cost centres
+        // with the same quoted total are both summed.
+        return QStringLiteral("SELECT ") + colunas + QStringLiteral(", SUM(VALOR) AS VALOR FROM (SELECT DISTINCT ") +
+               colunaNumero(c, QStringLiteral("A")) +
+               QStringLiteral(" AS NUMLIC, A.MODLIC, A.DISCR7, A.DTENC, "
+                              "CASE WHEN EXISTS (SELECT 1 FROM PARECERLIC PL WHERE PL.NUMLIC = A.NUMLIC AND "
+                              "PL.PARECER IN ('E', 'J', 'O')) THEN '1' ELSE '2' END AS PARECERPREVIO, "
+                              "(SELECT FIRST 1 X.TIPOEXECUCAO FROM CADPROLIC X WHERE X.NUMLIC = A.NUMLIC AND "
+                              "X.TIPOEXECUCAO IS NOT NULL ORDER BY X.ITEM) AS TIPOEXECUCAO, ") +
+               primeiraPublicacao(QStringLiteral("A"), QStringLiteral("DTPUB")) +
+               QStringLiteral(" AS DTPUBL, (SELECT FIRST 1 SUBSTRING(F.NOMFOR_FANT FROM 1 FOR 50) FROM PUBLICLIC P "
+                              "LEFT JOIN DESFOR F ON F.CODIF = P.CODIF WHERE P.NUMLIC = A.NUMLIC ORDER BY P.SEQ) AS "
+                              "IMPRENSA, A.NROPUBL, A.DISCR, A.NUMPRO, ") +
+               (l2019 ? QStringLiteral("A.MASCMOD, ") : QString()) +
+               QStringLiteral(
+                   "EXTRACT(YEAR FROM A.DTENC) AS ANO, EXTRACT(MONTH FROM A.DTENC) AS MES, A.DTHOM, "
+                   "A.DATAE, A.DTREAL, CASE A.COMP WHEN '4' THEN '2' WHEN '5' THEN '3' ELSE '1' END AS "
+                   "TIPO_HOMOLOGACAO, B.CODCCUSTO, COALESCE((SELECT SUM(IC.VALTOT) FROM ICADORC_COT IC "
+                   "INNER JOIN ICADORC IO ON IO.ID_CADORC = IC.ID_CADORC AND IO.ITEM = IC.ITEM "
+                   "INNER JOIN CADORC O ON O.ID_CADORC = IC.ID_CADORC "
+                   "WHERE O.NUMLIC = B.NUMLIC AND IO.CODCCUSTO = B.CODCCUSTO AND O.LIBERADO_TELA = 'L' "
+                   "AND COALESCE(IC.FLG_ACEITO, 'S') = 'S'), 0) AS VALOR "
+                   "FROM CADPRO B INNER JOIN CADLIC A ON A.NUMLIC = B.NUMLIC "
+                   "LEFT JOIN CENTROCUSTO C ON C.CODCCUSTO = B.CODCCUSTO "
+                   "WHERE A.MODLIC NOT IN ('DIS1', 'INE9') AND A.DTADJ IS NOT NULL AND C.EMPRESA = :EMPRESA") +
+               condicaoDestino(c, QStringLiteral("C")) +
+               QStringLiteral(" AND A.DTHOM BETWEEN :INICIO AND :FIM) T GROUP BY ") + colunas +
+               QStringLiteral(" ORDER BY 1");
+    };
+    const Variavel modalidade = w.e.variavel(QStringLiteral("CACHE"));
+    const Variavel julgamento = w.e.variavel(QStringLiteral("CACHE1"));
+    const Variavel regime = w.e.variavel(QStringLiteral("REGIME"));
+    const Variavel processo = l2019 ? Variavel{} : w.e.variavel(QStringLiteral("PROCESSO"));
+    const Variavel vAnoMes = w.anoMes;
+    w.e.porLinha = [=](LinhaGeracao &l) {
+        const QString numero = l.texto(QStringLiteral("NUMLIC"));
+        // An unknown value leaves its field empty with its error.
+        const QString modlic = l.texto(QStringLiteral("MODLIC"));
+        const QString codigo = codigoModalidade(modlic, leiaute);
+        if (codigo.isEmpty())
+            l.erro(CategoriaLicitacoes, numero,
+                   QStringLiteral("MODALIDADE DA LICITAÇÃO NÃO PREVISTA PELO TRIBUNAL (") + modlic + u')',
+                   QStringLiteral("INFORME NO MODULO COMPRAS A MODALIDADE DA LICITAÇÃO"));
+        l.define(modalidade, codigo);
+        const QString tipoJulgamento = l.texto(QStringLiteral("DISCR7"));
+        const QString codigoJulg = codigoJulgamento(tipoJulgamento);
+        if (codigoJulg.isEmpty())
+            l.erro(CategoriaLicitacoes, numero,
+                   QStringLiteral("TIPO DE JULGAMENTO NÃO PREVISTO PELO TRIBUNAL (") + tipoJulgamento.trimmed() + u')',
+                   QStringLiteral("INFORME NO MODULO COMPRAS O TIPO DE JULGAMENTO DA LICITAÇÃO"));
+        l.define(julgamento, codigoJulg);
         // The court's field has one character: a two-digit regime is not
         // cut to its first digit.
-        const QString tipoExecucao = texto(linhas, u"TIPOEXECUCAO");
-        QString regime = codigoRegime(tipoExecucao);
-        if (regime.size() > 1) {
-            g.GravaErro(CategoriaLicitacoes, numero,
-                        QStringLiteral("REGIME DE EXECUÇÃO SEM CÓDIGO DE UM CARACTERE NO LEIAUTE DO TRIBUNAL (") +
-                            tipoExecucao.trimmed() + QStringLiteral(")"),
-                        QStringLiteral("INFORME NO MODULO COMPRAS OUTRO REGIME DE EXECUÇÃO OU ENVIE A LICITAÇÃO "
-                                       "DIRETAMENTE AO TRIBUNAL"));
-            regime.clear();
+        const QString tipoExecucao = l.texto(QStringLiteral("TIPOEXECUCAO"));
+        const QString codigoReg = codigoRegime(tipoExecucao);
+        if (codigoReg.size() > 1)
+            l.erro(CategoriaLicitacoes, numero,
+                   QStringLiteral("REGIME DE EXECUÇÃO SEM CÓDIGO DE UM CARACTERE NO LEIAUTE DO TRIBUNAL (") +
+                       tipoExecucao.trimmed() + u')',
+                   QStringLiteral("INFORME NO MODULO COMPRAS OUTRO REGIME DE EXECUÇÃO OU ENVIE A LICITAÇÃO "
+                                  "DIRETAMENTE AO TRIBUNAL"));
+        l.define(regime, codigoReg.size() > 1 ? QString() : codigoReg);
+        if (!l2019)
+            l.define(processo,
+                     LimpaTextoArquivo(l.texto(QStringLiteral("NUMPRO"))) + u'/' + l.texto(QStringLiteral("ANO")));
+        defineAnoMes(l, vAnoMes);
+        return true;
+    };
+    return std::move(w.e);
+}
+
+// A tax number the court refuses is listed; the line goes all the same.
+Escritor validaFornecedor(EscritorLicitacoes w, int categoria, const QString &solucao)
+{
+    const Variavel v = w.anoMes;
+    w.e.porLinha = [v, categoria, solucao](LinhaGeracao &l) {
+        if (!ValidaCPFCNPJ(l.texto(QStringLiteral("INSMF")))) {
+            const QString codigo = l.texto(QStringLiteral("CODIF"));
+            l.erro(categoria, codigo, QStringLiteral("CPF/CNPJ INVALIDO (COD. ") + codigo + u')', solucao);
         }
-        v.define(QStringLiteral("CACHE"), g.CACHE);
-        v.define(QStringLiteral("CACHE1"), g.CACHE1);
-        v.define(QStringLiteral("REGIME"), regime);
-        if (leiaute == Leiaute::L2013)
-            v.define(QStringLiteral("PROCESSO"),
-                     LimpaTextoArquivo(texto(linhas, u"NUMPRO")) + QStringLiteral("/") + texto(linhas, u"ANO"));
-        defineAnoMes(v, linhas);
+        defineAnoMes(l, v);
         return true;
-    });
+    };
+    return std::move(w.e);
 }
 
-void geraConvLict(GeracaoMensal &g)
+Escritor escritorConvLict(Leiaute leiaute)
 {
-    if (!abre(g, u"ConvLict.txt"))
-        return;
-    data::Params p = parametrosPeriodo(g);
-    const QString destino = condicaoDestino(g, p, QStringLiteral("C"));
-    data::SqlQuery &linhas = g.AbreConsulta(
-        QStringLiteral("SELECT DISTINCT ") + colunaNumero(g, QStringLiteral("L")) +
-            QStringLiteral(" AS NUMLIC, F.INSMF, F.NOME, ") +
-            primeiraPublicacao(QStringLiteral("L"), QStringLiteral("DTPUB")) +
-            QStringLiteral(
-                " AS DTPUB, D.EMPRESA, EXTRACT(YEAR FROM L.DATAE) AS ANO, EXTRACT(MONTH FROM L.DATAE) AS MES, "
-                "F.CODIF FROM CADPRO B INNER JOIN CADEST E ON E.CADPRO = B.CADPRO "
-                "INNER JOIN DESFOR F ON F.CODIF = B.CODIF INNER JOIN CADLIC L ON L.NUMLIC = B.NUMLIC "
-                "LEFT JOIN DESDIS D ON D.FICHA = B.FICHA LEFT JOIN CENTROCUSTO C ON C.CODCCUSTO = B.CODCCUSTO "
-                "WHERE (C.EMPRESA = :EMPRESA OR C.EMPRESA IS NULL)") +
-            destino + QStringLiteral(" AND L.DTADJ IS NOT NULL AND L.DTENC BETWEEN :INICIO AND :FIM ORDER BY 1, 8"),
-        p);
-    g.EscreveRegistros(registro(g.leiaute(), g.NomeARQ), linhas, [&g, &linhas](ValoresLinha &v) {
-        if (!ValidaCPFCNPJ(texto(linhas, u"INSMF"))) {
-            const QString codigo = texto(linhas, u"CODIF");
-            g.GravaErro(CategoriaLicitacoes, codigo, QStringLiteral("CPF/CNPJ INVALIDO (COD. ") + codigo + u')',
-                        SolucaoFornecedores);
-        }
-        defineAnoMes(v, linhas);
-        return true;
-    });
+    EscritorLicitacoes w{registroConvLict(leiaute)};
+    w.e.consulta = [](const ContextoGeracao &c) {
+        return QStringLiteral("SELECT DISTINCT ") + colunaNumero(c, QStringLiteral("L")) +
+               QStringLiteral(" AS NUMLIC, F.INSMF, F.NOME, ") +
+               primeiraPublicacao(QStringLiteral("L"), QStringLiteral("DTPUB")) +
+               QStringLiteral(" AS DTPUB, D.EMPRESA, EXTRACT(YEAR FROM L.DATAE) AS ANO, EXTRACT(MONTH FROM L.DATAE) "
+                              "AS MES, F.CODIF FROM CADPRO B INNER JOIN CADEST E ON E.CADPRO = B.CADPRO "
+                              "INNER JOIN DESFOR F ON F.CODIF = B.CODIF INNER JOIN CADLIC L ON L.NUMLIC = B.NUMLIC "
+                              "LEFT JOIN DESDIS D ON D.FICHA = B.FICHA "
+                              "LEFT JOIN CENTROCUSTO C ON C.CODCCUSTO = B.CODCCUSTO "
+                              "WHERE (C.EMPRESA = :EMPRESA OR C.EMPRESA IS NULL)") +
+               condicaoDestino(c, QStringLiteral("C")) +
+               QStringLiteral(" AND L.DTADJ IS NOT NULL AND L.DTENC BETWEEN :INICIO AND :FIM ORDER BY 1, 8");
+    };
+    return validaFornecedor(std::move(w), CategoriaLicitacoes, SolucaoFornecedores);
 }
 
-void geraPubLic(GeracaoMensal &g)
+// The lines are numbered across the whole file.
+Escritor escritorPubLic(Leiaute leiaute)
 {
-    if (!abre(g, u"PubLic.txt"))
-        return;
-    data::Params p = parametrosPeriodo(g);
-    const QString destino = condicaoDestino(g, p, QStringLiteral("C"));
-    data::SqlQuery &linhas = g.AbreConsulta(
-        QStringLiteral("SELECT DISTINCT ") + colunaNumero(g, QStringLiteral("A")) +
-            QStringLiteral(" AS NUMLIC, P.DTPUB, P.TIPOPUBL, EXTRACT(YEAR FROM P.DTPUB) AS ANO, "
-                           "EXTRACT(MONTH FROM P.DTPUB) AS MES FROM PUBLICLIC P "
-                           "INNER JOIN CADLIC A ON A.NUMLIC = P.NUMLIC LEFT JOIN CADPRO B ON B.NUMLIC = P.NUMLIC "
-                           "LEFT JOIN CENTROCUSTO C ON C.CODCCUSTO = B.CODCCUSTO "
-                           "WHERE P.DTPUB IS NOT NULL AND C.EMPRESA = :EMPRESA") +
-            destino + QStringLiteral(" AND P.DTPUB BETWEEN :INICIO AND :FIM ORDER BY 1, 2, 3"),
-        p);
-    // The lines are numbered across the whole file.
-    int sequencia = 0;
-    g.EscreveRegistros(registro(g.leiaute(), g.NomeARQ), linhas, [&linhas, &sequencia](ValoresLinha &v) {
-        v.define(QStringLiteral("SEQUENCIA"), ++sequencia);
-        defineAnoMes(v, linhas);
-        return true;
-    });
+    EscritorLicitacoes w{registroPubLic(leiaute)};
+    w.e.consulta = [](const ContextoGeracao &c) {
+        return QStringLiteral("SELECT NUMLIC, DTPUB, TIPOPUBL, ANO, MES, ROW_NUMBER() OVER (ORDER BY NUMLIC, DTPUB, "
+                              "TIPOPUBL) AS SEQUENCIA FROM (SELECT DISTINCT ") +
+               colunaNumero(c, QStringLiteral("A")) +
+               QStringLiteral(" AS NUMLIC, P.DTPUB, P.TIPOPUBL, EXTRACT(YEAR FROM P.DTPUB) AS ANO, "
+                              "EXTRACT(MONTH FROM P.DTPUB) AS MES FROM PUBLICLIC P "
+                              "INNER JOIN CADLIC A ON A.NUMLIC = P.NUMLIC LEFT JOIN CADPRO B ON B.NUMLIC = P.NUMLIC "
+                              "LEFT JOIN CENTROCUSTO C ON C.CODCCUSTO = B.CODCCUSTO "
+                              "WHERE P.DTPUB IS NOT NULL AND C.EMPRESA = :EMPRESA") +
+               condicaoDestino(c, QStringLiteral("C")) +
+               QStringLiteral(" AND P.DTPUB BETWEEN :INICIO AND :FIM) T ORDER BY 6");
+    };
+    return soAnoMes(std::move(w));
 }
 
-void geraItemLic(GeracaoMensal &g)
+Escritor escritorItemLic(Leiaute leiaute)
 {
-    if (!abre(g, u"ItemLic.txt"))
-        return;
-    data::Params p = parametrosPeriodo(g);
-    const QString destino = condicaoDestino(g, p, QStringLiteral("C"));
-    const QString origem =
-        QStringLiteral(" FROM CADPRO A INNER JOIN CADEST E ON E.CADPRO = A.CADPRO INNER JOIN CADLIC L ON L.NUMLIC = "
-                       "A.NUMLIC %1LEFT JOIN DESDIS D ON D.FICHA = A.FICHA LEFT JOIN CENTROCUSTO C ON C.CODCCUSTO = "
-                       "A.CODCCUSTO WHERE (C.EMPRESA = :EMPRESA OR C.EMPRESA IS NULL)") +
-        destino +
-        QStringLiteral(" AND L.DTENC IS NOT NULL AND L.DTENC BETWEEN :INICIO AND :FIM AND A.SUBEM = 1 AND %2 "
-                       "GROUP BY 1, 2, 3, 4, 5, 6, 7");
-    const QString global = QStringLiteral("UPPER(TRIM(COALESCE(L.DISCR7, ''))) LIKE '%GLOBAL%'");
-    const QString numero = colunaNumero(g, QStringLiteral("L"));
+    EscritorLicitacoes w{registroItemLic(leiaute)};
     // Tenders judged by a global price report their lots; the 2019 layout
     // gives each lot the quantity 1.
-    const QString quantidadeLote =
-        g.leiaute() == Leiaute::L2019 ? QStringLiteral("CAST(1 AS NUMERIC(18, 3))") : QStringLiteral("SUM(A.QUAN1)");
-    const QString sql =
-        QStringLiteral("SELECT ") + numero +
-        QStringLiteral(" AS NUMLIC, A.ITEMP AS ITEM, CAST(COALESCE(CL.DESCR, 'LOTE ' || A.ITEMP) AS VARCHAR(255)) "
-                       "AS DISC1, L.DTENC, EXTRACT(YEAR FROM L.DTENC) AS ANO, EXTRACT(MONTH FROM L.DTENC) AS MES, "
-                       "CAST('' AS VARCHAR(5)) AS UNID1, ") +
-        quantidadeLote + QStringLiteral(" AS QUAN1") +
-        origem.arg(QStringLiteral("LEFT JOIN CADLOTELIC CL ON CL.NUMLIC = A.NUMLIC AND CL.LOTELIC = "
-                                  "LPAD(CAST(A.ITEMP AS VARCHAR(8)), 8, '0') "),
-                   global) +
-        QStringLiteral(" UNION ALL SELECT ") + numero +
-        QStringLiteral(" AS NUMLIC, A.ITEMP AS ITEM, CAST(E.DISC1 AS VARCHAR(255)) AS DISC1, L.DTENC, "
-                       "EXTRACT(YEAR FROM L.DTENC) AS ANO, EXTRACT(MONTH FROM L.DTENC) AS MES, "
-                       "CAST(E.UNID1 AS VARCHAR(5)) AS UNID1, CAST(SUM(A.QUAN1) AS NUMERIC(18, 3)) AS QUAN1") +
-        origem.arg(QString(), QStringLiteral("NOT ") + global) + QStringLiteral(" ORDER BY 1, 2");
-    data::SqlQuery &linhas = g.AbreConsulta(sql, p);
-    g.EscreveRegistros(registro(g.leiaute(), g.NomeARQ), linhas, [&linhas](ValoresLinha &v) {
-        defineAnoMes(v, linhas);
-        return true;
-    });
+    const QString quantidadeLote = leiaute == Leiaute::L2019 ? QStringLiteral("CAST(1 AS NUMERIC(18, 3))")
+                                                             : QStringLiteral("CAST(SUM(A.QUAN1) AS NUMERIC(18, 3))");
+    w.e.consulta = [quantidadeLote](const ContextoGeracao &c) {
+        const QString origem =
+            QStringLiteral(" FROM CADPRO A INNER JOIN CADEST E ON E.CADPRO = A.CADPRO INNER JOIN CADLIC L ON "
+                           "L.NUMLIC = A.NUMLIC %1LEFT JOIN DESDIS D ON D.FICHA = A.FICHA LEFT JOIN CENTROCUSTO C ON "
+                           "C.CODCCUSTO = A.CODCCUSTO WHERE (C.EMPRESA = :EMPRESA OR C.EMPRESA IS NULL)") +
+            condicaoDestino(c, QStringLiteral("C")) +
+            QStringLiteral(" AND L.DTENC IS NOT NULL AND L.DTENC BETWEEN :INICIO AND :FIM AND A.SUBEM = 1 AND %2 "
+                           "GROUP BY 1, 2, 3, 4, 5, 6, 7");
+        const QString global = QStringLiteral("UPPER(TRIM(COALESCE(L.DISCR7, ''))) LIKE '%GLOBAL%'");
+        const QString numero = colunaNumero(c, QStringLiteral("L"));
+        return QStringLiteral("SELECT ") + numero +
+               QStringLiteral(" AS NUMLIC, A.ITEMP AS ITEM, CAST(COALESCE(CL.DESCR, 'LOTE ' || A.ITEMP) AS "
+                              "VARCHAR(255)) AS DISC1, L.DTENC, EXTRACT(YEAR FROM L.DTENC) AS ANO, "
+                              "EXTRACT(MONTH FROM L.DTENC) AS MES, CAST('' AS VARCHAR(5)) AS UNID1, ") +
+               quantidadeLote + QStringLiteral(" AS QUAN1") +
+               origem.arg(QStringLiteral("LEFT JOIN CADLOTELIC CL ON CL.NUMLIC = A.NUMLIC AND CL.LOTELIC = "
+                                         "LPAD(CAST(A.ITEMP AS VARCHAR(8)), 8, '0') "),
+                          global) +
+               QStringLiteral(" UNION ALL SELECT ") + numero +
+               QStringLiteral(" AS NUMLIC, A.ITEMP AS ITEM, CAST(E.DISC1 AS VARCHAR(255)) AS DISC1, L.DTENC, "
+                              "EXTRACT(YEAR FROM L.DTENC) AS ANO, EXTRACT(MONTH FROM L.DTENC) AS MES, "
+                              "CAST(E.UNID1 AS VARCHAR(5)) AS UNID1, CAST(SUM(A.QUAN1) AS NUMERIC(18, 3)) AS QUAN1") +
+               origem.arg(QString(), QStringLiteral("NOT ") + global) + QStringLiteral(" ORDER BY 1, 2");
+    };
+    return soAnoMes(std::move(w));
 }
 
-void geraPartLic(GeracaoMensal &g)
+Escritor escritorPartLic(Leiaute leiaute)
 {
-    if (!abre(g, u"PartLic.txt"))
-        return;
-    data::Params p = parametrosPeriodo(g);
-    const QString destino = condicaoDestino(g, p, QStringLiteral("C"));
-    data::SqlQuery &linhas = g.AbreConsulta(
-        QStringLiteral("SELECT DISTINCT ") + colunaNumero(g, QStringLiteral("L")) +
-            QStringLiteral(" AS NUMLIC, F.INSMF, '3' AS PARTC, P.NOME, EXTRACT(YEAR FROM L.DATAE) AS ANO, "
-                           "EXTRACT(MONTH FROM L.DATAE) AS MES, P.STATUS, F.CODIF FROM PROLIC P "
-                           "INNER JOIN CADLIC L ON L.NUMLIC = P.NUMLIC INNER JOIN DESFOR F ON F.CODIF = P.CODIF "
-                           "INNER JOIN CADPRO D ON D.NUMLIC = L.NUMLIC "
-                           "LEFT JOIN CENTROCUSTO C ON C.CODCCUSTO = D.CODCCUSTO "
-                           "WHERE L.DTENC IS NOT NULL AND C.EMPRESA = :EMPRESA") +
-            destino + QStringLiteral(" AND L.DTENC BETWEEN :INICIO AND :FIM ORDER BY 1, 8"),
-        p);
-    g.EscreveRegistros(registro(g.leiaute(), g.NomeARQ), linhas, [&g, &linhas](ValoresLinha &v) {
-        g.CACHE = texto(linhas, u"STATUS") == u"A" ? QStringLiteral("S") : QStringLiteral("N");
-        // The error marks the file: it is listed with its errors, never as
-        // generated with success.
-        if (!ValidaCPFCNPJ(texto(linhas, u"INSMF"))) {
-            const QString codigo = texto(linhas, u"CODIF");
-            g.GravaErro(CategoriaParticipantes, codigo, QStringLiteral("CPF/CNPJ INVALIDO (COD. ") + codigo + u')',
-                        SolucaoParticipantes);
-        }
-        v.define(QStringLiteral("CACHE"), g.CACHE);
-        defineAnoMes(v, linhas);
-        return true;
-    });
+    EscritorLicitacoes w{registroPartLic(leiaute)};
+    w.e.consulta = [](const ContextoGeracao &c) {
+        return QStringLiteral("SELECT DISTINCT ") + colunaNumero(c, QStringLiteral("L")) +
+               QStringLiteral(" AS NUMLIC, F.INSMF, '3' AS PARTC, P.NOME, EXTRACT(YEAR FROM L.DATAE) AS ANO, "
+                              "EXTRACT(MONTH FROM L.DATAE) AS MES, P.STATUS, F.CODIF FROM PROLIC P "
+                              "INNER JOIN CADLIC L ON L.NUMLIC = P.NUMLIC INNER JOIN DESFOR F ON F.CODIF = P.CODIF "
+                              "INNER JOIN CADPRO D ON D.NUMLIC = L.NUMLIC "
+                              "LEFT JOIN CENTROCUSTO C ON C.CODCCUSTO = D.CODCCUSTO "
+                              "WHERE L.DTENC IS NOT NULL AND C.EMPRESA = :EMPRESA") +
+               condicaoDestino(c, QStringLiteral("C")) +
+               QStringLiteral(" AND L.DTENC BETWEEN :INICIO AND :FIM ORDER BY 1, 8");
+    };
+    const Variavel habilitado = w.e.variavel(QStringLiteral("CACHE"));
+    // An invalid number lists the file with its errors, never as generated
+    // with success.
+    Escritor e = validaFornecedor(std::move(w), CategoriaParticipantes, SolucaoParticipantes);
+    e.porLinha = [valida = e.porLinha, habilitado](LinhaGeracao &l) {
+        l.define(habilitado, l.texto(QStringLiteral("STATUS")) == u"A" ? QStringLiteral("S") : QStringLiteral("N"));
+        return valida(l);
+    };
+    return e;
 }
 
-void geraCpartLic(GeracaoMensal &g)
+Escritor escritorCpartLic()
 {
-    if (!abre(g, u"CpartLic.txt"))
-        return;
-    data::Params p = parametrosPeriodo(g);
-    const QString destino = condicaoDestino(g, p, QStringLiteral("F"));
-    data::SqlQuery &linhas = g.AbreConsulta(
-        QStringLiteral("SELECT DISTINCT ") + colunaNumero(g, QStringLiteral("B")) +
-            QStringLiteral(" AS NUMLIC, C.INSMF, D.TIPOCERT_KVO AS CODCERT, D.DATAEMICRC AS DATAEMI, "
-                           "D.DOCNUMCRC AS NUMCERT, D.DATAFIM AS DATAVALID, D.DESCCERTIDAO AS DESCRICAO, "
-                           "EXTRACT(YEAR FROM B.DATAE) AS ANO, EXTRACT(MONTH FROM B.DATAE) AS MES, C.CODIF "
-                           "FROM PROLIC A INNER JOIN CADLIC B ON B.NUMLIC = A.NUMLIC "
-                           "INNER JOIN DESFOR C ON C.CODIF = A.CODIF INNER JOIN DESFORCRC D ON D.CODIF = C.CODIF "
-                           "INNER JOIN CADPRO E ON E.NUMLIC = B.NUMLIC "
-                           "LEFT JOIN CENTROCUSTO F ON F.CODCCUSTO = E.CODCCUSTO "
-                           "WHERE B.DTENC IS NOT NULL AND F.EMPRESA = :EMPRESA") +
-            destino + QStringLiteral(" AND B.DTENC BETWEEN :INICIO AND :FIM ORDER BY 1, 10, 3, 4"),
-        p);
-    g.EscreveRegistros(registro(g.leiaute(), g.NomeARQ), linhas, [&linhas](ValoresLinha &v) {
-        defineAnoMes(v, linhas);
-        return true;
-    });
+    EscritorLicitacoes w{registroCpartLic()};
+    w.e.consulta = [](const ContextoGeracao &c) {
+        return QStringLiteral("SELECT DISTINCT ") + colunaNumero(c, QStringLiteral("B")) +
+               QStringLiteral(" AS NUMLIC, C.INSMF, D.TIPOCERT_KVO AS CODCERT, D.DATAEMICRC AS DATAEMI, "
+                              "D.DOCNUMCRC AS NUMCERT, D.DATAFIM AS DATAVALID, D.DESCCERTIDAO AS DESCRICAO, "
+                              "EXTRACT(YEAR FROM B.DATAE) AS ANO, EXTRACT(MONTH FROM B.DATAE) AS MES, C.CODIF "
+                              "FROM PROLIC A INNER JOIN CADLIC B ON B.NUMLIC = A.NUMLIC "
+                              "INNER JOIN DESFOR C ON C.CODIF = A.CODIF INNER JOIN DESFORCRC D ON D.CODIF = C.CODIF "
+                              "INNER JOIN CADPRO E ON E.NUMLIC = B.NUMLIC "
+                              "LEFT JOIN CENTROCUSTO F ON F.CODCCUSTO = E.CODCCUSTO "
+                              "WHERE B.DTENC IS NOT NULL AND F.EMPRESA = :EMPRESA") +
+               condicaoDestino(c, QStringLiteral("F")) +
+               QStringLiteral(" AND B.DTENC BETWEEN :INICIO AND :FIM ORDER BY 1, 10, 3, 4");
+    };
+    return soAnoMes(std::move(w));
 }
 
-void geraCotacao(GeracaoMensal &g)
+Escritor escritorCotacao(Leiaute leiaute)
 {
-    if (!abre(g, u"Cotacao.txt"))
-        return;
-    data::Params p = parametrosPeriodo(g);
-    const QString destino = condicaoDestino(g, p, QStringLiteral("C"));
-    const QString precoFinal = QStringLiteral("FROM CADPRO_FINAL X WHERE X.NUMLIC = B.NUMLIC AND X.ULT_SESSAO = "
-                                              "B.ULT_SESSAO AND X.CODIF = B.CODIF AND X.ITEMP = B.ITEMP");
-    data::SqlQuery &linhas = g.AbreConsulta(
-        QStringLiteral("SELECT DISTINCT ") + colunaNumero(g, QStringLiteral("L")) +
-            QStringLiteral(" AS NUMLIC, F.INSMF, CASE WHEN B.SUBEM = 1 AND COALESCE(B.STATUS, 'C') = 'C' THEN '1' "
-                           "WHEN B.SUBEM > 1 AND COALESCE(B.STATUS, 'C') = 'C' THEN '2' "
-                           "WHEN B.VATO1 > 0 AND COALESCE(B.STATUS, 'C') = 'D' THEN '4' ELSE '6' END AS STATUS, "
-                           "COALESCE((SELECT FIRST 1 X.ITEMP ") +
-            precoFinal +
-            QStringLiteral("), 0) AS ITEM, COALESCE(B.SUBEM, 0) AS SUBEM, EXTRACT(YEAR FROM L.DATAE) AS ANO, "
-                           "EXTRACT(MONTH FROM L.DATAE) AS MES, COALESCE((SELECT SUM(COALESCE(X.VAUNF, 0)) ") +
-            precoFinal +
-            QStringLiteral(
-                "), 0) AS VAUN1 FROM CADPRO B INNER JOIN CADLIC L ON L.NUMLIC = B.NUMLIC "
-                "INNER JOIN CADEST E ON E.CADPRO = B.CADPRO INNER JOIN DESFOR F ON F.CODIF = B.CODIF "
-                "LEFT JOIN DESDIS D ON D.FICHA = B.FICHA LEFT JOIN CENTROCUSTO C ON C.CODCCUSTO = B.CODCCUSTO "
-                "WHERE (C.EMPRESA = :EMPRESA OR C.EMPRESA IS NULL)") +
-            destino +
-            QStringLiteral(" AND L.DTADJ IS NOT NULL AND L.DTENC BETWEEN :INICIO AND :FIM ORDER BY 1, 2, 3, 4"),
-        p);
-    g.EscreveRegistros(registro(g.leiaute(), g.NomeARQ), linhas, [&linhas](ValoresLinha &v) {
-        defineAnoMes(v, linhas);
-        return true;
-    });
+    EscritorLicitacoes w{registroCotacao(leiaute)};
+    w.e.consulta = [](const ContextoGeracao &c) {
+        const QString precoFinal = QStringLiteral("FROM CADPRO_FINAL X WHERE X.NUMLIC = B.NUMLIC AND X.ULT_SESSAO = "
+                                                  "B.ULT_SESSAO AND X.CODIF = B.CODIF AND X.ITEMP = B.ITEMP");
+        return QStringLiteral("SELECT DISTINCT ") + colunaNumero(c, QStringLiteral("L")) +
+               QStringLiteral(" AS NUMLIC, F.INSMF, CASE WHEN B.SUBEM = 1 AND COALESCE(B.STATUS, 'C') = 'C' THEN "
+                              "'1' WHEN B.SUBEM > 1 AND COALESCE(B.STATUS, 'C') = 'C' THEN '2' "
+                              "WHEN B.VATO1 > 0 AND COALESCE(B.STATUS, 'C') = 'D' THEN '4' ELSE '6' END AS STATUS, "
+                              "COALESCE((SELECT FIRST 1 X.ITEMP ") +
+               precoFinal +
+               QStringLiteral("), 0) AS ITEM, COALESCE(B.SUBEM, 0) AS SUBEM, EXTRACT(YEAR FROM L.DATAE) AS ANO, "
+                              "EXTRACT(MONTH FROM L.DATAE) AS MES, COALESCE((SELECT SUM(COALESCE(X.VAUNF, 0)) ") +
+               precoFinal +
+               QStringLiteral("), 0) AS VAUN1 FROM CADPRO B INNER JOIN CADLIC L ON L.NUMLIC = B.NUMLIC "
+                              "INNER JOIN CADEST E ON E.CADPRO = B.CADPRO INNER JOIN DESFOR F ON F.CODIF = B.CODIF "
+                              "LEFT JOIN DESDIS D ON D.FICHA = B.FICHA "
+                              "LEFT JOIN CENTROCUSTO C ON C.CODCCUSTO = B.CODCCUSTO "
+                              "WHERE (C.EMPRESA = :EMPRESA OR C.EMPRESA IS NULL)") +
+               condicaoDestino(c, QStringLiteral("C")) +
+               QStringLiteral(" AND L.DTADJ IS NOT NULL AND L.DTENC BETWEEN :INICIO AND :FIM ORDER BY 1, 2, 3, 4");
+    };
+    return soAnoMes(std::move(w));
 }
 
 QString anoMesSql(const QString &data)
@@ -655,79 +628,78 @@ QString anoMesSql(const QString &data)
         .arg(data);
 }
 
-void geraDispensa(GeracaoMensal &g)
+// The columns every source of Dispensa.TXT gives, in one type each.
+QString colunasDispensa(const QStringList &v)
 {
-    if (!abre(g, u"Dispensa.TXT"))
-        return;
-    const data::Params p = parametrosPeriodo(g);
-    const Leiaute leiaute = g.leiaute();
-    const QString tb = QStringLiteral("CAST('%1' AS VARCHAR(8)) AS TB, ");
-    auto colunas = [](const QString &numdisp, const QString &codif, const QString &publicacao, const QString &base,
-                      const QString &veiculo, const QString &cpf, const QString &modalidade, const QString &objeto,
-                      const QString &valor, const QString &retificacao, const QString &anomes) {
-        return QStringLiteral("CAST(%1 AS VARCHAR(20)) AS NUMDISP, %2 AS CODIF, CAST(%3 AS DATE) AS DT_PUBL, "
-                              "CAST(%4 AS VARCHAR(70)) AS BASE_LEGAL, D.INSMF, D.NOME, "
-                              "CAST(%5 AS VARCHAR(120)) AS VEIC_PUBL, CAST(%6 AS VARCHAR(14)) AS CPF_RESP, "
-                              "CAST(%7 AS VARCHAR(2)) AS MODALIDADE, CAST(%8 AS VARCHAR(1080)) AS OBJETO, "
-                              "CAST(COALESCE(%9, 0) AS NUMERIC(15, 2)) AS VALOR, CAST(%10 AS DATE) AS DT_RETIF, ")
-                   .arg(numdisp, codif, publicacao, base, veiculo, cpf, modalidade, objeto, valor)
-                   .arg(retificacao) +
-               anomes + QStringLiteral(" AS ANOMES");
-    };
+    return QStringLiteral("CAST('%1' AS VARCHAR(8)) AS TB, CAST(%2 AS VARCHAR(20)) AS NUMDISP, %3 AS CODIF, "
+                          "CAST(%4 AS DATE) AS DT_PUBL, CAST(%5 AS VARCHAR(70)) AS BASE_LEGAL, D.INSMF, D.NOME, "
+                          "CAST(%6 AS VARCHAR(120)) AS VEIC_PUBL, CAST(%7 AS VARCHAR(14)) AS CPF_RESP, "
+                          "CAST(%8 AS VARCHAR(2)) AS MODALIDADE, CAST(%9 AS VARCHAR(1080)) AS OBJETO, ")
+               .arg(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]) +
+           QStringLiteral("CAST(COALESCE(%1, 0) AS NUMERIC(15, 2)) AS VALOR, CAST(%2 AS DATE) AS DT_RETIF, "
+                          "%3 AS ANOMES")
+               .arg(v[9], v[10], v[11]);
+}
+
+Escritor escritorDispensa(Leiaute leiaute)
+{
+    Escritor e{registroDispensa(leiaute)};
     const QString cpfEntidade = QStringLiteral("(SELECT T.CPF_AUTORID FROM TABEMPRESA T WHERE T.EMPRESA = %1)");
     // The suppliers are left-joined: a waiver without participant or
-    // supplier still comes, so that the error list names it.
-    const QString sql =
-        QStringLiteral("SELECT DISTINCT ") + tb.arg(u"CADLIC") +
-        colunas(colunaNumero(g, QStringLiteral("A")), QStringLiteral("B.CODIF"),
-                primeiraPublicacao(QStringLiteral("A"), QStringLiteral("DTPUB")),
-                QStringLiteral("COALESCE((SELECT FIRST 1 X.INCISO FROM DESPES X WHERE X.NUMLIC = A.NUMLIC ORDER BY "
-                               "X.PKEMP), A.INCISO_KVO)"),
-                primeiraPublicacao(QStringLiteral("A"), QStringLiteral("TIPOPUBL")), cpfEntidade.arg(u"A.EMPRESA"),
-                QStringLiteral("CASE WHEN A.MODLIC = 'DIS1' THEN '5' ELSE '6' END"), QStringLiteral("A.DISCR"),
-                QStringLiteral("A.VALOR"), QStringLiteral("A.DTREAL"), anoMesSql(QStringLiteral("A.DATAE"))) +
-        QStringLiteral(" FROM CADPRO B INNER JOIN CADLIC A ON A.NUMLIC = B.NUMLIC LEFT JOIN DESFOR D ON D.CODIF = "
-                       "B.CODIF WHERE A.MODLIC IN ('DIS1', 'INE9') AND A.DTADJ IS NOT NULL AND A.EMPRESA = :EMPRESA "
-                       "AND A.DTENC BETWEEN :INICIO AND :FIM UNION SELECT DISTINCT ") +
-        tb.arg(u"DISPINEX") +
-        colunas(QStringLiteral("A.NUMDISP"), QStringLiteral("P.CODIF"), QStringLiteral("A.DT_PUBL"),
-                QStringLiteral("A.BALSE_LEGAL"), QStringLiteral("A.VEIC_PUBL"), QStringLiteral("A.CPF_RESP"),
-                QStringLiteral("A.MODALIDADE"), QStringLiteral("A.OBJETO"), QStringLiteral("A.VALOR"),
-                QStringLiteral("A.DT_RETIF"), anoMesSql(QStringLiteral("A.DT_INICIO"))) +
-        QStringLiteral(" FROM DISPINEX A LEFT JOIN PARTDISP P ON P.CODIGO = A.CODIGO LEFT JOIN DESFOR D ON D.CODIF = "
-                       "P.CODIF WHERE A.EMPRESA = :EMPRESA AND A.DT_INICIO BETWEEN :INICIO AND :FIM "
-                       "UNION SELECT DISTINCT ") +
-        tb.arg(u"DESPES") +
-        colunas(QStringLiteral("A.PROC"), QStringLiteral("A.CODIF"),
-                QStringLiteral("CASE WHEN A.INCISO IN ('24I', '24II') THEN A.DATAE END"), QStringLiteral("A.INCISO"),
-                QStringLiteral("''"), cpfEntidade.arg(u"B.EMPRESA"),
-                QStringLiteral("CASE WHEN A.LICIT LIKE '%INEXIG%' THEN '6' ELSE '5' END"),
-                QStringLiteral("SUBSTRING(A.PRODU FROM 1 FOR 1080)"), QStringLiteral("A.VADEM"),
-                QStringLiteral("A.DATAE"), anoMesSql(QStringLiteral("A.DATAE"))) +
-        // A commitment of a tender goes with its tender, not a second time.
-        QStringLiteral(" FROM DESPES A INNER JOIN DESDIS B ON B.FICHA = A.FICHA LEFT JOIN DESFOR D ON D.CODIF = "
-                       "A.CODIF WHERE (A.LICIT LIKE '%INEXIGIB%' OR A.LICIT LIKE '%DISPENSA%') AND B.EXTRA = 'N' "
-                       "AND A.VADEM > 0 AND B.EMPRESA = :EMPRESA AND A.DATAE BETWEEN :INICIO AND :FIM "
-                       "AND A.NUMLIC IS NULL ORDER BY 1, 2, 3");
-    data::SqlQuery &linhas = g.AbreConsulta(sql, p);
-    const auto *g2019 = dynamic_cast<const TdmGeral_2019 *>(&g);
-    g.EscreveRegistros(registro(leiaute, g.NomeARQ), linhas, [&g, &linhas, leiaute, g2019](ValoresLinha &v) {
-        const QString numero = texto(linhas, u"NUMDISP");
-        auto erro = [&g, &numero](const QString &texto, const QString &solucao) {
-            g.GravaErro(CategoriaLicitacoes, numero, texto, solucao);
+    // supplier still comes, so that the error list names it. The chosen
+    // destination does not apply.
+    e.consulta = [cpfEntidade](const ContextoGeracao &c) {
+        return QStringLiteral("SELECT DISTINCT ") +
+               colunasDispensa(
+                   {QStringLiteral("CADLIC"), colunaNumero(c, QStringLiteral("A")), QStringLiteral("B.CODIF"),
+                    primeiraPublicacao(QStringLiteral("A"), QStringLiteral("DTPUB")),
+                    QStringLiteral("COALESCE((SELECT FIRST 1 X.INCISO FROM DESPES X WHERE X.NUMLIC = "
+                                   "A.NUMLIC ORDER BY X.PKEMP), A.INCISO_KVO)"),
+                    primeiraPublicacao(QStringLiteral("A"), QStringLiteral("TIPOPUBL")), cpfEntidade.arg(u"A.EMPRESA"),
+                    QStringLiteral("CASE WHEN A.MODLIC = 'DIS1' THEN '5' ELSE '6' END"), QStringLiteral("A.DISCR"),
+                    QStringLiteral("A.VALOR"), QStringLiteral("A.DTREAL"), anoMesSql(QStringLiteral("A.DATAE"))}) +
+               QStringLiteral(" FROM CADPRO B INNER JOIN CADLIC A ON A.NUMLIC = B.NUMLIC LEFT JOIN DESFOR D ON "
+                              "D.CODIF = B.CODIF WHERE A.MODLIC IN ('DIS1', 'INE9') AND A.DTADJ IS NOT NULL AND "
+                              "A.EMPRESA = :EMPRESA AND A.DTENC BETWEEN :INICIO AND :FIM UNION SELECT DISTINCT ") +
+               colunasDispensa({QStringLiteral("DISPINEX"), QStringLiteral("A.NUMDISP"), QStringLiteral("P.CODIF"),
+                                QStringLiteral("A.DT_PUBL"), QStringLiteral("A.BALSE_LEGAL"),
+                                QStringLiteral("A.VEIC_PUBL"), QStringLiteral("A.CPF_RESP"),
+                                QStringLiteral("A.MODALIDADE"), QStringLiteral("A.OBJETO"), QStringLiteral("A.VALOR"),
+                                QStringLiteral("A.DT_RETIF"), anoMesSql(QStringLiteral("A.DT_INICIO"))}) +
+               QStringLiteral(" FROM DISPINEX A LEFT JOIN PARTDISP P ON P.CODIGO = A.CODIGO LEFT JOIN DESFOR D ON "
+                              "D.CODIF = P.CODIF WHERE A.EMPRESA = :EMPRESA AND A.DT_INICIO BETWEEN :INICIO AND :FIM "
+                              "UNION SELECT DISTINCT ") +
+               colunasDispensa({QStringLiteral("DESPES"), QStringLiteral("A.PROC"), QStringLiteral("A.CODIF"),
+                                QStringLiteral("CASE WHEN A.INCISO IN ('24I', '24II') THEN A.DATAE END"),
+                                QStringLiteral("A.INCISO"), QStringLiteral("''"), cpfEntidade.arg(u"B.EMPRESA"),
+                                QStringLiteral("CASE WHEN A.LICIT LIKE '%INEXIG%' THEN '6' ELSE '5' END"),
+                                QStringLiteral("SUBSTRING(A.PRODU FROM 1 FOR 1080)"), QStringLiteral("A.VADEM"),
+                                QStringLiteral("A.DATAE"), anoMesSql(QStringLiteral("A.DATAE"))}) +
+               // A commitment of a tender goes with its tender, not a second time.
+               QStringLiteral(" FROM DESPES A INNER JOIN DESDIS B ON B.FICHA = A.FICHA LEFT JOIN DESFOR D ON "
+                              "D.CODIF = A.CODIF WHERE (A.LICIT LIKE '%INEXIGIB%' OR A.LICIT LIKE '%DISPENSA%') AND "
+                              "B.EXTRA = 'N' AND A.VADEM > 0 AND B.EMPRESA = :EMPRESA AND A.DATAE BETWEEN :INICIO "
+                              "AND :FIM AND A.NUMLIC IS NULL ORDER BY 1, 2, 3");
+    };
+    const Variavel numeroDispensa = e.variavel(QStringLiteral("NUMDISP"));
+    const Variavel baseLegal = e.variavel(QStringLiteral("BASE_LEGAL"));
+    const Variavel modalidade = e.variavel(QStringLiteral("MODALIDADE"));
+    e.porLinha = [=](LinhaGeracao &l) {
+        const QString numero = l.texto(QStringLiteral("NUMDISP"));
+        auto erro = [&l, &numero](const QString &texto, const QString &solucao) {
+            l.erro(CategoriaLicitacoes, numero, texto, solucao);
         };
-        v.define(QStringLiteral("NUMDISP"),
-                 leiaute == Leiaute::L2019 && g2019 ? g2019->FormataNumLicitacao(numero) : numero);
-        v.define(QStringLiteral("BASE_LEGAL"), baseLegalDispensa(texto(linhas, u"TB"), texto(linhas, u"BASE_LEGAL")));
-        const QString modalidade = texto(linhas, u"MODALIDADE");
-        const QString codigoModalidade = modalidadeDispensa(modalidade, leiaute);
-        v.define(QStringLiteral("MODALIDADE"), codigoModalidade);
+        l.define(numeroDispensa, leiaute == Leiaute::L2019 ? l.contexto().FormataNumLicitacao(numero) : numero);
+        l.define(baseLegal, baseLegalDispensa(l.texto(QStringLiteral("TB")), l.texto(QStringLiteral("BASE_LEGAL"))));
+        const QString textoModalidade = l.texto(QStringLiteral("MODALIDADE"));
+        const QString codigoModalidade = modalidadeDispensa(textoModalidade, leiaute);
         if (codigoModalidade.isEmpty())
-            erro(QStringLiteral("MODALIDADE INVALIDA (") + modalidade + u')',
+            erro(QStringLiteral("MODALIDADE INVALIDA (") + textoModalidade + u')',
                  QStringLiteral("INFORME A MODALIDADE DA DISPENSA OU INEXIGIBILIDADE (05 OU 06)"));
-        const QString codigo = texto(linhas, u"CODIF");
-        const QString insmf = texto(linhas, u"INSMF");
-        if (SoNumeros(insmf).trimmed().isEmpty())
+        l.define(modalidade, codigoModalidade);
+        const QString codigo = l.texto(QStringLiteral("CODIF"));
+        const QString insmf = l.texto(QStringLiteral("INSMF"));
+        if (SoNumeros(insmf).isEmpty())
             erro((leiaute == Leiaute::L2019
                       ? QStringLiteral("CPF/CNPJ VAZIO OU FORNECEDOR NÃO INFORMADO NA LICITAÇÃO (COD. FORNECEDOR ")
                       : QStringLiteral("CPF/CNPJ VAZIO OU FORNECEDOR NÃO INFORMADO NA LICITAÇÃO (COD. ")) +
@@ -736,40 +708,26 @@ void geraDispensa(GeracaoMensal &g)
         else if (!ValidaCPFCNPJ(insmf))
             erro(QStringLiteral("CPF/CNPJ INVALIDO (COD. ") + codigo + u')', SolucaoFornecedores);
         // The responsible person is checked apart, under a text of its own.
-        const QString cpf = texto(linhas, u"CPF_RESP");
-        if (SoNumeros(cpf).trimmed().isEmpty())
+        const QString cpf = l.texto(QStringLiteral("CPF_RESP"));
+        if (SoNumeros(cpf).isEmpty())
             erro(QStringLiteral("CPF/CNPJ VAZIO OU PARECER NÃO INFORMADO NA LICITAÇÃO (COD. ") + codigo + u')',
                  SolucaoResponsavelDispensa);
         else if (!ValidaCPFCNPJ(cpf))
             erro(QStringLiteral("CPF DO RESPONSÁVEL INVALIDO (") + cpf.trimmed() + u')', SolucaoResponsavelDispensa);
         return true;
-    });
+    };
+    return e;
 }
 
 } // namespace
 
-std::vector<LeiauteRegistro> registrosLicitacoes()
+void registraLicitacoes(RegistroEscritores &r)
 {
-    std::vector<LeiauteRegistro> r;
     for (Leiaute l : {Leiaute::L2019, Leiaute::L2013})
-        for (auto declara : {registroLicitaca, registroConvLict, registroPubLic, registroItemLic, registroPartLic,
-                             registroCotacao, registroDispensa})
-            r.push_back(declara(l));
-    r.push_back(registroCpartLic());
-    return r;
-}
-
-void registraEscritoresLicitacoes(GeracaoMensal &g)
-{
-    const std::pair<const char16_t *, void (*)(GeracaoMensal &)> escritores[] = {
-        {u"Licitaca.txt", geraLicitaca}, {u"ConvLict.txt", geraConvLict}, {u"PubLic.txt", geraPubLic},
-        {u"ItemLic.txt", geraItemLic},   {u"PartLic.txt", geraPartLic},   {u"Cotacao.txt", geraCotacao},
-        {u"Dispensa.TXT", geraDispensa},
-    };
-    for (const auto &[arquivo, escritor] : escritores)
-        g.defineEscritor(QString::fromUtf16(arquivo), [&g, escritor] { escritor(g); });
-    if (g.leiaute() == Leiaute::L2013)
-        g.defineEscritor(QStringLiteral("CpartLic.txt"), [&g] { geraCpartLic(g); });
+        for (auto declara : {escritorLicitaca, escritorConvLict, escritorPubLic, escritorItemLic, escritorPartLic,
+                             escritorCotacao, escritorDispensa})
+            r.adiciona(declara(l));
+    r.adiciona(escritorCpartLic());
 }
 
 } // namespace kvo::filegen

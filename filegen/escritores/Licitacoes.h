@@ -1,19 +1,14 @@
 #pragma once
 
-// The tender group's writers (tenders, invited suppliers, publications,
-// items, participants, certificates, bidders' prices and waivers) and the
-// codes their rows work out.
+// The codes the rows of the tender group's files work out (tenders,
+// invited suppliers, publications, items, participants, certificates,
+// bidders' prices and waivers).
 
 #include "filegen/Catalogo.h"
 
 #include <QString>
 
 namespace kvo::filegen {
-
-class GeracaoMensal;
-
-/// Registers the tender group's writers on a generator of either layout.
-void registraEscritoresLicitacoes(GeracaoMensal &g);
 
 namespace licitacoes {
 /// The court's modality code of a tender modality (MODLIC, exact match);

@@ -99,8 +99,11 @@ TEST_P(LicitacoesTest, DemoJanuaryMatchesTheReferences)
         SCOPED_TRACE(arquivo.toStdString());
         const QStringList linhas = e.linhas(arquivo);
         ASSERT_FALSE(linhas.isEmpty());
-        test::comparaComReferencia(caso.leiaute == Leiaute::L2019 ? u"janeiro-2019"_s : u"janeiro-2013"_s, arquivo,
-                                   linhas);
+        // The 2013 layout has references of its own where its records differ.
+        const bool proprio2013 = arquivo == u"Licitaca.txt" || arquivo == u"ItemLic.txt" ||
+                                 arquivo == u"Dispensa.TXT" || arquivo == u"CpartLic.txt";
+        test::comparaComReferencia(
+            caso.leiaute == Leiaute::L2013 && proprio2013 ? u"janeiro-2013"_s : u"janeiro-2019"_s, arquivo, linhas);
         for (const QString &l : linhas)
             ASSERT_EQ(l.size(), registro(caso.leiaute, arquivo).largura);
 
@@ -208,7 +211,7 @@ TEST(Licitacoes, TenderNumberFromTheAdministrativeProcess)
 {
     test::ExecucaoEscritores e(Leiaute::L2019);
     e.prepara(u"01 - Janeiro"_s);
-    e.g->_FiltrosTela._CampoLicit = u"PROCESSO"_s;
+    e.g->_FiltrosTela._CampoLicit = CampoLicitacao::Processo;
     e.g->GERAR_ARQUIVOS();
     const QStringList licitacoes = e.linhas(u"Licitaca.txt"_s);
     ASSERT_FALSE(licitacoes.isEmpty());
