@@ -162,6 +162,11 @@ void comparaComReferencia(const QString &caso, const QString &arquivo, const QSt
     }
 }
 
+QString linhaErro(int seq, const QString &id, const QString &texto, const QString &solucao)
+{
+    return QString::number(seq) + u'|' + id + u'|' + texto + u'|' + solucao;
+}
+
 QString campo(const QString &linha, int posicao, int largura)
 {
     return linha.mid(posicao - 1, largura);

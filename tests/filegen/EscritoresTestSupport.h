@@ -7,8 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <ostream>
+#include <string>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString &s, std::ostream *os)
@@ -61,6 +64,27 @@ private:
 /// (one record per line), reporting the first differing line and position.
 /// A missing reference fails.
 void comparaComReferencia(const QString &caso, const QString &arquivo, const QStringList &linhas);
+
+/// An error row as ExecucaoEscritores::erros gives it: "SEQ|ID|ERRO|SOLUCAO".
+QString linhaErro(int seq, const QString &id, const QString &texto, const QString &solucao);
+
+/// A layout a test body runs in, named for the test's name.
+struct CasoLeiaute
+{
+    filegen::Leiaute leiaute;
+    const char *nome;
+};
+
+/// Both layouts, for INSTANTIATE_TEST_SUITE_P with nomeDoLeiaute.
+inline auto ambosLeiautes()
+{
+    return ::testing::Values(CasoLeiaute{filegen::Leiaute::L2019, "L2019"},
+                             CasoLeiaute{filegen::Leiaute::L2013, "L2013"});
+}
+inline std::string nomeDoLeiaute(const ::testing::TestParamInfo<CasoLeiaute> &i)
+{
+    return i.param.nome;
+}
 
 /// The characters of a line from position `posicao` (counted from 1), as the
 /// court's layout tables count them.

@@ -21,10 +21,8 @@ const QString SolucaoFornecedores = u"INFORME NO MODULO CONTAS MENU \"CADASTRO A
 const QString SolucaoResponsavel = u"INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - \"FORNECEDORES OU INFORME "
                                    u"O CPF DO PARECER PARA A LICITAÇÃO."_s;
 
-QString erro(int seq, const QString &id, const QString &texto, const QString &solucao)
-{
-    return QString::number(seq) + u'|' + id + u'|' + texto + u'|' + solucao;
-}
+using test::CasoLeiaute;
+const auto erro = test::linhaErro;
 
 QStringList errosEsperados(const QString &arquivo, Leiaute leiaute)
 {
@@ -52,12 +50,6 @@ QStringList errosEsperados(const QString &arquivo, Leiaute leiaute)
                      u"PARA A LICITAÇÃO."_s)};
     return {};
 }
-
-struct CasoLeiaute
-{
-    Leiaute leiaute;
-    const char *nome;
-};
 
 class LicitacoesTest : public ::testing::TestWithParam<CasoLeiaute>
 {};
@@ -134,9 +126,7 @@ TEST_P(LicitacoesTest, DemoJanuaryMatchesTheReferences)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Leiautes, LicitacoesTest,
-                         ::testing::Values(CasoLeiaute{Leiaute::L2019, "L2019"}, CasoLeiaute{Leiaute::L2013, "L2013"}),
-                         [](const ::testing::TestParamInfo<CasoLeiaute> &i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Leiautes, LicitacoesTest, test::ambosLeiautes(), test::nomeDoLeiaute);
 
 // A modality the court does not list, after tenders with known codes: its
 // field is left blank with its error, never the previous tender's code. An
