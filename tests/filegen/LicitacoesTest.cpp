@@ -150,6 +150,10 @@ TEST(Licitacoes, RowCodesAreTheRowsOwnAndWaiversMeetOnce)
     EXPECT_EQ(test::campo(licitacoes[3], 463, 2), u"  "_s);
     EXPECT_EQ(test::campo(licitacoes[3], 521, 1), u"2"_s);
     EXPECT_EQ(test::campo(licitacoes[3], 147, 300), u"LEILÃO DE VEÍCULOS INSERVÍVEIS "_s + QString(300 - 31, u'x'));
+    // Its lot has no description row: "LOTE " and the number.
+    EXPECT_TRUE(e.linhas(u"ItemLic.txt"_s)
+                    .contains(u"4101000020/26                                1"_s + (u"LOTE 1"_s).leftJustified(60) +
+                              u"200120260000000000000100202601   "_s));
     EXPECT_TRUE(e.erros(u"Licitaca.txt"_s)
                     .contains(erro(19, u"000020/26"_s, u"MODALIDADE DA LICITAÇÃO NÃO PREVISTA PELO TRIBUNAL (LEI1)"_s,
                                    u"INFORME NO MODULO COMPRAS A MODALIDADE DA LICITAÇÃO"_s)));
