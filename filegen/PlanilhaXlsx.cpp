@@ -1,22 +1,20 @@
 #include "filegen/PlanilhaXlsx.h"
 
 #include "core/Erro.h"
+#include "core/platform/ArquivoSeguro.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <xlsxwriter.h>
-
-#include <filesystem>
-#include <system_error>
 
 namespace kvo::filegen {
 
 struct PlanilhaXlsx::Dados
 {
-    QString caminho;
-    QString temporario;
+    explicit Dados(const QString &caminho)
+        : arquivo(caminho)
+    {}
+    ArquivoSeguro arquivo;
     lxw_workbook *pasta = nullptr;
     lxw_worksheet *planilha = nullptr;
     lxw_format *formatos[4] = {};
@@ -33,14 +31,11 @@ Erro erroGravacao(const QString &caminho, const QString &motivo)
 } // namespace
 
 PlanilhaXlsx::PlanilhaXlsx(const QString &caminho)
-    : d(std::make_unique<Dados>())
+    : d(std::make_unique<Dados>(caminho))
 {
-    d->caminho = caminho;
-    const QFileInfo info(caminho);
-    d->temporario = info.dir().filePath(QStringLiteral("~") + info.fileName() + QStringLiteral(".tmp"));
-    QFile::remove(d->temporario);
-    const QByteArray nome = QFile::encodeName(d->temporario);
-    d->pasta = workbook_new(nome.constData());
+    if (!d->arquivo.reservaTemporario())
+        throw Erro(d->arquivo.erro());
+    d->pasta = workbook_new(QFile::encodeName(d->arquivo.caminhoTemporario()).constData());
     if (d->pasta)
         d->planilha = workbook_add_worksheet(d->pasta, nullptr);
     if (!d->pasta || !d->planilha)
@@ -59,7 +54,7 @@ PlanilhaXlsx::~PlanilhaXlsx()
     // Closing is the only way to free the workbook; what it wrote goes.
     if (d->pasta)
         workbook_close(d->pasta);
-    QFile::remove(d->temporario);
+    d->arquivo.descarta();
 }
 
 void PlanilhaXlsx::texto(int linha, int coluna, const QString &valor, FormatoCelula formato)
@@ -99,16 +94,11 @@ void PlanilhaXlsx::conclui()
     const lxw_error r = workbook_close(d->pasta);
     d->pasta = nullptr;
     if (r != LXW_NO_ERROR) {
-        QFile::remove(d->temporario);
-        throw erroGravacao(d->caminho, QString::fromUtf8(lxw_strerror(r)));
+        d->arquivo.descarta();
+        throw erroGravacao(d->arquivo.destino(), QString::fromUtf8(lxw_strerror(r)));
     }
-    std::error_code erro;
-    std::filesystem::rename(std::filesystem::path(d->temporario.toStdU16String()),
-                            std::filesystem::path(d->caminho.toStdU16String()), erro);
-    if (erro) {
-        QFile::remove(d->temporario);
-        throw erroGravacao(d->caminho, QString::fromLocal8Bit(erro.message()));
-    }
+    if (!d->arquivo.conclui())
+        throw Erro(d->arquivo.erro());
     d->concluida = true;
 }
 

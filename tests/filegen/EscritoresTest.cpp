@@ -28,7 +28,6 @@ const QString SolucaoPlano = u"Menu Relacionamento > Plano de Contas"_s;
 const QString SolucaoReceita = u"Menu Relacionamento > Receita Orçamentária"_s;
 const QString ErroRelacionamento = u"Informação de Relacionamento de Código inválido."_s;
 
-using test::CasoLeiaute;
 const auto erro = test::linhaErro;
 
 // The rules the demo entity's January breaks, per file (2019 layout).
@@ -53,29 +52,28 @@ QStringList errosEsperados(const QString &arquivo)
     return {};
 }
 
+using test::CasoLeiaute;
+
 class EscritoresTest : public ::testing::TestWithParam<CasoLeiaute>
 {};
 
 } // namespace
 
 // The demo city hall's January: every file of these writers against its
-// reference (the 2013 layout differs in ContaCont.txt, Fonte.txt and
-// Dotacao.txt only), the broken rules with the court's texts, the list of
-// files, and one query per file whatever its rows.
+// reference (the 2019 layout on the 2026 database, the 2013 layout on the
+// same body's 2018 exercise), the broken rules with the court's texts, the
+// list of files, and one query per file whatever its rows.
 TEST_P(EscritoresTest, DemoJanuaryMatchesTheReferences)
 {
     const CasoLeiaute caso = GetParam();
-    test::ExecucaoEscritores e(caso.leiaute);
+    test::ExecucaoEscritores e(caso.leiaute, QString(), caso.exercicio);
     ASSERT_EQ(e.gera(u"01 - Janeiro"_s), ResultadoGeracao::ComErros) << e.caixas.texts().join(u'|').toStdString();
     EXPECT_TRUE(e.caixas.boxes().isEmpty()) << e.caixas.texts().join(u'|').toStdString();
 
     for (const QString &arquivo : ArquivosDosEscritores) {
         SCOPED_TRACE(arquivo.toStdString());
-        const bool proprio2013 = arquivo == u"ContaCont.txt" || arquivo == u"Fonte.txt" || arquivo == u"Dotacao.txt";
-        const QString referencia =
-            caso.leiaute == Leiaute::L2013 && proprio2013 ? u"janeiro-2013"_s : u"janeiro-2019"_s;
         const QStringList linhas = e.linhas(arquivo);
-        test::comparaComReferencia(referencia, arquivo, linhas);
+        test::comparaComReferencia(QString::fromLatin1(caso.referencias), arquivo, linhas);
         for (const QString &l : linhas)
             ASSERT_EQ(l.size(), registro(caso.leiaute, arquivo).largura);
 

@@ -26,7 +26,7 @@ namespace kvo::test {
 /// for exercise 2026 and a few rows of 2025, with the demo database's codes
 /// and a few left out on purpose: the revenue deduction 9.1.7.1.1.51.1.00,
 /// the expense element 4.4.90.52.00 and the chart account 9.9.9.9.9.99.99.
-void criaTabelasTribunal(const QString &pastaMorvix);
+void criaTabelasTribunal(const QString &pastaMorvix, int exercicio = 2026);
 
 /// One generation run of the demo database for the writers' tests: a whole
 /// installation, the court's tables, a generator of the chosen layout with
@@ -34,8 +34,10 @@ void criaTabelasTribunal(const QString &pastaMorvix);
 class ExecucaoEscritores
 {
 public:
-    /// `fixture`: SQL run on the database before the program connects.
-    explicit ExecucaoEscritores(filegen::Leiaute leiaute, const QString &fixture = QString());
+    /// `fixture`: SQL run on the database before the program connects;
+    /// `exercicio`: the demo database of 2026, or an earlier exercise made
+    /// from it (db/exercicio-<ano>.sql).
+    explicit ExecucaoEscritores(filegen::Leiaute leiaute, const QString &fixture = QString(), int exercicio = 2026);
     ~ExecucaoEscritores();
 
     MessageRecorder caixas;
@@ -58,6 +60,7 @@ public:
 
 private:
     QString m_mes;
+    int m_exercicio;
 };
 
 /// Compares the lines with the reference file tests/data/filegen/<caso>/<arquivo>
@@ -68,18 +71,22 @@ void comparaComReferencia(const QString &caso, const QString &arquivo, const QSt
 /// An error row as ExecucaoEscritores::erros gives it: "SEQ|ID|ERRO|SOLUCAO".
 QString linhaErro(int seq, const QString &id, const QString &texto, const QString &solucao);
 
-/// A layout a test body runs in, named for the test's name.
+/// A layout a test body runs in: the 2019 layout on the demo database of
+/// 2026, the 2013 layout on the same body's 2018 exercise, each with its
+/// folder of reference files; named for the test's name.
 struct CasoLeiaute
 {
     filegen::Leiaute leiaute;
+    int exercicio;
+    const char *referencias;
     const char *nome;
 };
 
 /// Both layouts, for INSTANTIATE_TEST_SUITE_P with nomeDoLeiaute.
 inline auto ambosLeiautes()
 {
-    return ::testing::Values(CasoLeiaute{filegen::Leiaute::L2019, "L2019"},
-                             CasoLeiaute{filegen::Leiaute::L2013, "L2013"});
+    return ::testing::Values(CasoLeiaute{filegen::Leiaute::L2019, 2026, "janeiro-2019", "L2019"},
+                             CasoLeiaute{filegen::Leiaute::L2013, 2018, "janeiro-2018", "L2013"});
 }
 inline std::string nomeDoLeiaute(const ::testing::TestParamInfo<CasoLeiaute> &i)
 {

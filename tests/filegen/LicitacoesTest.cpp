@@ -77,7 +77,7 @@ QString licitacao(int numlic, const QString &proclic, const QString &modlic, con
 TEST_P(LicitacoesTest, DemoJanuaryMatchesTheReferences)
 {
     const CasoLeiaute caso = GetParam();
-    test::ExecucaoEscritores e(caso.leiaute);
+    test::ExecucaoEscritores e(caso.leiaute, QString(), caso.exercicio);
     e.gera(u"01 - Janeiro"_s);
     EXPECT_TRUE(e.caixas.boxes().isEmpty()) << e.caixas.texts().join(u'|').toStdString();
 
@@ -91,11 +91,7 @@ TEST_P(LicitacoesTest, DemoJanuaryMatchesTheReferences)
         SCOPED_TRACE(arquivo.toStdString());
         const QStringList linhas = e.linhas(arquivo);
         ASSERT_FALSE(linhas.isEmpty());
-        // The 2013 layout has references of its own where its records differ.
-        const bool proprio2013 = arquivo == u"Licitaca.txt" || arquivo == u"ItemLic.txt" ||
-                                 arquivo == u"Dispensa.TXT" || arquivo == u"CpartLic.txt";
-        test::comparaComReferencia(
-            caso.leiaute == Leiaute::L2013 && proprio2013 ? u"janeiro-2013"_s : u"janeiro-2019"_s, arquivo, linhas);
+        test::comparaComReferencia(QString::fromLatin1(caso.referencias), arquivo, linhas);
         for (const QString &l : linhas)
             ASSERT_EQ(l.size(), registro(caso.leiaute, arquivo).largura);
 

@@ -5,13 +5,17 @@
 
 #include "core/Sessao.h"
 #include "core/TDmPermissao.h"
+#include "core/platform/ArquivoSeguro.h"
+#include "filegen/PlanilhaXlsx.h"
 #include "filegen/TdmGeral_2019.h"
 #include "filegen/escritores/PlanilhasLicitacoes.h"
 #include "registers/PastaTrabalho.h"
 #include "tests/filegen/EscritoresTestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +99,9 @@ private:
 TEST(Planilhas, DemoJanuaryWorkbooks)
 {
     ExecucaoPlanilhas x;
+    // A workbook of an earlier run whose query now returns nothing goes.
+    QDir().mkpath(x.pasta(u"000005_26"_s));
+    ASSERT_TRUE(ArquivoSeguro::grava(x.pasta(u"000005_26"_s) + u"LicCotacao_000005_26.xlsx"_s, "ANTIGA"));
     ASSERT_EQ(x.gera(), ResultadoGeracao::ComErros) << x.e.caixas.texts().join(u'|').toStdString();
 
     const QString combustivel = x.pasta(u"000003_26"_s);
@@ -204,4 +211,31 @@ TEST(Planilhas, EveryMonthUpToTheLock)
     x.dados->_FiltrosTela._CboMes = MesesAteATrava;
     x.gera();
     EXPECT_TRUE(QFileInfo::exists(x.pasta(u"000003_26"_s) + u"LicLoteItem_000003_26.xlsx"_s));
+}
+
+// A workbook replaces the previous one only when it is whole.
+TEST(Planilhas, AWorkbookReplacesThePreviousOneOnlyWhenWhole)
+{
+    QTemporaryDir pasta;
+    const QString alvo = pasta.filePath(u"LicCotacao_1.xlsx"_s);
+    ASSERT_TRUE(ArquivoSeguro::grava(alvo, "ANTIGA"));
+    {
+        PlanilhaXlsx p(alvo);
+        p.texto(1, 1, u"NOVA"_s);
+    }
+    QFile antiga(alvo);
+    ASSERT_TRUE(antiga.open(QIODevice::ReadOnly));
+    EXPECT_EQ(antiga.readAll(), QByteArray("ANTIGA"));
+    antiga.close();
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{u"LicCotacao_1.xlsx"_s});
+
+    PlanilhaXlsx p(alvo);
+    p.texto(1, 1, u"NOVA"_s);
+    p.data(2, 1, QDate(2026, 1, 28));
+    p.conclui();
+    PastaTrabalho lida;
+    ASSERT_TRUE(lida.abre(alvo));
+    lida.selecionaPlanilha(1);
+    EXPECT_EQ(lida.celula(1, 1).comoTexto(), u"NOVA"_s);
+    EXPECT_EQ(lida.celula(2, 1).tipo, ValorCelula::Tipo::Data);
 }
