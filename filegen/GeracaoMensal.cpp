@@ -418,27 +418,26 @@ bool GeracaoMensal::ControlaArquivo(EtapaArquivo etapa)
         return false;
     }
     if (etapa == EtapaArquivo::Inicio) {
-        QtdErros = 0;
-        m_linhasLidas = 0;
-        m_errosArquivo.clear();
-        LinhaArquivo l;
-        l.nome = NomeARQ;
-        l.titulo = PegaTituloARQ(NomeARQ);
-        l.estado = SendoPreenchido;
-        adicionaLinha(l);
+        anunciaArquivo();
         AbreArquivoTXT();
         notificaProgresso(true);
         return true;
     }
+    if (etapa != EtapaArquivo::Vazio && ArqTXT && !ArqTXT->concluido())
+        ArqTXT->conclui();
+    concluiLinhaAtual(etapa, PathTXT + NomeARQ, ArqTXT ? ArqTXT->linhas() : 0);
+    ArqTXT.reset();
+    return true;
+}
+
+void GeracaoMensal::concluiLinhaAtual(EtapaArquivo etapa, const QString &caminho, int registros)
+{
     if (m_linhaAtual < 0)
         throw std::logic_error("file step without its announcement");
     LinhaArquivo &l = ListaArquivos[m_linhaAtual];
     if (etapa == EtapaArquivo::Concluido || etapa == EtapaArquivo::ComErros) {
-        if (ArqTXT && !ArqTXT->concluido())
-            ArqTXT->conclui();
-        const QString caminho = PathTXT + NomeARQ;
         const QFileInfo info(caminho);
-        l.registros = QString::number(ArqTXT ? ArqTXT->linhas() : 0);
+        l.registros = QString::number(registros);
         l.data = QLocale().toString(kvo::clock().today(), QLocale::ShortFormat);
         l.tamanho = info.exists() ? textoTamanho(info.size()) : QStringLiteral("1 Kb");
         l.estado = etapa == EtapaArquivo::ComErros ? DadosIncorretos : GeradoComSucesso;
@@ -456,10 +455,8 @@ bool GeracaoMensal::ControlaArquivo(EtapaArquivo etapa)
             atualizaLinha(m_linhaAtual);
         }
     }
-    ArqTXT.reset();
     _GtodosPosition += 2;
     notificaProgresso(true);
-    return true;
 }
 
 bool GeracaoMensal::ControlaArquivoProprio(EtapaArquivo etapa, const QString &caminho, int registros)
@@ -469,44 +466,25 @@ bool GeracaoMensal::ControlaArquivoProprio(EtapaArquivo etapa, const QString &ca
     if (etapa == EtapaArquivo::Inicio) {
         if (_Parar)
             return false;
-        QtdErros = 0;
-        m_linhasLidas = 0;
-        m_errosArquivo.clear();
+        anunciaArquivo();
         m_estadoArquivo = GeradoComSucesso;
-        LinhaArquivo l;
-        l.nome = NomeARQ;
-        l.titulo = PegaTituloARQ(NomeARQ);
-        l.estado = SendoPreenchido;
-        adicionaLinha(l);
         notificaProgresso(true);
         return true;
     }
-    if (m_linhaAtual < 0)
-        throw std::logic_error("file step without its announcement");
-    LinhaArquivo &l = ListaArquivos[m_linhaAtual];
-    if (etapa == EtapaArquivo::Vazio) {
-        l.estado = NenhumaInformacao;
-        if (m_contexto.filtro._ChCheio) {
-            ListaArquivos.removeAt(m_linhaAtual);
-            if (m_observador)
-                m_observador->arquivoRemovido(m_linhaAtual);
-            m_linhaAtual = -1;
-        } else {
-            atualizaLinha(m_linhaAtual);
-        }
-    } else {
-        const QFileInfo info(caminho);
-        l.registros = QString::number(registros);
-        l.data = QLocale().toString(kvo::clock().today(), QLocale::ShortFormat);
-        l.tamanho = info.exists() ? textoTamanho(info.size()) : QStringLiteral("1 Kb");
-        l.estado = etapa == EtapaArquivo::ComErros ? DadosIncorretos : GeradoComSucesso;
-        l.status = etapa == EtapaArquivo::ComErros ? QString::number(QtdErros) + QStringLiteral(" REGISTROS COM ERROS!")
-                                                   : QString();
-        atualizaLinha(m_linhaAtual);
-    }
-    _GtodosPosition += 2;
-    notificaProgresso(true);
+    concluiLinhaAtual(etapa, caminho, registros);
     return true;
+}
+
+void GeracaoMensal::anunciaArquivo()
+{
+    QtdErros = 0;
+    m_linhasLidas = 0;
+    m_errosArquivo.clear();
+    LinhaArquivo l;
+    l.nome = NomeARQ;
+    l.titulo = PegaTituloARQ(NomeARQ);
+    l.estado = SendoPreenchido;
+    adicionaLinha(l);
 }
 
 void GeracaoMensal::AbreArquivoTXT()

@@ -306,6 +306,11 @@ private:
     void atualizaLinha(int linha);
     void adicionaLinha(const LinhaArquivo &linha);
     void marcaLinhaAtual(int estado, const QString &status);
+    /// A new row "Sendo Preenchido" of NomeARQ, its error count reset.
+    void anunciaArquivo();
+    /// Completes the current row of the list of files (or drops an empty
+    /// one when only files with rows are listed).
+    void concluiLinhaAtual(EtapaArquivo etapa, const QString &caminho, int registros);
     void registraConsulta(const QString &sql, const data::Params &parametros);
     void mostraFalha(const std::exception &e);
     void gravaErro(bool advertencia, int categoria, const QString &id, const QString &erro, const QString &solucao);

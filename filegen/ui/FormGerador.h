@@ -155,6 +155,9 @@ protected:
     QVBoxLayout *m_paginaEscolha = nullptr; ///< the file choice page
 
     static QCheckBox *caixa(const QString &nome, const QString &texto, QWidget *pai);
+    /// The output folder (typed and existing), the entity and, for any entity
+    /// but the first, the destination; a missing one is asked for.
+    bool confereSaidaEEntidade();
     /// The end of a run: the generate buttons back on; with errors the error
     /// page and "Visualizar Erros" shown, else the generation page.
     void fimDaExecucao(bool comErro);

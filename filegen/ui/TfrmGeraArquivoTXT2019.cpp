@@ -1,6 +1,5 @@
 #include "filegen/ui/TfrmGeraArquivoTXT2019.h"
 
-#include "core/Formatacao.h"
 #include "core/Messages.h"
 #include "core/Sessao.h"
 #include "core/TDmPermissao.h"
@@ -156,26 +155,8 @@ void TfrmGeraArquivoTXT2019::BtnGeraXLSClick()
         CboMes->setFocus();
         return;
     }
-    if (TextoVazio(RemoveEspacos(EdCaminho->text()))) {
-        showMessage(atencao, QStringLiteral("Informe o caminho onde os arquivos seräo gerados!"), MessageIcon::Warning);
-        BtnAbrirClick();
+    if (!confereSaidaEEntidade())
         return;
-    }
-    if (!QFileInfo(EdCaminho->text()).isDir()) {
-        showMessage(atencao, QStringLiteral("Local onde o Arquivo será gerado Inexistente!"), MessageIcon::Warning);
-        BtnAbrirClick();
-        return;
-    }
-    if (EdEmpresa->text().isEmpty()) {
-        showMessage(atencao, QStringLiteral("Escolha uma Entidade Contábil!"), MessageIcon::Information);
-        EdEmpresa->setFocus();
-        return;
-    }
-    if (EdEmpresa->text().trimmed() != u"1" && TextoVazio(EdDestino->text())) {
-        showMessage(atencao, QStringLiteral("Escolha uma Unidade de Destino!"), MessageIcon::Information);
-        EdDestino->setFocus();
-        return;
-    }
     PassaFiltros();
     PEscolhas->setEnabled(false);
     TabEscolha->setEnabled(false);

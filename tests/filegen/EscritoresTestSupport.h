@@ -93,6 +93,11 @@ inline std::string nomeDoLeiaute(const ::testing::TestParamInfo<CasoLeiaute> &i)
     return i.param.nome;
 }
 
+/// The lines of a file of the run, checked against the case's reference
+/// file, each of its record's width, and counted in its row of the list of
+/// files.
+QStringList linhasConferidas(const ExecucaoEscritores &e, const CasoLeiaute &caso, const QString &arquivo);
+
 /// The characters of a line from position `posicao` (counted from 1), as the
 /// court's layout tables count them.
 QString campo(const QString &linha, int posicao, int largura);

@@ -89,15 +89,10 @@ TEST_P(LicitacoesTest, DemoJanuaryMatchesTheReferences)
         EXPECT_EQ(e.linhaLista(u"CpartLic.txt"_s), nullptr);
     for (const QString &arquivo : arquivos) {
         SCOPED_TRACE(arquivo.toStdString());
-        const QStringList linhas = e.linhas(arquivo);
+        const QStringList linhas = test::linhasConferidas(e, caso, arquivo);
         ASSERT_FALSE(linhas.isEmpty());
-        test::comparaComReferencia(QString::fromLatin1(caso.referencias), arquivo, linhas);
-        for (const QString &l : linhas)
-            ASSERT_EQ(l.size(), registro(caso.leiaute, arquivo).largura);
-
         const LinhaArquivo *lista = e.linhaLista(arquivo);
         ASSERT_NE(lista, nullptr);
-        EXPECT_EQ(lista->registros, QString::number(linhas.size()));
         const QStringList esperados = errosEsperados(arquivo, caso.leiaute);
         EXPECT_EQ(e.erros(arquivo), esperados);
         EXPECT_EQ(lista->estado, esperados.isEmpty() ? GeradoComSucesso : DadosIncorretos);
