@@ -28,7 +28,8 @@ const QString SolucaoPlano = u"Menu Relacionamento > Plano de Contas"_s;
 const QString SolucaoReceita = u"Menu Relacionamento > Receita Orçamentária"_s;
 const QString ErroRelacionamento = u"Informação de Relacionamento de Código inválido."_s;
 
-const auto erro = test::linhaErro;
+using test::CasoLeiaute;
+using test::erro;
 
 // The rules the demo entity's January breaks, per file (2019 layout).
 QStringList errosEsperados(const QString &arquivo)
@@ -51,8 +52,6 @@ QStringList errosEsperados(const QString &arquivo)
                      u"Menu Relacionamento > Fontes de Recursos"_s)};
     return {};
 }
-
-using test::CasoLeiaute;
 
 class EscritoresTest : public ::testing::TestWithParam<CasoLeiaute>
 {};
@@ -105,7 +104,7 @@ TEST_P(EscritoresTest, DemoJanuaryMatchesTheReferences)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Leiautes, EscritoresTest, test::ambosLeiautes(), test::nomeDoLeiaute);
+INSTANTIATE_TEST_SUITE_P(Leiautes, EscritoresTest, test::leiautes(), test::nomeDoCaso);
 
 // Later months send only the allocations entered within the month; a month
 // without one deletes the file. A negative allocation keeps its sign in the

@@ -180,11 +180,6 @@ QStringList linhasConferidas(const ExecucaoEscritores &e, const CasoLeiaute &cas
     return linhas;
 }
 
-QString linhaErro(int seq, const QString &id, const QString &texto, const QString &solucao)
-{
-    return QString::number(seq) + u'|' + id + u'|' + texto + u'|' + solucao;
-}
-
 QString campo(const QString &linha, int posicao, int largura)
 {
     return linha.mid(posicao - 1, largura);

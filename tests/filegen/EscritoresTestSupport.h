@@ -63,17 +63,15 @@ private:
     int m_exercicio;
 };
 
-/// Compares the lines with the reference file tests/data/filegen/<caso>/<arquivo>
-/// (one record per line), reporting the first differing line and position.
-/// A missing reference fails.
-void comparaComReferencia(const QString &caso, const QString &arquivo, const QStringList &linhas);
+/// An error row as erros() gives it: "SEQ|ID|ERRO|SOLUCAO".
+inline QString erro(int seq, const QString &id, const QString &texto, const QString &solucao)
+{
+    return QString::number(seq) + u'|' + id + u'|' + texto + u'|' + solucao;
+}
 
-/// An error row as ExecucaoEscritores::erros gives it: "SEQ|ID|ERRO|SOLUCAO".
-QString linhaErro(int seq, const QString &id, const QString &texto, const QString &solucao);
-
-/// A layout a test body runs in: the 2019 layout on the demo database of
-/// 2026, the 2013 layout on the same body's 2018 exercise, each with its
-/// folder of reference files; named for the test's name.
+/// A layout of the tests run in both layouts: the 2019 layout on the demo
+/// database of 2026, the 2013 layout on the same body's exercise 2018, each
+/// with its folder of reference files and its name for the case.
 struct CasoLeiaute
 {
     filegen::Leiaute leiaute;
@@ -81,17 +79,21 @@ struct CasoLeiaute
     const char *referencias;
     const char *nome;
 };
-
-/// Both layouts, for INSTANTIATE_TEST_SUITE_P with nomeDoLeiaute.
-inline auto ambosLeiautes()
+/// The two layouts as test parameters, and the name of each case.
+inline auto leiautes()
 {
     return ::testing::Values(CasoLeiaute{filegen::Leiaute::L2019, 2026, "janeiro-2019", "L2019"},
                              CasoLeiaute{filegen::Leiaute::L2013, 2018, "janeiro-2018", "L2013"});
 }
-inline std::string nomeDoLeiaute(const ::testing::TestParamInfo<CasoLeiaute> &i)
+inline std::string nomeDoCaso(const ::testing::TestParamInfo<CasoLeiaute> &i)
 {
     return i.param.nome;
 }
+
+/// Compares the lines with the reference file tests/data/filegen/<caso>/<arquivo>
+/// (one record per line), reporting the first differing line and position.
+/// A missing reference fails.
+void comparaComReferencia(const QString &caso, const QString &arquivo, const QStringList &linhas);
 
 /// The lines of a file of the run, checked against the case's reference
 /// file, each of its record's width, and counted in its row of the list of

@@ -22,7 +22,7 @@ const QString SolucaoResponsavel = u"INFORME NO MODULO CONTAS MENU \"CADASTRO AU
                                    u"O CPF DO PARECER PARA A LICITAÇÃO."_s;
 
 using test::CasoLeiaute;
-const auto erro = test::linhaErro;
+using test::erro;
 
 QStringList errosEsperados(const QString &arquivo, Leiaute leiaute)
 {
@@ -117,7 +117,7 @@ TEST_P(LicitacoesTest, DemoJanuaryMatchesTheReferences)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Leiautes, LicitacoesTest, test::ambosLeiautes(), test::nomeDoLeiaute);
+INSTANTIATE_TEST_SUITE_P(Leiautes, LicitacoesTest, test::leiautes(), test::nomeDoCaso);
 
 // A modality the court does not list, after tenders with known codes: its
 // field is left blank with its error, never the previous tender's code. An

@@ -114,10 +114,10 @@ TEST(Planilhas, DemoJanuaryWorkbooks)
                   {u"3"_s, QString(), QString(), u"28/01/2026"_s, u"ADITIVO PARA RADIADOR"_s, u"50"_s, QString(),
                    u"12,5"_s}}));
     EXPECT_EQ(x.e.erros(u"LicLoteItem_000003_26.xlsx"_s),
-              QStringList{test::linhaErro(32, u"000003/26"_s,
-                                          u"Não existe Relacionamento entre Unidade de Medida do \"QIRA\" com o "
-                                          u"\"SIGFIS\" (Processo Licitatório: \"000003/26\")"_s,
-                                          u"Menu Relacionamento > Unidade de Medida"_s)});
+              QStringList{test::erro(32, u"000003/26"_s,
+                                     u"Não existe Relacionamento entre Unidade de Medida do \"QIRA\" com o "
+                                     u"\"SIGFIS\" (Processo Licitatório: \"000003/26\")"_s,
+                                     u"Menu Relacionamento > Unidade de Medida"_s)});
     ASSERT_NE(x.linhaLista(u"LicLoteItem_000003_26.xlsx"_s), nullptr);
     EXPECT_EQ(x.linhaLista(u"LicLoteItem_000003_26.xlsx"_s)->estado, DadosIncorretos);
     EXPECT_EQ(x.linhaLista(u"LicLoteItem_000003_26.xlsx"_s)->registros, u"3"_s);
