@@ -113,6 +113,25 @@ QString data(const QVariant &valor, int)
     return SoNumeros(textoDoValor(valor));
 }
 
+QString umaLinha(const QVariant &valor, int)
+{
+    QString t = textoDoValor(valor);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    t.replace(u'\r', u' ');
+    t.replace(u'\n', u' ');
+    return t;
+}
+
+QString umaLinhaLimpo(const QVariant &valor, int largura)
+{
+    return LimpaTextoArquivo(umaLinha(valor, largura));
+}
+
+QString tipoPessoa(const QVariant &valor, int largura)
+{
+    return NumerosAlinhadosDireita(EscolhePorDocumento(textoDoValor(valor), u"1", u"2"), largura);
+}
+
 } // namespace fmt
 
 QStringList LeiauteRegistro::verifica() const

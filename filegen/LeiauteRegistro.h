@@ -152,6 +152,14 @@ QString zerosEsquerda(const QVariant &valor, int largura);
 QString valor(const QVariant &valor, int largura);
 /// A date as ddmmyyyy; blanks for no date (FormataData).
 QString data(const QVariant &valor, int largura);
+/// A free text as it stands, each line break (CR LF, CR or LF) made one
+/// blank, so that the record stays on its line.
+QString umaLinha(const QVariant &valor, int largura);
+/// Line breaks made blanks, then the court's cleaning (LimpaTextoArquivo).
+QString umaLinhaLimpo(const QVariant &valor, int largura);
+/// The person type of a tax number: "2" for 14 digits (a CNPJ), "1"
+/// otherwise (EscolhePorDocumento, NumerosAlinhadosDireita).
+QString tipoPessoa(const QVariant &valor, int largura);
 } // namespace fmt
 
 /// One field of a record.

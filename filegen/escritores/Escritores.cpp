@@ -11,6 +11,7 @@ const RegistroEscritores &escritoresDoPrograma()
         registraContas(r);
         registraOrcamento(r);
         registraReceitas(r);
+        registraLicitacoes(r);
         return r;
     }();
     return todos;

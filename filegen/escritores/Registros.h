@@ -52,5 +52,7 @@ struct MovimentoConta
 MovimentoConta movimentoDaConta(const QString &tipo, const QString &conta, const Decimal &debito,
                                 const Decimal &credito);
 } // namespace escritores
+/// Tender files (Licitaca.txt ... Dispensa.TXT; CpartLic.txt in 2013 only).
+void registraLicitacoes(RegistroEscritores &registro);
 
 } // namespace kvo::filegen

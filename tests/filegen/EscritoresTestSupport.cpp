@@ -2,6 +2,7 @@
 
 #include "core/data/ClientDataSet.h"
 #include "filegen/Catalogo.h"
+#include "filegen/LeiauteRegistro.h"
 #include "registers/TabelasKvo.h"
 #include "tests/filegen/FilegenTestSupport.h"
 
@@ -161,6 +162,22 @@ void comparaComReferencia(const QString &caso, const QString &arquivo, const QSt
                       << p + 1 << "\n  expected: [" << e.toStdString() << "]\n  written:  [" << l.toStdString() << "]";
         return;
     }
+}
+
+QStringList linhasConferidas(const ExecucaoEscritores &e, const CasoLeiaute &caso, const QString &arquivo)
+{
+    const QStringList linhas = e.linhas(arquivo);
+    comparaComReferencia(QString::fromLatin1(caso.referencias), arquivo, linhas);
+    const int largura = filegen::registro(caso.leiaute, arquivo).largura;
+    for (const QString &l : linhas)
+        if (l.size() != largura) {
+            ADD_FAILURE() << arquivo.toStdString() << ": a line of " << l.size() << " characters";
+            break;
+        }
+    if (const filegen::LinhaArquivo *lista = e.linhaLista(arquivo)) {
+        EXPECT_EQ(lista->registros, QString::number(linhas.size())) << arquivo.toStdString();
+    }
+    return linhas;
 }
 
 QString campo(const QString &linha, int posicao, int largura)

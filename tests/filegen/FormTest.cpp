@@ -35,6 +35,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -666,4 +667,31 @@ TEST_F(FormTest, InvalidResponsibleCpfStopsTheClick)
     f->BtnGeraArq->click();
     EXPECT_EQ(ultimaCaixa(), u"O CPF do Responsável é inválido! Informe um CPF válido."_s);
     EXPECT_TRUE(dados->ListaArquivos.isEmpty());
+}
+
+// "Gerar Arquivos XLS" writes the tender and waiver workbooks of the month
+// into their entity and tender folders, lists them, and shows the unit
+// relationship error on the error page.
+TEST_F(FormTest, SpreadsheetButtonWritesTheWorkbooksAndShowsTheirErrors)
+{
+    preencheDemo(0);
+    f->BtnGeraXLS->click();
+    EXPECT_EQ(ultimaCaixa(), u"Arquivos .XLS (EXCEL) Gerados Com Erro, Clique em Visualizar Erros para Conferir!"_s)
+        << caixas.texts().join(u'|').toStdString();
+    const QString combustivel = saida + u"Entidade_1/Licitacao_000003_26/"_s;
+    for (const QString &arquivo :
+         {u"LicLoteItem_000003_26.xlsx"_s, u"LicParticipantes_000003_26.xlsx"_s, u"LicCotacao_000003_26.xlsx"_s})
+        EXPECT_TRUE(QFileInfo::exists(combustivel + arquivo)) << arquivo.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(saida + u"Entidade_1/Licitacao_000007_26/DisLoteItem_000007_26.xlsx"_s));
+    ASSERT_NE(linhaLista(u"LicLoteItem_000003_26.xlsx"_s), nullptr);
+    EXPECT_EQ(linhaLista(u"LicLoteItem_000003_26.xlsx"_s)->text(2), u"3"_s);
+    EXPECT_TRUE(f->PageGeral->isTabVisible(f->PageGeral->indexOf(f->TabErros)));
+    EXPECT_TRUE(f->BtnGeraXLS->isEnabled());
+    EXPECT_TRUE(f->BtnGeraArq->isEnabled());
+
+    // Entity 2 needs its destination first.
+    f->EdEmpresa->setText(u"2"_s);
+    f->EdDestino->clear();
+    f->BtnGeraXLS->click();
+    EXPECT_EQ(ultimaCaixa(), u"Escolha uma Unidade de Destino!"_s);
 }
