@@ -16,6 +16,7 @@
 #include "core/data/SqlQuery.h"
 #include "filegen/LeiauteRegistro.h"
 #include "filegen/TabelaCodigos.h"
+#include "filegen/escritores/Registros.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +93,7 @@ GeracaoMensal::GeracaoMensal(Leiaute leiaute, QObject *parent)
     };
     for (const auto &[arquivo, escritor] : escritores)
         defineEscritor(QString::fromUtf16(arquivo), [this, escritor] { (this->*escritor)(); });
+    registraEscritoresDespesas(*this);
 }
 
 GeracaoMensal::~GeracaoMensal() = default;

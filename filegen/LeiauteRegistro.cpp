@@ -104,6 +104,30 @@ QString data(const QVariant &valor, int)
     return SoNumeros(textoDoValor(valor));
 }
 
+QString umaLinha(const QVariant &valor, int)
+{
+    QString t = textoDoValor(valor);
+    if (!t.contains(u'\r') && !t.contains(u'\n'))
+        return t;
+    QString r;
+    r.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == u'\r' || t[i] == u'\n') {
+            if (t[i] == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n')
+                ++i;
+            r.append(u' ');
+        } else {
+            r.append(t[i]);
+        }
+    }
+    return r;
+}
+
+QString umaLinhaLimpo(const QVariant &valor, int largura)
+{
+    return LimpaTextoArquivo(umaLinha(valor, largura));
+}
+
 } // namespace fmt
 
 QStringList LeiauteRegistro::verifica() const

@@ -127,6 +127,10 @@ QString zerosEsquerda(const QVariant &valor, int largura);
 QString valor(const QVariant &valor, int largura);
 /// A date as ddmmyyyy; blanks for no date (FormataData).
 QString data(const QVariant &valor, int largura);
+/// The text on one line: each line break (CR LF, CR or LF) one blank.
+QString umaLinha(const QVariant &valor, int largura);
+/// The text on one line (umaLinha), then cleaned (LimpaTextoArquivo).
+QString umaLinhaLimpo(const QVariant &valor, int largura);
 } // namespace fmt
 
 /// One field of a record.

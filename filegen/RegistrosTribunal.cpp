@@ -7,7 +7,7 @@ const std::vector<LeiauteRegistro> &registrosDeclarados()
 {
     static const std::vector<LeiauteRegistro> todos = [] {
         std::vector<LeiauteRegistro> r;
-        for (auto &&grupo : {registrosCadastros(), registrosOrcamento()})
+        for (auto &&grupo : {registrosCadastros(), registrosOrcamento(), registrosDespesas()})
             r.insert(r.end(), grupo.begin(), grupo.end());
         return r;
     }();

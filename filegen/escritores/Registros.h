@@ -18,6 +18,13 @@ std::vector<LeiauteRegistro> registrosOrcamento();
 /// Registration and planning files (ContaCont.txt, Programappa.txt,
 /// IndProg.txt), both layouts.
 std::vector<LeiauteRegistro> registrosCadastros();
+/// Commitment files (Empenho.txt, EstorEmp.txt, LiqEmp.txt, PagEmp.txt,
+/// Retencao.txt), both layouts.
+std::vector<LeiauteRegistro> registrosDespesas();
+
+class GeracaoMensal;
+/// Gives a generator the writers of the commitment files.
+void registraEscritoresDespesas(GeracaoMensal &g);
 
 namespace escritores {
 /// A bound of the pass's period ('dd.mm.yyyy', apostrophes included) as a
@@ -25,6 +32,10 @@ namespace escritores {
 QDate dataDoPeriodo(const QString &limite);
 /// The chosen entity as the value of an INTEGER column.
 QVariant entidade(const QString &empresa);
+/// The current-account code of the bank account of table `alias` (SQL): its
+/// bank, agency and number joined, each null part taken as empty, so that
+/// an account without agency keeps its code.
+QString contaCorrente(const QString &alias);
 } // namespace escritores
 
 } // namespace kvo::filegen
