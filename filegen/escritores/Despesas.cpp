@@ -361,7 +361,8 @@ void geraEmpenho(GeracaoMensal &g)
         v.define(QStringLiteral("TIPOPESSOA"),
                  EscolhePorDocumento(texto("INSMF"), QStringLiteral("1"), QStringLiteral("2")));
 
-        const bool incluida = verificaDocumento(g, linhas);
+        if (!verificaDocumento(g, linhas))
+            return false;
         // A contract or tender the commitment names must be in its register.
         if (!TextoVazio(codContrato) && !(l2019 && f._ChContrato) &&
             linhas.fieldByName(QStringLiteral("CONTRATO_CADASTRADO")).isNull()) {
@@ -377,8 +378,6 @@ void geraEmpenho(GeracaoMensal &g)
             g.GravaErro(26, id, QStringLiteral("NUMERO DA LICITACAO NAO ENCONTRADO (") + id + QStringLiteral(")"),
                         QStringLiteral("INFORME NO MODULO COMPRAS MENU \"LICITACOES\""));
         }
-        if (!incluida)
-            return false;
         if (l2019)
             v.define(QStringLiteral("NUMEMP"), numeroEmpenho(g, linhas));
         return true;
