@@ -4,12 +4,11 @@
 
 #include "core/Erro.h"
 #include "core/Formatacao.h"
-#include "core/data/Params.h"
-#include "core/data/SqlQuery.h"
+#include "filegen/Escritor.h"
 #include "filegen/GeracaoMensal.h"
-#include "filegen/LeiauteRegistro.h"
-#include "filegen/TdmGeral_2019.h"
 #include "filegen/escritores/Registros.h"
+
+using namespace Qt::StringLiterals;
 
 namespace kvo::filegen {
 
@@ -20,7 +19,7 @@ QString escritores::contaCorrente(const QString &alias)
 
 namespace {
 
-const QString Categoria26Fornecedor =
+const QString SolucaoFornecedor =
     QStringLiteral("INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - \"FORNECEDORES\" ");
 
 // The court code of the sheet's budget unit, or the first four characters
@@ -32,13 +31,6 @@ const QString UnidadeOrcamentaria =
 QString anoMes(const QString &data)
 {
     return QStringLiteral("EXTRACT(YEAR FROM %1) * 100 + EXTRACT(MONTH FROM %1)").arg(data);
-}
-
-data::Params parametrosDoMes(const GeracaoMensal &g)
-{
-    return {{QStringLiteral("EMPRESA"), escritores::entidade(g._FiltrosTela._Empresa)},
-            {QStringLiteral("INICIO"), escritores::dataDoPeriodo(g.SDtIni)},
-            {QStringLiteral("FIM"), escritores::dataDoPeriodo(g.SDtFim)}};
 }
 
 // ---- Row logic ------------------------------------------------------------
@@ -77,45 +69,34 @@ bool semLicitacao(const QString &fundamento, Leiaute leiaute)
     return f.left(5) == u"OUTRO";
 }
 
-// The commitment number the line carries: the special client's number in
-// the 2019 layout (organ, unit and number), the number itself otherwise. An
-// organ that is not a number breaks a rule and the line keeps the number.
-QString numeroEmpenho(GeracaoMensal &g, const QString &orgao, const QString &unidade, const QString &nempg)
+// The commitment number the line carries (2019 layout): the special
+// client's number joins organ, unit and number. An organ that is not a
+// number breaks a rule and the line keeps the number itself.
+QString numeroEmpenho(LinhaGeracao &l)
 {
-    auto *g2019 = g.leiaute() == Leiaute::L2019 ? qobject_cast<TdmGeral_2019 *>(&g) : nullptr;
-    if (!g2019)
-        return nempg;
+    const QString nempg = l.texto(u"NEMPG"_s);
+    const QString orgao = l.texto(u"ORGAO2"_s);
     try {
-        return g2019->MontaNumEmpenho(orgao, unidade, nempg);
+        return l.contexto().MontaNumEmpenho(orgao, l.texto(u"UNIDADE"_s), nempg);
     } catch (const ErroConversao &) {
-        g.GravaErro(26, orgao,
-                    QStringLiteral("ORGAO NAO NUMERICO NO NUMERO DO EMPENHO (ORGAO ") + orgao +
-                        QStringLiteral(" - EMP. ") + nempg + QStringLiteral(")"),
-                    QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\" - \"FICHA DA DESPESA\" O CODIGO "
-                                   "NUMERICO DO ORGAO"));
+        l.erro(26, orgao,
+               QStringLiteral("ORGAO NAO NUMERICO NO NUMERO DO EMPENHO (ORGAO ") + orgao + QStringLiteral(" - EMP. ") +
+                   nempg + QStringLiteral(")"),
+               QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\" - \"FICHA DA DESPESA\" O CODIGO "
+                              "NUMERICO DO ORGAO"));
         return nempg;
     }
 }
 
-QString numeroEmpenho(GeracaoMensal &g, const data::DataSet &l)
+// The creditor's tax number, checked by its check digits; false when
+// "Exportar Apenas Registros CPF/CNPJ Válido" leaves the row out.
+bool verificaDocumento(LinhaGeracao &l)
 {
-    const QString nempg = l.fieldByName(QStringLiteral("NEMPG")).asString();
-    if (g.leiaute() != Leiaute::L2019)
-        return nempg;
-    return numeroEmpenho(g, l.fieldByName(QStringLiteral("ORGAO2")).asString(),
-                         l.fieldByName(QStringLiteral("UNIDADE")).asString(), nempg);
-}
-
-// The creditor's tax number check; false when "Exportar Apenas Registros
-// CPF/CNPJ Válido" leaves the row out.
-bool verificaDocumento(GeracaoMensal &g, const data::DataSet &l)
-{
-    if (ValidaCPFCNPJ(l.fieldByName(QStringLiteral("INSMF")).asString()))
+    if (ValidaCPFCNPJ(l.texto(u"INSMF"_s)))
         return true;
-    const QString codif = l.fieldByName(QStringLiteral("CODIF")).asString();
-    g.GravaErro(26, codif, QStringLiteral("CPF/CNPJ INVALIDO (COD. ") + codif + QStringLiteral(")"),
-                Categoria26Fornecedor);
-    return !g._FiltrosTela._ChCNPJ;
+    const QString codif = l.texto(u"CODIF"_s);
+    l.erro(26, codif, QStringLiteral("CPF/CNPJ INVALIDO (COD. ") + codif + QStringLiteral(")"), SolucaoFornecedor);
+    return !l.contexto().filtro._ChCNPJ;
 }
 
 // ---- Records ----------------------------------------------------------------
@@ -294,201 +275,184 @@ LeiauteRegistro registroRetencao(Leiaute leiaute)
 
 // ---- Writers ----------------------------------------------------------------
 
-void geraEmpenho(GeracaoMensal &g)
+// The registered tender and contract come by the joins, so that a
+// commitment naming one that does not exist is seen in its own row. The
+// form's choices pick a column, never a text.
+QString consultaEmpenho(const ContextoGeracao &c)
 {
-    g.NomeARQ = QStringLiteral("Empenho.txt");
-    if (!g.ControlaArquivo(QStringLiteral("0")))
-        return;
-    const TFiltroTela &f = g._FiltrosTela;
-    const Leiaute leiaute = g.leiaute();
-    const bool l2019 = leiaute == Leiaute::L2019;
-    const TdmGeral_2019 *g2019 = l2019 ? qobject_cast<TdmGeral_2019 *>(&g) : nullptr;
-    // Which column of the tender register is its number, and how the
-    // contract is known: the two choices pick a column, never a text.
-    const QString numeroLicitacao =
-        f._CampoLicit == u"PROCESSO" ? QStringLiteral("L.PROCESSO") : QStringLiteral("L.PROCLIC");
+    const bool l2019 = c.leiaute == Leiaute::L2019;
+    const QString numeroLicitacao = c.filtro._CampoLicit == CampoLicitacao::Processo ? u"L.PROCESSO"_s : u"L.PROCLIC"_s;
     const QString numeroContrato =
-        l2019 && f._CampoContrato == u"N" ? QStringLiteral("CT.CONTRATONUM") : QStringLiteral("A.CONTRATO");
-    // The registered tender and contract come by the joins, so that a
-    // commitment pointing at one that does not exist is seen in the same row.
-    data::SqlQuery &linhas = g.AbreConsulta(
-        QStringLiteral(
-            "SELECT B.EMPRESA, %1 AS CD_UNIDADEORCAMENTARIA, A.NEMPG, %2 AS NUMLIC, A.NUMLIC AS COD_LICITACAO, "
-            "L.NLICITACAO AS LICITACAO_CADASTRADA, B.PROJATIV, A.FUNDLEGAL, "
-            "CASE WHEN TP.TIPO IN ('1', '2', '3') THEN TP.TIPO ELSE '3' END AS TIPO_PROJATIV, B.FONCODIGO, B.CATEC, "
-            "A.VADEM, SUBSTRING(A.PRODU FROM 1 FOR 250) AS PRODU, A.TPEM, A.DATAE, %3 AS CONTRATO, "
-            "A.CONTRATO AS COD_CONTRATO, CT.CODIGO AS CONTRATO_CADASTRADO, A.PROC AS DISPENSA, C.NOME, "
-            "EXTRACT(YEAR FROM A.DATAE) AS ANO, %4 AS ANOMES, C.INSMF, B.PODER || B.ORGAO AS ORGAO, "
-            "B.ORGAO AS ORGAO2, B.UNIDADE, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, C.CODIF, D.NUMCONV AS NU_CONVENIO, "
-            "A.KVOQZ_LICITACAO, A.KVOQZ_DESC_LICITACAO, A.KVOQZ_CONTRATO, A.KVOQZ_DESC_CONTRATO%5 "
-            "FROM DESPES A INNER JOIN DESDIS B ON B.FICHA = A.FICHA INNER JOIN DESFOR C ON C.CODIF = A.CODIF "
-            "INNER JOIN TABUNIDADE U ON U.CODLO = B.CODLO INNER JOIN TABPROJATIV TP ON TP.PROJATIV = B.PROJATIV "
-            "LEFT JOIN CADCONV D ON D.CONVENIO = A.CONVENIO LEFT JOIN CADLICITACAO L ON L.NLICITACAO = A.NUMLIC "
-            "LEFT JOIN CONTRATOS CT ON CT.CODIGO = A.CONTRATO %6"
-            "WHERE (B.EMPRESA = :EMPRESA OR B.EMPRESA IS NULL) AND A.VADEM >= 0 AND B.EXTRA = 'N' "
-            "AND A.DATAE BETWEEN :INICIO AND :FIM ORDER BY A.NEMPG")
-            .arg(UnidadeOrcamentaria, numeroLicitacao, numeroContrato, anoMes(QStringLiteral("A.DATAE")),
-                 l2019 ? QStringLiteral(", CASE WHEN POSITION('COVID19' IN TRIM(VC.FILTROPADRAO)) > 0 THEN '1' "
-                                        "ELSE '0' END AS COVID")
-                       : QString(),
-                 l2019 ? QStringLiteral("LEFT JOIN VINCODIGO VC ON VC.VINGRUPO = A.VINGRUPO "
-                                        "AND VC.VINCODIGO = A.VINCODIGO ")
-                       : QString()),
-        parametrosDoMes(g));
-    auto texto = [&linhas](const char *nome) { return linhas.fieldByName(QString::fromLatin1(nome)).asString(); };
-    g.EscreveRegistros(registro(leiaute, g.NomeARQ), linhas, [&](ValoresLinha &v) {
-        const QString nempg = texto("NEMPG");
-        const QString fundamento = texto("FUNDLEGAL");
-        const QString contrato = texto("CONTRATO");
-        const QString codContrato = texto("COD_CONTRATO");
-        const QString codLicitacao = texto("COD_LICITACAO");
-        const bool comContrato = !TextoVazio(contrato) && !(l2019 && f._ChContrato);
-        v.define(QStringLiteral("CONTRATO"), comContrato ? contrato : QString());
-        v.define(QStringLiteral("COD_SEMCONTRATO"), comContrato ? QString() : texto("KVOQZ_CONTRATO"));
-        v.define(QStringLiteral("DESC_SEMCONTRATO"), comContrato ? QString() : texto("KVOQZ_DESC_CONTRATO"));
-        const QString numlic = texto("NUMLIC");
-        v.define(QStringLiteral("LICITACAO"), f._ChLicitacao ? QString() : numlic);
-        QString dispensa;
-        if (!l2019)
-            dispensa = texto("DISPENSA");
-        else if (ehDispensa(fundamento))
-            dispensa = g2019 ? g2019->FormataNumLicitacao(texto("DISPENSA")) : texto("DISPENSA");
-        v.define(QStringLiteral("DISPENSA"), dispensa);
-        const bool motivoLicitacao = semLicitacao(fundamento, leiaute);
-        v.define(QStringLiteral("COD_SEMLICITACAO"), motivoLicitacao ? texto("KVOQZ_LICITACAO") : QString());
-        v.define(QStringLiteral("DESC_SEMLICITACAO"), motivoLicitacao ? texto("KVOQZ_DESC_LICITACAO") : QString());
-        v.define(QStringLiteral("TIPOEMP"), tipoEmpenho(texto("TPEM")));
-        v.define(QStringLiteral("TIPOPESSOA"),
-                 EscolhePorDocumento(texto("INSMF"), QStringLiteral("1"), QStringLiteral("2")));
-
-        if (!verificaDocumento(g, linhas))
-            return false;
-        // A contract or tender the commitment names must be in its register.
-        if (!TextoVazio(codContrato) && !(l2019 && f._ChContrato) &&
-            linhas.fieldByName(QStringLiteral("CONTRATO_CADASTRADO")).isNull()) {
-            const QString id = QStringLiteral("COD. ") + (TextoVazio(contrato) ? codContrato : contrato) +
-                               QStringLiteral(" - EMP. ") + nempg;
-            g.GravaErro(26, id, QStringLiteral("NUMERO DO CONTRATO NAO ENCONTRADO (") + id + QStringLiteral(")"),
-                        QStringLiteral("INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - \"CONTRATOS\" "));
-        }
-        if (!TextoVazio(codLicitacao) && !f._ChLicitacao &&
-            linhas.fieldByName(QStringLiteral("LICITACAO_CADASTRADA")).isNull()) {
-            const QString id = QStringLiteral("COD. ") + (TextoVazio(numlic) ? codLicitacao : numlic) +
-                               QStringLiteral(" - EMP. ") + nempg;
-            g.GravaErro(26, id, QStringLiteral("NUMERO DA LICITACAO NAO ENCONTRADO (") + id + QStringLiteral(")"),
-                        QStringLiteral("INFORME NO MODULO COMPRAS MENU \"LICITACOES\""));
-        }
-        if (l2019)
-            v.define(QStringLiteral("NUMEMP"), numeroEmpenho(g, linhas));
-        return true;
-    });
+        l2019 && c.filtro._CampoContrato == CampoContrato::Numero ? u"CT.CONTRATONUM"_s : u"A.CONTRATO"_s;
+    return QStringLiteral(
+               "SELECT B.EMPRESA, %1 AS CD_UNIDADEORCAMENTARIA, A.NEMPG, %2 AS NUMLIC, A.NUMLIC AS COD_LICITACAO, "
+               "L.NLICITACAO AS LICITACAO_CADASTRADA, B.PROJATIV, A.FUNDLEGAL, "
+               "CASE WHEN TP.TIPO IN ('1', '2', '3') THEN TP.TIPO ELSE '3' END AS TIPO_PROJATIV, B.FONCODIGO, "
+               "B.CATEC, A.VADEM, SUBSTRING(A.PRODU FROM 1 FOR 250) AS PRODU, A.TPEM, A.DATAE, %3 AS CONTRATO, "
+               "A.CONTRATO AS COD_CONTRATO, CT.CODIGO AS CONTRATO_CADASTRADO, A.PROC AS DISPENSA, C.NOME, "
+               "EXTRACT(YEAR FROM A.DATAE) AS ANO, %4 AS ANOMES, C.INSMF, B.PODER || B.ORGAO AS ORGAO, "
+               "B.ORGAO AS ORGAO2, B.UNIDADE, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, C.CODIF, D.NUMCONV AS NU_CONVENIO, "
+               "A.KVOQZ_LICITACAO, A.KVOQZ_DESC_LICITACAO, A.KVOQZ_CONTRATO, A.KVOQZ_DESC_CONTRATO%5 "
+               "FROM DESPES A INNER JOIN DESDIS B ON B.FICHA = A.FICHA INNER JOIN DESFOR C ON C.CODIF = A.CODIF "
+               "INNER JOIN TABUNIDADE U ON U.CODLO = B.CODLO INNER JOIN TABPROJATIV TP ON TP.PROJATIV = B.PROJATIV "
+               "LEFT JOIN CADCONV D ON D.CONVENIO = A.CONVENIO LEFT JOIN CADLICITACAO L ON L.NLICITACAO = A.NUMLIC "
+               "LEFT JOIN CONTRATOS CT ON CT.CODIGO = A.CONTRATO %6"
+               "WHERE (B.EMPRESA = :EMPRESA OR B.EMPRESA IS NULL) AND A.VADEM >= 0 AND B.EXTRA = 'N' "
+               "AND A.DATAE BETWEEN :INICIO AND :FIM ORDER BY A.NEMPG")
+        .arg(UnidadeOrcamentaria, numeroLicitacao, numeroContrato, anoMes(u"A.DATAE"_s),
+             l2019 ? u", CASE WHEN POSITION('COVID19' IN TRIM(VC.FILTROPADRAO)) > 0 THEN '1' ELSE '0' END AS COVID"_s
+                   : QString(),
+             l2019 ? u"LEFT JOIN VINCODIGO VC ON VC.VINGRUPO = A.VINGRUPO AND VC.VINCODIGO = A.VINCODIGO "_s
+                   : QString());
 }
 
-void geraEstorEmp(GeracaoMensal &g)
+Escritor escritorEmpenho(Leiaute leiaute)
 {
-    g.NomeARQ = QStringLiteral("EstorEmp.txt");
-    if (!g.ControlaArquivo(QStringLiteral("0")))
-        return;
-    const Leiaute leiaute = g.leiaute();
-    data::SqlQuery &linhas = g.AbreConsulta(
-        QStringLiteral(
-            "SELECT B.EMPRESA, %1 AS CD_UNIDADEORCAMENTARIA, E.NEMPG, EXTRACT(YEAR FROM A.DATAE) AS ANO, "
-            "A.PKEMP AS NUMEST, A.DATAE, SUBSTRING(A.PRODU FROM 1 FOR 120) AS PRODU, "
-            "A.VADEM * -1 AS VADEM, A.DTLIQ, %2 AS ANOMES, B.PODER || B.ORGAO AS ORGAO, "
-            "B.ORGAO AS ORGAO2, B.UNIDADE, C.CODIF, C.INSMF "
-            "FROM DESPES A INNER JOIN DESDIS B ON B.FICHA = A.FICHA INNER JOIN DESFOR C ON C.CODIF = A.CODIF "
-            "INNER JOIN TABUNIDADE U ON U.CODLO = B.CODLO LEFT JOIN DESPES E ON E.PKEMP = A.PKEMPA "
-            "WHERE A.VADEM < 0 AND (B.EMPRESA = :EMPRESA OR B.EMPRESA IS NULL) AND B.EXTRA = 'N' "
-            "AND A.DATAE BETWEEN :INICIO AND :FIM")
-            .arg(UnidadeOrcamentaria, anoMes(QStringLiteral("A.DATAE"))),
-        parametrosDoMes(g));
-    data::Field &liquidacao = linhas.fieldByName(QStringLiteral("DTLIQ"));
-    g.EscreveRegistros(registro(leiaute, g.NomeARQ), linhas, [&](ValoresLinha &v) {
-        if (g._FiltrosTela._ChCNPJ && !verificaDocumento(g, linhas))
-            return false;
-        v.define(QStringLiteral("TIPOESTORNO"),
-                 DataValidaValor(liquidacao.asDate()) ? QStringLiteral("1") : QStringLiteral("2"));
-        if (leiaute == Leiaute::L2019)
-            v.define(QStringLiteral("NUMEMP"), numeroEmpenho(g, linhas));
-        return true;
-    });
-}
-
-void geraLiqEmp(GeracaoMensal &g)
-{
-    g.NomeARQ = QStringLiteral("LiqEmp.txt");
-    if (!g.ControlaArquivo(QStringLiteral("0")))
-        return;
-    const Leiaute leiaute = g.leiaute();
     const bool l2019 = leiaute == Leiaute::L2019;
-    // With "Exportar Apenas Registros CPF/CNPJ Válido" the creditor joins the
-    // group, so that each row can be checked.
-    const QString credor = g._FiltrosTela._ChCNPJ ? QStringLiteral(", C.CODIF, C.INSMF") : QString();
-    const QString orgaoUnidade = l2019 ? QStringLiteral(", B.ORGAO AS ORGAO2, B.UNIDADE") : QString();
-    data::SqlQuery &linhas = g.AbreConsulta(
-        QStringLiteral(
-            "SELECT %1 AS CD_UNIDADEORCAMENTARIA, D.NEMPG, A.DATAE, B.EMPRESA, B.PODER || B.ORGAO AS ORGAO"
-            "%2, EXTRACT(YEAR FROM A.DATAE) AS ANO, %3 AS ANOMES%4, SUM(A.VADEM) AS VADEM "
-            "FROM VIEWLIQ A INNER JOIN DESPES D ON D.PKEMP = A.PKEMP INNER JOIN DESDIS B ON B.FICHA = D.FICHA "
-            "INNER JOIN DESFOR C ON C.CODIF = D.CODIF INNER JOIN TABUNIDADE U ON U.CODLO = B.CODLO "
-            "WHERE (B.EMPRESA = :EMPRESA OR B.EMPRESA IS NULL) AND A.DATAE BETWEEN :INICIO AND :FIM "
-            "AND B.EXTRA = 'N' "
-            "GROUP BY %1, D.NEMPG, A.DATAE, B.EMPRESA, B.PODER || B.ORGAO%5%4")
-            .arg(UnidadeOrcamentaria, orgaoUnidade, anoMes(QStringLiteral("A.DATAE")), credor,
-                 l2019 ? QStringLiteral(", B.ORGAO, B.UNIDADE") : QString()),
-        parametrosDoMes(g));
-    g.EscreveRegistros(registro(leiaute, g.NomeARQ), linhas, [&](ValoresLinha &v) {
-        if (g._FiltrosTela._ChCNPJ && !verificaDocumento(g, linhas))
+    Escritor e{registroEmpenho(leiaute)};
+    e.consulta = consultaEmpenho;
+    const Variavel licitacao = e.variavel(u"LICITACAO"_s);
+    const Variavel tipo = e.variavel(u"TIPOEMP"_s);
+    const Variavel contrato = e.variavel(u"CONTRATO"_s);
+    const Variavel pessoa = e.variavel(u"TIPOPESSOA"_s);
+    const Variavel dispensa = e.variavel(u"DISPENSA"_s);
+    const Variavel codSemContrato = e.variavel(u"COD_SEMCONTRATO"_s);
+    const Variavel descSemContrato = e.variavel(u"DESC_SEMCONTRATO"_s);
+    const Variavel codSemLicitacao = e.variavel(u"COD_SEMLICITACAO"_s);
+    const Variavel descSemLicitacao = e.variavel(u"DESC_SEMLICITACAO"_s);
+    const Variavel numero = l2019 ? e.variavel(u"NUMEMP"_s) : Variavel{};
+    e.porLinha = [=](LinhaGeracao &l) {
+        if (!verificaDocumento(l))
             return false;
+        const TFiltroTela &f = l.contexto().filtro;
+        const QString nempg = l.texto(u"NEMPG"_s);
+        const QString fundamento = l.texto(u"FUNDLEGAL"_s);
+        const QString numeroContrato = l.texto(u"CONTRATO"_s);
+        const bool semNumeroContrato = l2019 && f._ChContrato;
+        const bool comContrato = !TextoVazio(numeroContrato) && !semNumeroContrato;
+        if (comContrato) {
+            l.define(contrato, numeroContrato);
+        } else {
+            l.define(codSemContrato, l.texto(u"KVOQZ_CONTRATO"_s));
+            l.define(descSemContrato, l.texto(u"KVOQZ_DESC_CONTRATO"_s));
+        }
+        const QString numlic = l.texto(u"NUMLIC"_s);
+        if (!f._ChLicitacao)
+            l.define(licitacao, numlic);
+        if (!l2019)
+            l.define(dispensa, l.texto(u"DISPENSA"_s));
+        else if (ehDispensa(fundamento))
+            l.define(dispensa, l.contexto().FormataNumLicitacao(l.texto(u"DISPENSA"_s)));
+        if (semLicitacao(fundamento, leiaute)) {
+            l.define(codSemLicitacao, l.texto(u"KVOQZ_LICITACAO"_s));
+            l.define(descSemLicitacao, l.texto(u"KVOQZ_DESC_LICITACAO"_s));
+        }
+        l.define(tipo, tipoEmpenho(l.texto(u"TPEM"_s)));
+        l.define(pessoa, EscolhePorDocumento(l.texto(u"INSMF"_s), u"1", u"2"));
+
+        // A contract or tender the commitment names must be in its register.
+        const QString codContrato = l.texto(u"COD_CONTRATO"_s);
+        if (!TextoVazio(codContrato) && !semNumeroContrato && l.valor(u"CONTRATO_CADASTRADO"_s).isNull()) {
+            const QString id =
+                u"COD. "_s + (TextoVazio(numeroContrato) ? codContrato : numeroContrato) + u" - EMP. "_s + nempg;
+            l.erro(26, id, u"NUMERO DO CONTRATO NAO ENCONTRADO ("_s + id + u")"_s,
+                   u"INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - \"CONTRATOS\" "_s);
+        }
+        const QString codLicitacao = l.texto(u"COD_LICITACAO"_s);
+        if (!TextoVazio(codLicitacao) && !f._ChLicitacao && l.valor(u"LICITACAO_CADASTRADA"_s).isNull()) {
+            const QString id = u"COD. "_s + (TextoVazio(numlic) ? codLicitacao : numlic) + u" - EMP. "_s + nempg;
+            l.erro(26, id, u"NUMERO DA LICITACAO NAO ENCONTRADO ("_s + id + u")"_s,
+                   u"INFORME NO MODULO COMPRAS MENU \"LICITACOES\""_s);
+        }
         if (l2019)
-            v.define(QStringLiteral("NUMEMP"), numeroEmpenho(g, linhas));
+            l.define(numero, numeroEmpenho(l));
         return true;
-    });
+    };
+    return e;
 }
 
-// The bank accounts a payment came from: its apportionment lines of that
+Escritor escritorEstorEmp(Leiaute leiaute)
+{
+    const bool l2019 = leiaute == Leiaute::L2019;
+    Escritor e{registroEstorEmp(leiaute)};
+    e.sql =
+        QStringLiteral("SELECT B.EMPRESA, %1 AS CD_UNIDADEORCAMENTARIA, E.NEMPG, EXTRACT(YEAR FROM A.DATAE) AS ANO, "
+                       "A.PKEMP AS NUMEST, A.DATAE, SUBSTRING(A.PRODU FROM 1 FOR 120) AS PRODU, "
+                       "A.VADEM * -1 AS VADEM, A.DTLIQ, %2 AS ANOMES, B.PODER || B.ORGAO AS ORGAO, "
+                       "B.ORGAO AS ORGAO2, B.UNIDADE, C.CODIF, C.INSMF "
+                       "FROM DESPES A INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+                       "INNER JOIN DESFOR C ON C.CODIF = A.CODIF INNER JOIN TABUNIDADE U ON U.CODLO = B.CODLO "
+                       "LEFT JOIN DESPES E ON E.PKEMP = A.PKEMPA "
+                       "WHERE A.VADEM < 0 AND (B.EMPRESA = :EMPRESA OR B.EMPRESA IS NULL) AND B.EXTRA = 'N' "
+                       "AND A.DATAE BETWEEN :INICIO AND :FIM")
+            .arg(UnidadeOrcamentaria, anoMes(u"A.DATAE"_s));
+    const Variavel tipo = e.variavel(u"TIPOESTORNO"_s);
+    const Variavel numero = l2019 ? e.variavel(u"NUMEMP"_s) : Variavel{};
+    e.porLinha = [=](LinhaGeracao &l) {
+        if (l.contexto().filtro._ChCNPJ && !verificaDocumento(l))
+            return false;
+        l.define(tipo, DataValidaValor(l.valor(u"DTLIQ"_s).toDate()) ? u"1"_s : u"2"_s);
+        if (l2019)
+            l.define(numero, numeroEmpenho(l));
+        return true;
+    };
+    return e;
+}
+
+Escritor escritorLiqEmp(Leiaute leiaute)
+{
+    const bool l2019 = leiaute == Leiaute::L2019;
+    Escritor e{registroLiqEmp(leiaute)};
+    e.consulta = [l2019](const ContextoGeracao &c) {
+        // With "Exportar Apenas Registros CPF/CNPJ Válido" the creditor joins
+        // the group, so that each row can be checked.
+        const QString credor = c.filtro._ChCNPJ ? u", C.CODIF, C.INSMF"_s : QString();
+        return QStringLiteral(
+                   "SELECT %1 AS CD_UNIDADEORCAMENTARIA, D.NEMPG, A.DATAE, B.EMPRESA, B.PODER || B.ORGAO AS ORGAO%2, "
+                   "EXTRACT(YEAR FROM A.DATAE) AS ANO, %3 AS ANOMES%4, SUM(A.VADEM) AS VADEM "
+                   "FROM VIEWLIQ A INNER JOIN DESPES D ON D.PKEMP = A.PKEMP INNER JOIN DESDIS B ON B.FICHA = D.FICHA "
+                   "INNER JOIN DESFOR C ON C.CODIF = D.CODIF INNER JOIN TABUNIDADE U ON U.CODLO = B.CODLO "
+                   "WHERE (B.EMPRESA = :EMPRESA OR B.EMPRESA IS NULL) AND A.DATAE BETWEEN :INICIO AND :FIM "
+                   "AND B.EXTRA = 'N' GROUP BY %1, D.NEMPG, A.DATAE, B.EMPRESA, B.PODER || B.ORGAO%5%4")
+            .arg(UnidadeOrcamentaria, l2019 ? u", B.ORGAO AS ORGAO2, B.UNIDADE"_s : QString(), anoMes(u"A.DATAE"_s),
+                 credor, l2019 ? u", B.ORGAO, B.UNIDADE"_s : QString());
+    };
+    const Variavel numero = l2019 ? e.variavel(u"NUMEMP"_s) : Variavel{};
+    e.porLinha = [=](LinhaGeracao &l) {
+        if (l.contexto().filtro._ChCNPJ && !verificaDocumento(l))
+            return false;
+        if (l2019)
+            l.define(numero, numeroEmpenho(l));
+        return true;
+    };
+    return e;
+}
+
+// The bank accounts a payment came from: the apportionment lines of its
 // commitment and day, in the order they were entered, each packed as ledger
 // account, court code and current account.
-QString contasDoPagamento(int salto, const QString &relacionadas)
+QString contaDoPagamento(int salto, const QString &relacionadas)
 {
     return QStringLiteral("(SELECT FIRST 1 SKIP %1 P.BALCO || ASCII_CHAR(31) || COALESCE(P.CODIGO_KVO, '') || "
                           "ASCII_CHAR(31) || %2 FROM RATEIO_PAGAMENTO R INNER JOIN DESCON E ON E.CONTA = R.CONTA "
                           "INNER JOIN CONPLA_KVO P ON P.BALCO = E.BALCO_KVO "
-                          "WHERE R.PKEMP = M.PKEMP AND R.DTLAN = M.DTPAG%3 ORDER BY R.REG) AS CONTA%4")
-        .arg(salto)
-        .arg(escritores::contaCorrente(QStringLiteral("E")), relacionadas)
-        .arg(salto + 1);
+                          "WHERE R.PKEMP = M.PKEMP AND R.DTLAN = M.DTPAG%3 ORDER BY R.REG) AS CONTA_%4")
+        .arg(QString::number(salto), escritores::contaCorrente(u"E"_s), relacionadas, QString::number(salto + 1));
 }
 
-void geraPagEmp(GeracaoMensal &g)
+QString consultaPagEmp(const ContextoGeracao &c)
 {
-    g.NomeARQ = QStringLiteral("PagEmp.txt");
-    if (!g.ControlaArquivo(QStringLiteral("0")))
-        return;
-    const Leiaute leiaute = g.leiaute();
-    const bool l2019 = leiaute == Leiaute::L2019;
-    const QString relacionadas = g._FiltrosTela._ChRelaciona
-                                     ? QStringLiteral(" AND P.CODIGO_KVO IS NOT NULL AND P.CODIGO_KVO <> ''")
-                                     : QString();
-    const QString orgaoUnidade = l2019 ? QStringLiteral("C.ORGAO AS ORGAO2, C.UNIDADE, ") : QString();
-    const QString grupoOrgaoUnidade = l2019 ? QStringLiteral("C.ORGAO, C.UNIDADE, ") : QString();
+    const bool l2019 = c.leiaute == Leiaute::L2019;
+    const QString relacionadas =
+        c.filtro._ChRelaciona ? u" AND P.CODIGO_KVO IS NOT NULL AND P.CODIGO_KVO <> ''"_s : QString();
     const QString colunas = QStringLiteral("C.EMPRESA, %1 AS CD_UNIDADEORCAMENTARIA, C.PODER || C.ORGAO AS ORGAO, %2"
                                            "B.NEMPG, B.PKEMP, C.FONCODIGO, D.CODIF, D.INSMF, ")
-                                .arg(UnidadeOrcamentaria, orgaoUnidade);
-    const QString grupo =
-        QStringLiteral(" GROUP BY C.EMPRESA, %1, C.PODER || C.ORGAO, %2B.NEMPG, B.PKEMP, C.FONCODIGO, "
-                       "D.CODIF, D.INSMF, ")
-            .arg(UnidadeOrcamentaria, grupoOrgaoUnidade);
-    const QString condicoes = QStringLiteral("(C.EMPRESA = :EMPRESA OR C.EMPRESA IS NULL) AND C.EXTRA = 'N' "
-                                             "AND (B.VADEM > 0 OR (B.TPEM = 'DA' AND B.VADEM < 0))");
-    // The discount-settled instalments: paid by a cheque of nothing, or
-    // apportioned as their whole discount. One already in the payments (a
-    // line apportioned in the month) is not written twice.
-    const QString quitacao =
-        l2019 ? QStringLiteral("(H.VALOR = 0 OR EXISTS (SELECT 1 FROM RATEIO_PAGAMENTO R WHERE R.PKEMP = A.PKEMP "
-                               "AND R.NUMSUB = A.NUMSUB AND R.VALOR = A.DESCO)) AND A.VADEM <> 0 "
-                               "AND (A.VADEM = A.DESCO OR A.VADEM = A.DESCO + A.ANULA)")
-              : QStringLiteral("H.VALOR = 0 AND A.VADEM <> 0 AND A.VADEM = A.DESCO");
+                                .arg(UnidadeOrcamentaria, l2019 ? u"C.ORGAO AS ORGAO2, C.UNIDADE, "_s : QString());
+    const QString grupo = QStringLiteral(" GROUP BY C.EMPRESA, %1, C.PODER || C.ORGAO, %2B.NEMPG, B.PKEMP, "
+                                         "C.FONCODIGO, D.CODIF, D.INSMF, ")
+                              .arg(UnidadeOrcamentaria, l2019 ? u"C.ORGAO, C.UNIDADE, "_s : QString());
+    const QString condicoes = u"(C.EMPRESA = :EMPRESA OR C.EMPRESA IS NULL) AND C.EXTRA = 'N' "
+                              u"AND (B.VADEM > 0 OR (B.TPEM = 'DA' AND B.VADEM < 0))"_s;
     const QString pagamentos =
         QStringLiteral("SELECT %1CAST(A.DTLAN AS DATE) AS DTPAG, SUM(A.VALOR) AS VALOR, "
                        "EXTRACT(YEAR FROM B.DATAE) AS ANO, %2 AS ANOMES "
@@ -497,7 +461,15 @@ void geraPagEmp(GeracaoMensal &g)
                        "INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO "
                        "WHERE %3 AND A.DTLAN BETWEEN :INICIO AND :FIM "
                        "AND COALESCE(A.CHEQN, '') NOT STARTING WITH 'DESCON'%4CAST(A.DTLAN AS DATE), B.DATAE, %2")
-            .arg(colunas, anoMes(QStringLiteral("A.DTLAN")), condicoes, grupo);
+            .arg(colunas, anoMes(u"A.DTLAN"_s), condicoes, grupo);
+    // The instalments settled by their discounts: paid by a cheque of
+    // nothing, or apportioned as their whole discount. One the month's
+    // payments already hold (a line apportioned in the month) is not written
+    // twice.
+    const QString quitacao = l2019 ? u"(H.VALOR = 0 OR EXISTS (SELECT 1 FROM RATEIO_PAGAMENTO R "
+                                     u"WHERE R.PKEMP = A.PKEMP AND R.NUMSUB = A.NUMSUB AND R.VALOR = A.DESCO)) "
+                                     u"AND A.VADEM <> 0 AND (A.VADEM = A.DESCO OR A.VADEM = A.DESCO + A.ANULA)"_s
+                                   : u"H.VALOR = 0 AND A.VADEM <> 0 AND A.VADEM = A.DESCO"_s;
     const QString descontos =
         QStringLiteral("SELECT %1CAST(O.DTPAG AS DATE) AS DTPAG, CAST(0 AS NUMERIC(18, 2)) AS VALOR, "
                        "EXTRACT(YEAR FROM B.DATAE) AS ANO, %2 AS ANOMES "
@@ -511,115 +483,105 @@ void geraPagEmp(GeracaoMensal &g)
                        "AND NOT EXISTS (SELECT 1 FROM RATEIO_PAGAMENTO R WHERE R.PKEMP = A.PKEMP "
                        "AND R.NUMSUB = A.NUMSUB AND R.DTLAN BETWEEN :INICIO AND :FIM "
                        "AND COALESCE(R.CHEQN, '') NOT STARTING WITH 'DESCON')%5CAST(O.DTPAG AS DATE), B.DATAE, %2")
-            .arg(colunas, anoMes(QStringLiteral("O.DTPAG")), condicoes, quitacao, grupo);
+            .arg(colunas, anoMes(u"O.DTPAG"_s), condicoes, quitacao, grupo);
     // Each payment line takes the accounts of its own payment, up to three;
     // the count tells whether a later one lacks its court code.
-    const QString sql =
-        QStringLiteral("SELECT M.*, %1, %2, %3, (SELECT COUNT(*) FROM RATEIO_PAGAMENTO R "
-                       "INNER JOIN DESCON E ON E.CONTA = R.CONTA INNER JOIN CONPLA_KVO P ON P.BALCO = E.BALCO_KVO "
-                       "WHERE R.PKEMP = M.PKEMP AND R.DTLAN = M.DTPAG%4 "
-                       "AND COALESCE(P.CODIGO_KVO, '') NOT SIMILAR TO '%[0-9]%') AS SEM_CODIGO "
-                       "FROM (%5 UNION ALL %6) M")
-            .arg(contasDoPagamento(0, relacionadas), contasDoPagamento(1, relacionadas),
-                 contasDoPagamento(2, relacionadas), relacionadas, pagamentos, descontos);
-    data::SqlQuery &linhas = g.AbreConsulta(sql, parametrosDoMes(g));
-    if (!linhas.eof())
-        g.CarregaTabelaXML(QStringLiteral("PLANO"));
-    data::Field *contas[3] = {&linhas.fieldByName(QStringLiteral("CONTA1")),
-                              &linhas.fieldByName(QStringLiteral("CONTA2")),
-                              &linhas.fieldByName(QStringLiteral("CONTA3"))};
-    data::Field &fonte = linhas.fieldByName(QStringLiteral("FONCODIGO"));
-    data::Field &documento = linhas.fieldByName(QStringLiteral("INSMF"));
-    data::Field &semCodigo = linhas.fieldByName(QStringLiteral("SEM_CODIGO"));
-    g.EscreveRegistros(registro(leiaute, g.NomeARQ), linhas, [&](ValoresLinha &v) {
-        if (TextoVazio(SoNumeros(documento.asString()))) {
-            const QString codif = linhas.fieldByName(QStringLiteral("CODIF")).asString();
-            g.GravaErro(26, codif, QStringLiteral("CPF/CNPJ INVALIDO (COD. ") + codif + QStringLiteral(")"),
-                        Categoria26Fornecedor);
+    return QStringLiteral("SELECT M.*, %1, %2, %3, (SELECT COUNT(*) FROM RATEIO_PAGAMENTO R "
+                          "INNER JOIN DESCON E ON E.CONTA = R.CONTA INNER JOIN CONPLA_KVO P ON P.BALCO = E.BALCO_KVO "
+                          "WHERE R.PKEMP = M.PKEMP AND R.DTLAN = M.DTPAG%4 "
+                          "AND COALESCE(P.CODIGO_KVO, '') NOT SIMILAR TO '%[0-9]%') AS SEM_CODIGO "
+                          "FROM (%5 UNION ALL %6) M")
+        .arg(contaDoPagamento(0, relacionadas), contaDoPagamento(1, relacionadas), contaDoPagamento(2, relacionadas),
+             relacionadas, pagamentos, descontos);
+}
+
+Escritor escritorPagEmp(Leiaute leiaute)
+{
+    const bool l2019 = leiaute == Leiaute::L2019;
+    Escritor e{registroPagEmp(leiaute)};
+    e.consulta = consultaPagEmp;
+    e.tabelas = {u"PLANO"_s};
+    Variavel contas[3], correntes[3];
+    for (int i = 0; i < 3; ++i) {
+        contas[i] = e.variavel(u"CONTA%1"_s.arg(i + 1));
+        correntes[i] = e.variavel(u"CCORRENTE%1"_s.arg(i + 1));
+    }
+    const Variavel numero = l2019 ? e.variavel(u"NUMEMP"_s) : Variavel{};
+    e.porLinha = [=](LinhaGeracao &l) {
+        // A payment to a creditor without tax number is sent, and reported.
+        if (TextoVazio(SoNumeros(l.texto(u"INSMF"_s)))) {
+            const QString codif = l.texto(u"CODIF"_s);
+            l.erro(26, codif, u"CPF/CNPJ INVALIDO (COD. "_s + codif + u")"_s, SolucaoFornecedor);
         }
+        GeracaoMensal &g = l.geracao();
+        g.CarregaTabelaXML(u"PLANO"_s);
+        const QString fonte = l.texto(u"FONCODIGO"_s);
         for (int i = 0; i < 3; ++i) {
-            QString conta, corrente;
-            if (!contas[i]->isNull()) {
-                const QStringList partes = contas[i]->asString().split(QChar(0x1F));
-                g.BuscaContaRelacionada(partes.value(0), partes.value(1), fonte.asString(), partes.value(2), QString());
-                conta = SoDigitos(partes.value(1));
-                corrente = g.CCorrenteKVO;
-            }
-            v.define(QStringLiteral("CONTA%1").arg(i + 1), conta);
-            v.define(QStringLiteral("CCORRENTE%1").arg(i + 1), corrente);
+            const QVariant conta = l.valor(u"CONTA_%1"_s.arg(i + 1));
+            if (conta.isNull())
+                continue;
+            const QStringList partes = conta.toString().split(QChar(0x1F));
+            const ContaRelacionada r =
+                g.BuscaContaRelacionada(partes.value(0), partes.value(1), fonte, partes.value(2), QString());
+            l.define(contas[i], SoDigitos(partes.value(1)));
+            l.define(correntes[i], r.contaCorrente);
         }
         // A fourth account or later fills nothing, but its missing court
         // code is still reported.
-        if (semCodigo.asInteger() > 0)
+        if (l.valor(u"SEM_CODIGO"_s).toInt() > 0)
             g.BuscaContaRelacionada(QString(), QString(), QString(), QString(), QString());
         if (l2019)
-            v.define(QStringLiteral("NUMEMP"), numeroEmpenho(g, linhas));
+            l.define(numero, numeroEmpenho(l));
         return true;
-    });
+    };
+    return e;
 }
 
-void geraRetencao(GeracaoMensal &g)
+Escritor escritorRetencao(Leiaute leiaute)
 {
-    g.NomeARQ = QStringLiteral("Retencao.txt");
-    if (!g.ControlaArquivo(QStringLiteral("0")))
-        return;
-    const Leiaute leiaute = g.leiaute();
     const bool l2019 = leiaute == Leiaute::L2019;
-    data::SqlQuery &linhas = g.AbreConsulta(
-        QStringLiteral(
-            "SELECT C.EMPRESA, G.BALCO AS CD_CONTACONTABIL, G.CODIGO_KVO AS NU_SEQUENCIALTC, "
-            "%1 AS CONTACORRENTE, P.RECUR AS DESCRCORRENTE, %2 AS CD_UNIDADEORCAMENTARIA, B.NEMPG, "
-            "A.DTLAN, B.DATAE, A.DTLAN AS DTPAG, C.PODER || C.ORGAO AS ORGAO, %3B.TPEM, "
-            "EXTRACT(YEAR FROM A.DTLAN) AS ANO, %4 AS ANOMES, EXTRACT(YEAR FROM B.DATAE) AS EXERCICIO, "
-            "SUM(A.VAREC) AS VAREC "
-            "FROM RECEIT A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP INNER JOIN DESFOR E ON E.CODIF = B.CODIF "
-            "INNER JOIN DESDIS C ON C.FICHA = B.FICHA INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO "
-            "INNER JOIN DESCON_DETALHE DD ON DD.CONTA = A.CONTA AND DD.CONTAD = A.CONTAD "
-            "LEFT JOIN DESCON P ON P.CONTA = DD.CONTA LEFT JOIN CONPLA_KVO G ON G.BALCO = P.BALCO_KVO "
-            "WHERE (C.EMPRESA = :EMPRESA OR C.EMPRESA IS NULL) AND A.DTLAN BETWEEN :INICIO AND :FIM "
-            "AND C.EXTRA = 'N' GROUP BY %5")
-            .arg(escritores::contaCorrente(QStringLiteral("P")), UnidadeOrcamentaria,
-                 l2019 ? QStringLiteral("C.ORGAO AS ORGAO2, C.UNIDADE, ") : QString(),
-                 anoMes(QStringLiteral("A.DTLAN")),
-                 l2019 ? QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17")
-                       : QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15")),
-        parametrosDoMes(g));
-    if (!linhas.eof())
-        g.CarregaTabelaXML(QStringLiteral("PLANO"));
-    data::Field &conta = linhas.fieldByName(QStringLiteral("CD_CONTACONTABIL"));
-    data::Field &codigo = linhas.fieldByName(QStringLiteral("NU_SEQUENCIALTC"));
-    data::Field &corrente = linhas.fieldByName(QStringLiteral("CONTACORRENTE"));
-    data::Field &descricao = linhas.fieldByName(QStringLiteral("DESCRCORRENTE"));
-    g.EscreveRegistros(registro(leiaute, g.NomeARQ), linhas, [&](ValoresLinha &v) {
-        g.BuscaContaRelacionada(conta.asString(), codigo.asString(), QString(), corrente.asString(),
-                                descricao.asString());
-        v.define(QStringLiteral("VarContaContabil"), g.VarContaContabil);
-        v.define(QStringLiteral("CCorrenteKVO"), g.CCorrenteKVO);
+    Escritor e{registroRetencao(leiaute)};
+    e.sql = QStringLiteral(
+                "SELECT C.EMPRESA, G.BALCO AS CD_CONTACONTABIL, G.CODIGO_KVO AS NU_SEQUENCIALTC, "
+                "%1 AS CONTACORRENTE, P.RECUR AS DESCRCORRENTE, %2 AS CD_UNIDADEORCAMENTARIA, B.NEMPG, A.DTLAN, "
+                "B.DATAE, A.DTLAN AS DTPAG, C.PODER || C.ORGAO AS ORGAO, %3B.TPEM, EXTRACT(YEAR FROM A.DTLAN) AS ANO, "
+                "%4 AS ANOMES, EXTRACT(YEAR FROM B.DATAE) AS EXERCICIO, SUM(A.VAREC) AS VAREC "
+                "FROM RECEIT A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP INNER JOIN DESFOR E ON E.CODIF = B.CODIF "
+                "INNER JOIN DESDIS C ON C.FICHA = B.FICHA INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO "
+                "INNER JOIN DESCON_DETALHE DD ON DD.CONTA = A.CONTA AND DD.CONTAD = A.CONTAD "
+                "LEFT JOIN DESCON P ON P.CONTA = DD.CONTA LEFT JOIN CONPLA_KVO G ON G.BALCO = P.BALCO_KVO "
+                "WHERE (C.EMPRESA = :EMPRESA OR C.EMPRESA IS NULL) AND A.DTLAN BETWEEN :INICIO AND :FIM "
+                "AND C.EXTRA = 'N' GROUP BY %5")
+                .arg(escritores::contaCorrente(u"P"_s), UnidadeOrcamentaria,
+                     l2019 ? u"C.ORGAO AS ORGAO2, C.UNIDADE, "_s : QString(), anoMes(u"A.DTLAN"_s),
+                     l2019 ? u"1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17"_s
+                           : u"1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15"_s);
+    e.tabelas = {u"PLANO"_s};
+    const Variavel contaContabil = e.variavel(u"VarContaContabil"_s);
+    const Variavel contaCorrente = e.variavel(u"CCorrenteKVO"_s);
+    const Variavel numero = l2019 ? e.variavel(u"NUMEMP"_s) : Variavel{};
+    e.porLinha = [=](LinhaGeracao &l) {
+        GeracaoMensal &g = l.geracao();
+        g.CarregaTabelaXML(u"PLANO"_s);
+        const ContaRelacionada r =
+            g.BuscaContaRelacionada(l.texto(u"CD_CONTACONTABIL"_s), l.texto(u"NU_SEQUENCIALTC"_s), QString(),
+                                    l.texto(u"CONTACORRENTE"_s), l.texto(u"DESCRCORRENTE"_s));
+        l.define(contaContabil, r.contaContabil);
+        l.define(contaCorrente, r.contaCorrente);
         if (l2019)
-            v.define(QStringLiteral("NUMEMP"), numeroEmpenho(g, linhas));
+            l.define(numero, numeroEmpenho(l));
         return true;
-    });
+    };
+    return e;
 }
 
 } // namespace
 
-std::vector<LeiauteRegistro> registrosDespesas()
+void registraDespesas(RegistroEscritores &registro)
 {
-    std::vector<LeiauteRegistro> r;
     for (Leiaute l : {Leiaute::L2019, Leiaute::L2013})
-        for (auto declara : {registroEmpenho, registroEstorEmp, registroLiqEmp, registroPagEmp, registroRetencao})
-            r.push_back(declara(l));
-    return r;
-}
-
-void registraEscritoresDespesas(GeracaoMensal &g)
-{
-    const std::pair<const char16_t *, void (*)(GeracaoMensal &)> escritores[] = {
-        {u"Empenho.txt", geraEmpenho}, {u"EstorEmp.txt", geraEstorEmp}, {u"LiqEmp.txt", geraLiqEmp},
-        {u"PagEmp.txt", geraPagEmp},   {u"Retencao.txt", geraRetencao},
-    };
-    for (const auto &[arquivo, escritor] : escritores)
-        g.defineEscritor(QString::fromUtf16(arquivo), [&g, escritor] { escritor(g); });
+        for (auto escritor : {escritorEmpenho, escritorEstorEmp, escritorLiqEmp, escritorPagEmp, escritorRetencao})
+            registro.adiciona(escritor(l));
 }
 
 } // namespace kvo::filegen

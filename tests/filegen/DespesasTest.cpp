@@ -7,7 +7,6 @@
 #include "filegen/Catalogo.h"
 #include "filegen/ConfiguracaoGerador.h"
 #include "filegen/LeiauteRegistro.h"
-#include "filegen/TdmGeral_2019.h"
 #include "tests/filegen/EscritoresTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -133,8 +132,8 @@ TEST(EscritoresDespesas, CommitmentSwitches)
     EXPECT_EQ(e.erros(u"Empenho.txt"_s), QStringList{erroDocumento(u"141"_s)});
 
     e.prepara(u"04 - Abril"_s, u"3"_s);
-    e.g->_FiltrosTela._CampoLicit = u"PROCESSO"_s;
-    e.g->_FiltrosTela._CampoContrato = u"N"_s;
+    e.g->_FiltrosTela._CampoLicit = CampoLicitacao::Processo;
+    e.g->_FiltrosTela._CampoContrato = CampoContrato::Numero;
     e.g->GERAR_ARQUIVOS();
     EXPECT_EQ(test::campo(linha(0), 19, 36).trimmed(), u"PA 0021/2026"_s);
     EXPECT_EQ(test::campo(linha(0), 370, 16), u"CT 002/2026-FMS "_s);
@@ -230,7 +229,6 @@ TEST(EscritoresDespesas, SpecialClientCommitmentNumbers)
 {
     test::ExecucaoEscritores e(Leiaute::L2019, u"UPDATE DESDIS SET ORGAO = '0A' WHERE FICHA = 17;"_s);
     IniFile::write(ConfiguracaoGerador::arquivo(), u"ZOLQA", u"CLIENTE_ESPECIAL", u"12.345.678/0001-95"_s);
-    e.g = std::make_unique<TdmGeral_2019>();
     EXPECT_EQ(e.gera(u"04 - Abril"_s, u"3"_s), ResultadoGeracao::ComErros);
     const QStringList empenhos = e.linhas(u"Empenho.txt"_s);
     ASSERT_EQ(empenhos.size(), 3);
