@@ -5,7 +5,8 @@
 //
 // It builds an installation in a temporary folder (or DIR): a copy of the
 // template database filled by gera_base.sql (5,000 accounts, 30,000
-// commitments, 60,000 liquidations and payments, 300,000 journal lines), the
+// commitments with their annulments, 60,000 liquidations and payments
+// apportioned among bank accounts, withholdings, 300,000 journal lines), the
 // court code tables in the MORVIX folder, then:
 //   1. runs the month's generation of every court file that has a writer
 //      (every writer registered in the generator joins by itself), and
@@ -117,6 +118,11 @@ void tabelasCodigo(const QString &morvix)
                   c.appendRecord({u"2026"_s,
                                   u"9.%1.%2.1.1.%3.00"_s.arg(i % 9).arg(i % 7).arg(i % 99, 2, 10, QLatin1Char('0')),
                                   u"CONTA %1"_s.arg(i), i + 1, 1, QVariant(), QVariant(), QVariant(), u"1"_s, false});
+              // The demo's bank accounts, so that payments and withholdings
+              // carry their current accounts.
+              for (const QString &banco : {u"1.1.1.1.1.06.01"_s, u"1.1.1.1.1.06.02"_s})
+                  c.appendRecord({u"2026"_s, banco, u"BANCOS CONTA MOVIMENTO"_s, 6001, 1, u"01"_s, u"02"_s,
+                                  u"CONTA BANCÁRIA"_s, u"1"_s, false});
           });
 }
 
@@ -294,6 +300,27 @@ int main(int argc, char **argv)
     }
     std::printf("  geração: %.1f ms   busca simples: %.1f ms   razão: %.2f\n", melhorGeracao / 1e6, melhorBusca / 1e6,
                 melhorBusca > 0 ? double(melhorGeracao) / double(melhorBusca) : 0.0);
+    // Each file alone, to show where the run's time goes.
+    const QList<ItemMarcado> marcados = f._CheckTXT;
+    for (auto it = porArquivo.cbegin(); it != porArquivo.cend(); ++it) {
+        for (ItemMarcado &i : f._CheckTXT)
+            i.marcado = i.texto == Maiusculas(it.key());
+        qint64 melhorT = -1, melhorB = -1;
+        for (int r = 0; r < repeticoes; ++r) {
+            relogio.restart();
+            gerador.GERAR_ARQUIVOS();
+            melhorT = melhorT < 0 ? relogio.nsecsElapsed() : std::min(melhorT, relogio.nsecsElapsed());
+            relogio.restart();
+            for (const auto &c : consultas)
+                if (c.arquivo == it.key())
+                    buscaSimples(c, &soma);
+            melhorB = melhorB < 0 ? relogio.nsecsElapsed() : std::min(melhorB, relogio.nsecsElapsed());
+        }
+        std::printf("    %-16s geração: %8.1f ms   busca simples: %8.1f ms   razão: %.2f\n",
+                    it.key().toLocal8Bit().constData(), melhorT / 1e6, melhorB / 1e6,
+                    melhorB > 0 ? double(melhorT) / double(melhorB) : 0.0);
+    }
+    f._CheckTXT = marcados;
 
     // 2. The record mechanism on the year's journal.
     const LeiauteRegistro reg = registroDiario();
