@@ -471,6 +471,40 @@ QString LimpaTextoArquivo(QStringView texto)
     return r;
 }
 
+void EscreveTextoLimpo(QStringView texto, QChar *saida, int largura)
+{
+    // The cleaning of LimpaTextoArquivo; a line feed belongs to the cleaned
+    // text (it parts runs of blanks, and trailing ones are trimmed) but is
+    // not written.
+    int escritos = 0;
+    int significativos = 0; // written up to the last character above 32
+    bool vazio = true;
+    int brancos = 0;
+    for (const QChar qc : texto) {
+        const char16_t c = qc.unicode() < 256 ? tabelaLimpeza[qc.unicode()] : qc.unicode();
+        if (c == apagar)
+            continue;
+        if (c == u' ') {
+            if (brancos++ % 2 != 0)
+                continue;
+        } else {
+            brancos = 0;
+        }
+        if (vazio && c <= 32)
+            continue;
+        vazio = false;
+        if (c == u'\n')
+            continue;
+        if (escritos < largura)
+            saida[escritos] = QChar(c);
+        ++escritos;
+        if (c > 32)
+            significativos = escritos;
+    }
+    const int k = std::min(largura, significativos);
+    std::fill_n(saida + k, largura - k, QChar(u' '));
+}
+
 QStringView AparaControles(QStringView texto)
 {
     qsizetype i = 0;

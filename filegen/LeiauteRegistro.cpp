@@ -294,8 +294,9 @@ bool escreveNumeros(QChar *saida, int largura, const QVariant &v)
     return false;
 }
 
-// texto: the text as it is, line breaks dropped.
-bool escreveTexto(QChar *saida, int largura, const QVariant &v)
+// The characters of a text that `guarda` keeps, left-aligned and cut to the
+// width; blanks for no value.
+template <typename Guarda> bool escreveFiltrado(QChar *saida, int largura, const QVariant &v, Guarda guarda)
 {
     if (ehNulo(v)) {
         escreveBrancos(saida, largura);
@@ -306,14 +307,26 @@ bool escreveTexto(QChar *saida, int largura, const QVariant &v)
     const QString &s = *static_cast<const QString *>(v.constData());
     int k = 0;
     for (qsizetype i = 0; i < s.size() && k < largura; ++i)
-        if (s[i] != u'\r' && s[i] != u'\n')
+        if (guarda(s[i].unicode()))
             saida[k++] = s[i];
     std::fill_n(saida + k, largura - k, QChar(u' '));
     return true;
 }
 
+// texto: the text as it is, line breaks dropped.
+bool escreveTexto(QChar *saida, int largura, const QVariant &v)
+{
+    return escreveFiltrado(saida, largura, v, [](char16_t c) { return c != u'\r' && c != u'\n'; });
+}
+
 // soNumeros: the digits left-aligned.
 bool escreveSoNumeros(QChar *saida, int largura, const QVariant &v)
+{
+    return escreveFiltrado(saida, largura, v, digito);
+}
+
+// limpo: the court's cleaning of free text.
+bool escreveLimpo(QChar *saida, int largura, const QVariant &v)
 {
     if (ehNulo(v)) {
         escreveBrancos(saida, largura);
@@ -321,12 +334,7 @@ bool escreveSoNumeros(QChar *saida, int largura, const QVariant &v)
     }
     if (v.typeId() != QMetaType::QString)
         return false;
-    const QString &s = *static_cast<const QString *>(v.constData());
-    int k = 0;
-    for (qsizetype i = 0; i < s.size() && k < largura; ++i)
-        if (digito(s[i].unicode()))
-            saida[k++] = s[i];
-    std::fill_n(saida + k, largura - k, QChar(u' '));
+    EscreveTextoLimpo(*static_cast<const QString *>(v.constData()), saida, largura);
     return true;
 }
 
@@ -440,6 +448,8 @@ FormadorLinha::FormadorLinha(const LeiauteRegistro &leiaute)
             p.modo = Modo::Valor;
         else if (c.formato == fmt::data)
             p.modo = Modo::Data;
+        else if (c.formato == fmt::limpo)
+            p.modo = Modo::Limpo;
     }
     m_linha.resize(leiaute.largura);
 }
@@ -501,6 +511,9 @@ const QString &FormadorLinha::forma(const ValoresLinha &valores)
             break;
         case Modo::Data:
             escrito = escreveData(saida, c.largura, v);
+            break;
+        case Modo::Limpo:
+            escrito = escreveLimpo(saida, c.largura, v);
             break;
         }
         if (!escrito)

@@ -222,7 +222,7 @@ private:
     // How a field is written: a text fixed for the whole file, a value of
     // the run formatted once per file, or a value of the row through its
     // formatter (the common formatters write straight into the line).
-    enum class Modo : unsigned char { Constante, Execucao, Geral, Numeros, Texto, SoNumeros, Valor, Data };
+    enum class Modo : unsigned char { Constante, Execucao, Geral, Numeros, Texto, SoNumeros, Valor, Data, Limpo };
     struct Plano
     {
         Modo modo = Modo::Geral;

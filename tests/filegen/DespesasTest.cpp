@@ -82,21 +82,11 @@ TEST_P(DespesasTest, MonthMatchesTheReferences)
 
     for (const QString &arquivo : ArquivosDespesa) {
         SCOPED_TRACE(arquivo.toStdString());
-        const QStringList linhas = e.linhas(arquivo);
-        ASSERT_FALSE(linhas.isEmpty());
-        test::comparaComReferencia(
-            QString::fromLatin1(arquivo == u"Empenho.txt" ? caso.referencia : caso.referencia2019), arquivo, linhas);
-        for (const QString &l : linhas)
-            ASSERT_EQ(l.size(), registro(caso.leiaute, arquivo).largura);
-
+        const QStringList linhas = test::confereArquivo(
+            e, QString::fromLatin1(arquivo == u"Empenho.txt" ? caso.referencia : caso.referencia2019), arquivo);
+        EXPECT_FALSE(linhas.isEmpty());
         const LinhaArquivo *lista = e.linhaLista(arquivo);
         ASSERT_NE(lista, nullptr);
-        EXPECT_EQ(lista->registros, QString::number(linhas.size()));
-        int consultas = 0;
-        for (const GeracaoMensal::ConsultaExecutada &c : e.g->consultasExecutadas())
-            consultas += c.arquivo == arquivo;
-        EXPECT_EQ(consultas, 1);
-
         const QStringList esperados = errosEsperados(mes, arquivo);
         EXPECT_EQ(e.erros(arquivo), esperados);
         EXPECT_EQ(lista->estado, esperados.isEmpty() ? GeradoComSucesso : DadosIncorretos);

@@ -82,18 +82,9 @@ TEST_P(EscritoresTest, DemoJanuaryMatchesTheReferences)
         const bool proprio2013 = arquivo == u"ContaCont.txt" || arquivo == u"Fonte.txt" || arquivo == u"Dotacao.txt";
         const QString referencia =
             caso.leiaute == Leiaute::L2013 && proprio2013 ? u"janeiro-2013"_s : u"janeiro-2019"_s;
-        const QStringList linhas = e.linhas(arquivo);
-        test::comparaComReferencia(referencia, arquivo, linhas);
-        for (const QString &l : linhas)
-            ASSERT_EQ(l.size(), registro(caso.leiaute, arquivo).largura);
-
+        test::confereArquivo(e, referencia, arquivo);
         const LinhaArquivo *lista = e.linhaLista(arquivo);
         ASSERT_NE(lista, nullptr);
-        EXPECT_EQ(lista->registros, QString::number(linhas.size()));
-        int consultas = 0;
-        for (const GeracaoMensal::ConsultaExecutada &c : e.g->consultasExecutadas())
-            consultas += c.arquivo == arquivo;
-        EXPECT_EQ(consultas, 1);
 
         QStringList esperados = errosEsperados(arquivo);
         if (caso.leiaute == Leiaute::L2013 && arquivo == u"ContaCont.txt") {

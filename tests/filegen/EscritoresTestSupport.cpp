@@ -2,6 +2,7 @@
 
 #include "core/data/ClientDataSet.h"
 #include "filegen/Catalogo.h"
+#include "filegen/LeiauteRegistro.h"
 #include "registers/TabelasKvo.h"
 #include "tests/filegen/FilegenTestSupport.h"
 
@@ -160,6 +161,25 @@ void comparaComReferencia(const QString &caso, const QString &arquivo, const QSt
                       << p + 1 << "\n  expected: [" << e.toStdString() << "]\n  written:  [" << l.toStdString() << "]";
         return;
     }
+}
+
+QStringList confereArquivo(const ExecucaoEscritores &e, const QString &caso, const QString &arquivo)
+{
+    const QStringList linhas = e.linhas(arquivo);
+    comparaComReferencia(caso, arquivo, linhas);
+    const int largura = filegen::registro(e.g->leiaute(), arquivo).largura;
+    for (const QString &l : linhas)
+        EXPECT_EQ(l.size(), largura);
+    const filegen::LinhaArquivo *lista = e.linhaLista(arquivo);
+    EXPECT_NE(lista, nullptr);
+    if (lista) {
+        EXPECT_EQ(lista->registros, QString::number(linhas.size()));
+    }
+    int consultas = 0;
+    for (const filegen::GeracaoMensal::ConsultaExecutada &c : e.g->consultasExecutadas())
+        consultas += c.arquivo == arquivo;
+    EXPECT_EQ(consultas, 1);
+    return linhas;
 }
 
 QString campo(const QString &linha, int posicao, int largura)

@@ -62,6 +62,11 @@ private:
 /// A missing reference fails.
 void comparaComReferencia(const QString &caso, const QString &arquivo, const QStringList &linhas);
 
+/// Checks a file of the last run against its reference (see
+/// comparaComReferencia), each line's width, the list of files' count of
+/// lines, and that one statement wrote it. Returns its lines.
+QStringList confereArquivo(const ExecucaoEscritores &e, const QString &caso, const QString &arquivo);
+
 /// The characters of a line from position `posicao` (counted from 1), as the
 /// court's layout tables count them.
 QString campo(const QString &linha, int posicao, int largura);
