@@ -32,11 +32,11 @@ QString erroDocumento(const QString &codif)
 struct CasoMes
 {
     Leiaute leiaute;
+    int exercicio;
     const char *nome;
     const char *mes;
     const char *entidade;
-    const char *referencia; // the folder of this layout's references
-    const char *referencia2019;
+    const char *referencias;
 };
 
 class DespesasTest : public ::testing::TestWithParam<CasoMes>
@@ -71,19 +71,19 @@ QStringList errosEsperados(const QString &mes, const QString &arquivo)
 // nobody registered, liquidations on one day and another, a payment
 // apportioned among two banks in four lines, another day's payment, a line
 // paid with a discount cheque, an instalment settled by its discount, and
-// a withholding of 12.34). The 2013 layout differs in Empenho.txt only.
+// a withholding of 12.34). The 2013 layout runs on the same body's 2018
+// exercise; its lines differ in Empenho.txt only, and in the years.
 TEST_P(DespesasTest, MonthMatchesTheReferences)
 {
     const CasoMes caso = GetParam();
-    test::ExecucaoEscritores e(caso.leiaute);
+    test::ExecucaoEscritores e(caso.leiaute, QString(), caso.exercicio);
     const QString mes = QString::fromUtf8(caso.mes);
     e.gera(mes, QString::fromLatin1(caso.entidade));
     EXPECT_TRUE(e.caixas.boxes().isEmpty()) << e.caixas.texts().join(u'|').toStdString();
 
     for (const QString &arquivo : ArquivosDespesa) {
         SCOPED_TRACE(arquivo.toStdString());
-        const QStringList linhas = test::confereArquivo(
-            e, QString::fromLatin1(arquivo == u"Empenho.txt" ? caso.referencia : caso.referencia2019), arquivo);
+        const QStringList linhas = test::confereArquivo(e, QString::fromLatin1(caso.referencias), arquivo);
         EXPECT_FALSE(linhas.isEmpty());
         const LinhaArquivo *lista = e.linhaLista(arquivo);
         ASSERT_NE(lista, nullptr);
@@ -93,13 +93,12 @@ TEST_P(DespesasTest, MonthMatchesTheReferences)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Meses, DespesasTest,
-    ::testing::Values(CasoMes{Leiaute::L2019, "Marco2019", "03 - Março", "1", "marco-2019", "marco-2019"},
-                      CasoMes{Leiaute::L2013, "Marco2013", "03 - Março", "1", "marco-2013", "marco-2019"},
-                      CasoMes{Leiaute::L2019, "Abril2019", "04 - Abril", "3", "abril-2019", "abril-2019"},
-                      CasoMes{Leiaute::L2013, "Abril2013", "04 - Abril", "3", "abril-2013", "abril-2019"}),
-    [](const ::testing::TestParamInfo<CasoMes> &i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Meses, DespesasTest,
+                         ::testing::Values(CasoMes{Leiaute::L2019, 2026, "Marco2019", "03 - Março", "1", "marco-2019"},
+                                           CasoMes{Leiaute::L2013, 2018, "Marco2013", "03 - Março", "1", "marco-2018"},
+                                           CasoMes{Leiaute::L2019, 2026, "Abril2019", "04 - Abril", "3", "abril-2019"},
+                                           CasoMes{Leiaute::L2013, 2018, "Abril2013", "04 - Abril", "3", "abril-2018"}),
+                         [](const ::testing::TestParamInfo<CasoMes> &i) { return std::string(i.param.nome); });
 
 // The commitment switches: without contract numbers the reasons go in their
 // place and no contract is checked; without tender numbers the field is
