@@ -254,37 +254,43 @@ int main(int argc, char **argv)
     dm->Conexao->execute(u"UPDATE TABEMPRESA SET TRAVADIARIO = NULL"_s);
 
     // 1. The month's generation against the plain fetch of its statements.
-    qint64 melhorGeracao = -1, melhorBusca = -1;
+    qint64 melhorGeracao = -1, melhorBusca = -1, cpuGeracao = -1, cpuBusca = -1;
     QList<GeracaoMensal::ConsultaExecutada> consultas;
     QVariant soma;
+    auto menor = [](qint64 atual, qint64 novo) { return atual < 0 ? novo : std::min(atual, novo); };
     for (int r = 0; r <= repeticoes; ++r) {
         // The order alternates so that neither side always meets a warm cache.
-        qint64 t = 0, b = 0;
-        for (int lado = 0; lado < 2; ++lado) {
-            if ((lado == 0) == (r % 2 == 0)) {
-                relogio.restart();
-                const ResultadoGeracao res = gerador.GERAR_ARQUIVOS();
-                t = relogio.nsecsElapsed();
-                if (res == ResultadoGeracao::Falhou || res == ResultadoGeracao::MesAberto)
-                    falha(u"the generation did not run: "_s + gerador.textoFalha());
-                consultas = gerador.consultasExecutadas();
-            } else if (!consultas.isEmpty()) {
-                relogio.restart();
-                for (const auto &c : consultas)
-                    buscaSimples(c, &soma);
-                b = relogio.nsecsElapsed();
-            }
-        }
-        if (b == 0) {
+        qint64 t = 0, b = 0, ct = 0, cb = 0;
+        auto busca = [&] {
+            const qint64 c0 = tempoCpuNs();
             relogio.restart();
             for (const auto &c : consultas)
                 buscaSimples(c, &soma);
             b = relogio.nsecsElapsed();
+            cb = tempoCpuNs() - c0;
+        };
+        for (int lado = 0; lado < 2; ++lado) {
+            if ((lado == 0) == (r % 2 == 0)) {
+                const qint64 c0 = tempoCpuNs();
+                relogio.restart();
+                const ResultadoGeracao res = gerador.GERAR_ARQUIVOS();
+                t = relogio.nsecsElapsed();
+                ct = tempoCpuNs() - c0;
+                if (res == ResultadoGeracao::Falhou || res == ResultadoGeracao::MesAberto)
+                    falha(u"the generation did not run: "_s + gerador.textoFalha());
+                consultas = gerador.consultasExecutadas();
+            } else if (!consultas.isEmpty()) {
+                busca();
+            }
         }
+        if (b == 0)
+            busca();
         if (r == 0)
             continue; // warming up
-        melhorGeracao = melhorGeracao < 0 ? t : std::min(melhorGeracao, t);
-        melhorBusca = melhorBusca < 0 ? b : std::min(melhorBusca, b);
+        melhorGeracao = menor(melhorGeracao, t);
+        melhorBusca = menor(melhorBusca, b);
+        cpuGeracao = menor(cpuGeracao, ct);
+        cpuBusca = menor(cpuBusca, cb);
     }
     QMap<QString, int> porArquivo;
     for (const auto &c : consultas)
@@ -300,6 +306,8 @@ int main(int argc, char **argv)
     }
     std::printf("  geração: %.1f ms   busca simples: %.1f ms   razão: %.2f\n", melhorGeracao / 1e6, melhorBusca / 1e6,
                 melhorBusca > 0 ? double(melhorGeracao) / double(melhorBusca) : 0.0);
+    std::printf("  tempo de processador: geração %.1f ms, busca simples %.1f ms, razão %.2f\n", cpuGeracao / 1e6,
+                cpuBusca / 1e6, cpuBusca > 0 ? double(cpuGeracao) / double(cpuBusca) : 0.0);
     // Each file alone, to show where the run's time goes.
     const QList<ItemMarcado> marcados = f._CheckTXT;
     for (auto it = porArquivo.cbegin(); it != porArquivo.cend(); ++it) {
