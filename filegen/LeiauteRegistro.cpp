@@ -59,6 +59,15 @@ QString semQuebrasLimpo(const QVariant &valor, int)
     return LimpaTextoArquivo(RemoveQuebrasLinha(textoDoValor(valor)));
 }
 
+QString quebrasEmBrancoLimpo(const QVariant &valor, int)
+{
+    QString t = textoDoValor(valor);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    t.replace(u'\r', u' ');
+    t.replace(u'\n', u' ');
+    return LimpaTextoArquivo(t);
+}
+
 QString soNumeros(const QVariant &valor, int)
 {
     return SoNumeros(textoDoValor(valor));

@@ -52,13 +52,13 @@ QStringList errosEsperados(const QString &mes, const QString &arquivo)
         return {};
     }
     if (arquivo == u"Empenho.txt")
-        return {erroDocumento(u"141"_s),
+        return {erroDocumento(u"1401"_s),
                 u"26|COD. 9999/2026 - EMP. 22|NUMERO DO CONTRATO NAO ENCONTRADO (COD. 9999/2026 - EMP. 22)|"
                 u"INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - \"CONTRATOS\" "_s,
                 u"26|COD. 99 - EMP. 22|NUMERO DA LICITACAO NAO ENCONTRADO (COD. 99 - EMP. 22)|"
                 u"INFORME NO MODULO COMPRAS MENU \"LICITACOES\""_s};
     if (arquivo == u"PagEmp.txt")
-        return {erroDocumento(u"141"_s)};
+        return {erroDocumento(u"1401"_s)};
     return {};
 }
 
@@ -118,7 +118,7 @@ TEST(EscritoresDespesas, CommitmentSwitches)
     EXPECT_EQ(test::campo(linha(0), 541, 2), u"01"_s);
     EXPECT_EQ(test::campo(linha(0), 543, 255).trimmed(), u"NÃO SE APLICA"_s);
     EXPECT_EQ(test::campo(linha(2), 541, 2), u"04"_s);
-    EXPECT_EQ(e.erros(u"Empenho.txt"_s), QStringList{erroDocumento(u"141"_s)});
+    EXPECT_EQ(e.erros(u"Empenho.txt"_s), QStringList{erroDocumento(u"1401"_s)});
 
     e.prepara(u"04 - Abril"_s, u"3"_s);
     e.g->_FiltrosTela._CampoLicit = CampoLicitacao::Processo;
@@ -139,14 +139,14 @@ TEST(EscritoresDespesas, CommitmentSwitches)
 // the check digits, saying why; payments and retentions keep them.
 TEST(EscritoresDespesas, OnlyValidTaxNumbersLeavesTheirRowsOut)
 {
-    test::ExecucaoEscritores e(Leiaute::L2019, u"UPDATE DESFOR SET INSMF = '23.456.789/0001-96' WHERE CODIF = 140;"_s);
+    test::ExecucaoEscritores e(Leiaute::L2019, u"UPDATE DESFOR SET INSMF = '23.456.789/0001-96' WHERE CODIF = 1400;"_s);
     e.prepara(u"04 - Abril"_s, u"3"_s);
     e.g->_FiltrosTela._ChCNPJ = true;
     e.g->GERAR_ARQUIVOS();
     for (const QString &arquivo : {u"Empenho.txt"_s, u"EstorEmp.txt"_s, u"LiqEmp.txt"_s}) {
         SCOPED_TRACE(arquivo.toStdString());
         EXPECT_EQ(e.linhas(arquivo), QStringList());
-        EXPECT_EQ(e.erros(arquivo), (QStringList{erroDocumento(u"140"_s), erroDocumento(u"141"_s)}));
+        EXPECT_EQ(e.erros(arquivo), (QStringList{erroDocumento(u"1400"_s), erroDocumento(u"1401"_s)}));
     }
     EXPECT_EQ(e.linhas(u"PagEmp.txt"_s).size(), 3);
     EXPECT_EQ(e.linhas(u"Retencao.txt"_s).size(), 2);
@@ -162,8 +162,8 @@ TEST(EscritoresDespesas, PaymentAccountsAndCurrentAccounts)
         Leiaute::L2013, u"UPDATE DESCON SET AGENCIA = NULL WHERE CONTA = '67890';"
                         u"UPDATE CONPLA_KVO SET CODIGO_KVO = NULL WHERE BALCO = '11111010100';"
                         u"INSERT INTO RATEIO_PAGAMENTO (REG, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, VALOR, DESCO, DTLAN) "
-                        u"VALUES (146, 140, 20, 2, '100', 'OB 000305', 100.00, 0, '2026-04-10');"
-                        u"UPDATE RECEIT SET CONTA = '100' WHERE REG = 141;"_s);
+                        u"VALUES (1406, 1400, 20, 2, '100', 'OB 000305', 100.00, 0, '2026-04-10');"
+                        u"UPDATE RECEIT SET CONTA = '100' WHERE REG = 1401;"_s);
     for (const bool relacionadas : {false, true}) {
         SCOPED_TRACE(relacionadas);
         e.prepara(u"04 - Abril"_s, u"3"_s);
@@ -178,9 +178,9 @@ TEST(EscritoresDespesas, PaymentAccountsAndCurrentAccounts)
                                                            u"104056778901"_s.leftJustified(30) +
                                                            u"00167890"_s.leftJustified(30));
         if (relacionadas)
-            EXPECT_EQ(e.erros(u"PagEmp.txt"_s), QStringList{erroDocumento(u"141"_s)});
+            EXPECT_EQ(e.erros(u"PagEmp.txt"_s), QStringList{erroDocumento(u"1401"_s)});
         else
-            EXPECT_EQ(e.erros(u"PagEmp.txt"_s), (QStringList{ErroVazio, erroDocumento(u"141"_s)}));
+            EXPECT_EQ(e.erros(u"PagEmp.txt"_s), (QStringList{ErroVazio, erroDocumento(u"1401"_s)}));
     }
     const QStringList retencoes = e.linhas(u"Retencao.txt"_s);
     ASSERT_EQ(retencoes.size(), 2);
@@ -197,13 +197,13 @@ TEST(EscritoresDespesas, NegativeCommitmentsInPayments)
     test::ExecucaoEscritores e(
         Leiaute::L2019,
         u"INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, PRODU, TPEM) VALUES "
-        u"(150, 30, 16, 140, '2026-04-03', -80.00, 'DEVOLUÇÃO', 'DA');"
+        u"(1410, 30, 16, 1400, '2026-04-03', -80.00, 'DEVOLUÇÃO', 'DA');"
         u"INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, PRODU, TPEM) VALUES "
-        u"(151, 31, 16, 140, '2026-04-03', -90.00, 'ANULAÇÃO', 'OR');"
+        u"(1411, 31, 16, 1400, '2026-04-03', -90.00, 'ANULAÇÃO', 'OR');"
         u"INSERT INTO RATEIO_PAGAMENTO (REG, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, VALOR, DESCO, DTLAN) VALUES "
-        u"(150, 150, 30, 1, '67890', 'OB 000400', -80.00, 0, '2026-04-22');"
+        u"(1410, 1410, 30, 1, '67890', 'OB 000400', -80.00, 0, '2026-04-22');"
         u"INSERT INTO RATEIO_PAGAMENTO (REG, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, VALOR, DESCO, DTLAN) VALUES "
-        u"(151, 151, 31, 1, '67890', 'OB 000401', -90.00, 0, '2026-04-22');"_s);
+        u"(1411, 1411, 31, 1, '67890', 'OB 000401', -90.00, 0, '2026-04-22');"_s);
     e.gera(u"04 - Abril"_s, u"3"_s);
     const QStringList pagamentos = e.linhas(u"PagEmp.txt"_s);
     ASSERT_EQ(pagamentos.size(), 4);
