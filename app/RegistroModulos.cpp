@@ -13,6 +13,7 @@
 #include "registers/ui/TFLReceita.h"
 #include "registers/ui/TFM9.h"
 #include "registers/ui/TFPlanoContas.h"
+#include "registers/ui/TFrmConcilia_Novo.h"
 #include "registers/ui/TfrmDateDesdis.h"
 #include "registers/ui/TfrmImportaXLS.h"
 
@@ -77,6 +78,8 @@ void registraModulosDoPrograma()
                         return new filegen::TfrmGeraArquivoTXT(filegen::dmGeral);
                     }});
     registraOcupacao(QStringLiteral("BtnGerar"), [] { return filegen::geracaoEmAndamento(); });
+    registraModulo(QStringLiteral("btnConciliacao"),
+                   {Abertura::Mdi, [](QWidget *) -> QWidget * { return new TFrmConcilia_Novo; }});
     registraModulo(QStringLiteral("BtnImportar"),
                    {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TfrmImportaXLS(p); }});
 }

@@ -12,11 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace kvo::filegen {
 
-QString escritores::contaCorrente(const QString &alias)
-{
-    return QStringLiteral("COALESCE(%1.BANCO, '') || COALESCE(%1.AGENCIA, '') || COALESCE(%1.CONTA, '')").arg(alias);
-}
-
 namespace {
 
 const QString SolucaoFornecedor =
@@ -437,7 +432,7 @@ QString contaDoPagamento(int salto, const QString &relacionadas)
                           "ASCII_CHAR(31) || %2 FROM RATEIO_PAGAMENTO R INNER JOIN DESCON E ON E.CONTA = R.CONTA "
                           "INNER JOIN CONPLA_KVO P ON P.BALCO = E.BALCO_KVO "
                           "WHERE R.PKEMP = M.PKEMP AND R.DTLAN = M.DTPAG%3 ORDER BY R.REG) AS CONTA_%4")
-        .arg(QString::number(salto), escritores::contaCorrente(u"E"_s), relacionadas, QString::number(salto + 1));
+        .arg(QString::number(salto), ContaCorrenteBancaria(u"E"_s), relacionadas, QString::number(salto + 1));
 }
 
 QString consultaPagEmp(const ContextoGeracao &c)
@@ -552,7 +547,7 @@ Escritor escritorRetencao(Leiaute leiaute)
                 "LEFT JOIN DESCON P ON P.CONTA = DD.CONTA LEFT JOIN CONPLA_KVO G ON G.BALCO = P.BALCO_KVO "
                 "WHERE (C.EMPRESA = :EMPRESA OR C.EMPRESA IS NULL) AND A.DTLAN BETWEEN :INICIO AND :FIM "
                 "AND C.EXTRA = 'N' GROUP BY %5")
-                .arg(escritores::contaCorrente(u"P"_s), UnidadeOrcamentaria,
+                .arg(ContaCorrenteBancaria(u"P"_s), UnidadeOrcamentaria,
                      l2019 ? u"C.ORGAO AS ORGAO2, C.UNIDADE, "_s : QString(), anoMes(u"A.DTLAN"_s),
                      l2019 ? u"1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17"_s
                            : u"1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15"_s);

@@ -8,6 +8,7 @@ const RegistroEscritores &escritoresDoPrograma()
     static const RegistroEscritores todos = [] {
         RegistroEscritores r;
         registraCadastros(r);
+        registraContas(r);
         registraOrcamento(r);
         registraReceitas(r);
         registraDespesas(r);
