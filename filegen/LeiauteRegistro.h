@@ -228,7 +228,22 @@ public:
     const QString &forma(const ValoresLinha &valores);
 
 private:
+    // How a field is written: a text fixed for the whole file, a value of
+    // the run formatted once per file, or a value of the row through its
+    // formatter (the common formatters write straight into the line).
+    enum class Modo : unsigned char { Constante, Execucao, Geral, Numeros, Texto, SoNumeros, Valor, Data, Limpo };
+    struct Plano
+    {
+        Modo modo = Modo::Geral;
+        int inicio = 0;
+        QString texto;  // Constante, and Execucao once formatted
+        QVariant valor; // Execucao: the value `texto` was formatted from
+        bool pronto = false;
+    };
+    void escreveGeral(QChar *saida, const CampoRegistro &campo, const QVariant &valor) const;
+
     const LeiauteRegistro &m_leiaute;
+    std::vector<Plano> m_plano;
     std::vector<int> m_indices; // column index per field, resolved on the first row
     const data::DataSet *m_linhaResolvida = nullptr;
     QString m_linha;

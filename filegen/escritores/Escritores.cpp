@@ -12,6 +12,7 @@ const RegistroEscritores &escritoresDoPrograma()
         registraOrcamento(r);
         registraReceitas(r);
         registraLicitacoes(r);
+        registraDespesas(r);
         return r;
     }();
     return todos;

@@ -20,6 +20,9 @@ void registraCadastros(RegistroEscritores &registro);
 /// Budget change and revenue files (AltOrc.txt, RecLanc.txt, APrevRec.txt),
 /// both layouts.
 void registraReceitas(RegistroEscritores &registro);
+/// Commitment files (Empenho.txt, EstorEmp.txt, LiqEmp.txt, PagEmp.txt,
+/// Retencao.txt), both layouts.
+void registraDespesas(RegistroEscritores &registro);
 
 /// Accounting files (MovConta.txt, Concilia.txt, Regulariza.txt,
 /// Restosap.txt), both layouts.

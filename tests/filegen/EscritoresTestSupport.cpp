@@ -164,19 +164,40 @@ void comparaComReferencia(const QString &caso, const QString &arquivo, const QSt
     }
 }
 
-QStringList linhasConferidas(const ExecucaoEscritores &e, const CasoLeiaute &caso, const QString &arquivo)
+namespace {
+
+QStringList conferidas(const ExecucaoEscritores &e, const QString &caso, const QString &arquivo)
 {
     const QStringList linhas = e.linhas(arquivo);
-    comparaComReferencia(QString::fromLatin1(caso.referencias), arquivo, linhas);
-    const int largura = filegen::registro(caso.leiaute, arquivo).largura;
+    comparaComReferencia(caso, arquivo, linhas);
+    const int largura = filegen::registro(e.g->leiaute(), arquivo).largura;
     for (const QString &l : linhas)
         if (l.size() != largura) {
             ADD_FAILURE() << arquivo.toStdString() << ": a line of " << l.size() << " characters";
             break;
         }
-    if (const filegen::LinhaArquivo *lista = e.linhaLista(arquivo)) {
+    const filegen::LinhaArquivo *lista = e.linhaLista(arquivo);
+    EXPECT_NE(lista, nullptr) << arquivo.toStdString();
+    if (lista) {
         EXPECT_EQ(lista->registros, QString::number(linhas.size())) << arquivo.toStdString();
     }
+    return linhas;
+}
+
+} // namespace
+
+QStringList linhasConferidas(const ExecucaoEscritores &e, const CasoLeiaute &caso, const QString &arquivo)
+{
+    return conferidas(e, QString::fromLatin1(caso.referencias), arquivo);
+}
+
+QStringList confereArquivo(const ExecucaoEscritores &e, const QString &caso, const QString &arquivo)
+{
+    const QStringList linhas = conferidas(e, caso, arquivo);
+    int consultas = 0;
+    for (const filegen::GeracaoMensal::ConsultaExecutada &c : e.g->consultasExecutadas())
+        consultas += c.arquivo == arquivo;
+    EXPECT_EQ(consultas, 1) << arquivo.toStdString();
     return linhas;
 }
 

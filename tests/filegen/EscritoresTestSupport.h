@@ -99,6 +99,10 @@ void comparaComReferencia(const QString &caso, const QString &arquivo, const QSt
 /// file, each of its record's width, and counted in its row of the list of
 /// files.
 QStringList linhasConferidas(const ExecucaoEscritores &e, const CasoLeiaute &caso, const QString &arquivo);
+/// Checks a file of the last run against its reference (see
+/// comparaComReferencia), each line's width, the list of files' count of
+/// lines, and that one statement wrote it. Returns its lines.
+QStringList confereArquivo(const ExecucaoEscritores &e, const QString &caso, const QString &arquivo);
 
 /// The characters of a line from position `posicao` (counted from 1), as the
 /// court's layout tables count them.
