@@ -6,6 +6,7 @@
 #include "core/data/ClientDataSet.h"
 #include "filegen/GeracaoMensal.h"
 #include "filegen/TdmGeral_2019.h"
+#include "filegen/ui/TFrmContratosEnvio.h"
 #include "filegen/ui/TfrmGeraArquivoTXT2019.h"
 #include "registers/TFPlanoContas.h"
 #include "registers/TfrmImportaXLS.h"
@@ -37,6 +38,8 @@ void registraModulosDoPrograma()
                         return nullptr;
                     }});
     registraOcupacao(QStringLiteral("BtnGerar"), [] { return filegen::geracaoEmAndamento(); });
+    registraModulo(QStringLiteral("SbContratos"),
+                   {Abertura::Modal, [](QWidget *p) -> QWidget * { return filegen::TFrmContratosEnvio::cria(p); }});
     registraModulo(QStringLiteral("BtnImportar"),
                    {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TfrmImportaXLS(p); }});
 }
