@@ -14,6 +14,7 @@
 #include "core/data/DataErrors.h"
 #include "core/data/DataPacket.h"
 #include "core/data/SqlQuery.h"
+#include "filegen/Escritor.h"
 #include "filegen/LeiauteRegistro.h"
 #include "filegen/TabelaCodigos.h"
 
@@ -33,21 +34,6 @@ std::atomic<int> execucoesEmAndamento{0};
 
 // How often a long file shows its progress and lets window events through.
 constexpr qint64 IntervaloProgressoMs = 50;
-
-QString entreApostrofos(int dia, int mes, int ano)
-{
-    return QStringLiteral("'%1.%2.%3'")
-        .arg(dia, 2, 10, QLatin1Char('0'))
-        .arg(mes, 2, 10, QLatin1Char('0'))
-        .arg(ano, 4, 10, QLatin1Char('0'));
-}
-
-QVariant valorEntidade(const QString &empresa)
-{
-    bool ok = false;
-    const int n = empresa.trimmed().toInt(&ok);
-    return ok ? QVariant(n) : QVariant(empresa.trimmed());
-}
 
 data::FieldDefs camposListaErros()
 {
@@ -72,41 +58,41 @@ GeracaoMensal::GeracaoMensal(Leiaute leiaute, QObject *parent)
     : QObject(parent)
     , m_leiaute(leiaute)
 {
+    m_contexto.leiaute = leiaute;
+    // Before a run the helpers read the code tables of the open exercise.
     if (dm)
-        DMExercicio = dm->DMExercicio;
+        m_contexto.exercicio = dm->DMExercicio.trimmed().toInt();
     cdsXML_Erros = new data::ClientDataSet(this);
     cdsXML_Erros->setObjectName(QStringLiteral("cdsXML_Erros"));
     cdsXML_Erros->setLogChanges(false);
     preparaListaErros();
     m_consulta = new data::SqlQuery(dm ? dm->Conexao : nullptr, this);
     m_consulta->setObjectName(QStringLiteral("cdsAux"));
-    qrQuery = new data::SqlQuery(dm ? dm->Conexao : nullptr, this);
-    qrQuery->setObjectName(QStringLiteral("qrQuery"));
-    const std::pair<const char16_t *, void (GeracaoMensal::*)()> escritores[] = {
-        {u"ContaCont.txt", &GeracaoMensal::GeraContaCont}, {u"Programappa.txt", &GeracaoMensal::GeraProgramappa},
-        {u"IndProg.txt", &GeracaoMensal::GeraIndProg},     {u"Orgao.txt", &GeracaoMensal::GeraOrgao},
-        {u"UnidOrca.txt", &GeracaoMensal::GeraUnidOrca},   {u"Programa.txt", &GeracaoMensal::GeraPrograma},
-        {u"ProjAtv.txt", &GeracaoMensal::GeraProjAtv},     {u"EspRec.txt", &GeracaoMensal::GeraEspRec},
-        {u"EspDesp.txt", &GeracaoMensal::GeraEspDesp},     {u"Fonte.txt", &GeracaoMensal::GeraFonte},
-        {u"PrevRec.txt", &GeracaoMensal::GeraPrevRec},     {u"Dotacao.txt", &GeracaoMensal::GeraDotacao},
-    };
-    for (const auto &[arquivo, escritor] : escritores)
-        defineEscritor(QString::fromUtf16(arquivo), [this, escritor] { (this->*escritor)(); });
 }
 
 GeracaoMensal::~GeracaoMensal() = default;
 
-void GeracaoMensal::defineEscritor(const QString &arquivo, Escritor escritor)
+void GeracaoMensal::defineEscritor(Escritor escritor)
 {
-    if (escritor)
-        m_escritores.insert(Maiusculas(arquivo), std::move(escritor));
-    else
-        m_escritores.remove(Maiusculas(arquivo));
+    escritor.resolveVariaveis();
+    const QStringList faltas = escritor.verifica();
+    if (!faltas.isEmpty())
+        throw ErroLeiaute(faltas.join(u"; ").toStdString());
+    const QString chave = Maiusculas(escritor.arquivo());
+    m_substitutos[chave] = std::make_unique<Escritor>(std::move(escritor));
 }
 
-bool GeracaoMensal::temEscritor(const QString &arquivo) const
+void GeracaoMensal::removeEscritor(const QString &arquivo)
 {
-    return m_escritores.contains(Maiusculas(arquivo));
+    m_substitutos[Maiusculas(arquivo)].reset();
+}
+
+const Escritor *GeracaoMensal::escritor(QStringView arquivo) const
+{
+    const auto it = m_substitutos.find(Maiusculas(arquivo));
+    if (it != m_substitutos.end())
+        return it->second.get();
+    return escritoresDoPrograma().escritor(m_leiaute, arquivo);
 }
 
 QStringList GeracaoMensal::arquivosComEscritor() const
@@ -123,25 +109,30 @@ QString GeracaoMensal::tipoPastaListaErros() const
     return m_leiaute == Leiaute::L2019 ? QStringLiteral("TD") : QStringLiteral("D");
 }
 
-void GeracaoMensal::leCliente(const QString &, const QString &) {}
+void GeracaoMensal::leCliente(const ContextoGeracao &) {}
 
-void GeracaoMensal::definePeriodo(const QString &itemMes, const QString &ano)
+QString GeracaoMensal::exercicioTabelas() const
 {
-    if (itemMes.startsWith(u"13")) {
-        SDtIni = QStringLiteral("01.01.") + ano;
-        SDtFim = SDtIni;
-        return;
-    }
-    const int mes = itemMes.left(2).toInt();
-    const int a = ano.toInt();
-    SDtIni = entreApostrofos(1, mes, a);
-    SDtFim = entreApostrofos(UltimoDiaMes(mes, a), mes, a);
+    return QString::number(m_contexto.exercicio);
 }
 
 // ---------------------------------------------------------------------------
 // The run
 
 ResultadoGeracao GeracaoMensal::GERAR_ARQUIVOS()
+{
+    if (m_emExecucao)
+        return m_resultado;
+    try {
+        return GERAR_ARQUIVOS(montaContexto(*dm->Conexao, m_leiaute, _FiltrosTela));
+    } catch (const std::exception &e) {
+        m_resultado = ResultadoGeracao::Falhou;
+        mostraFalha(e);
+        return m_resultado;
+    }
+}
+
+ResultadoGeracao GeracaoMensal::GERAR_ARQUIVOS(const ContextoGeracao &contexto)
 {
     if (m_emExecucao)
         return m_resultado;
@@ -152,6 +143,9 @@ ResultadoGeracao GeracaoMensal::GERAR_ARQUIVOS()
         --execucoesEmAndamento;
     });
 
+    m_contexto = contexto;
+    m_contexto.leiaute = m_leiaute;
+    _FiltrosTela = m_contexto.filtro;
     m_resultado = ResultadoGeracao::Sucesso;
     m_dataTrava = QDate();
     m_arquivoFalha.clear();
@@ -163,7 +157,6 @@ ResultadoGeracao GeracaoMensal::GERAR_ARQUIVOS()
     CdsXML = nullptr;
     _Parar = false;
     ComErro = false;
-    Advertencia = false;
     ErrosGeral = 0;
     ErrosTabelas.clear();
     m_errosExecucao.clear();
@@ -171,31 +164,15 @@ ResultadoGeracao GeracaoMensal::GERAR_ARQUIVOS()
 
     try {
         m_consulta->setConnection(dm->Conexao);
-        qrQuery->setConnection(dm->Conexao);
-        QString ano, cgc;
-        {
-            data::SqlQuery cliente(dm->Conexao, QStringLiteral("SELECT MEXER, CGC FROM CADCLI"));
-            cliente.open();
-            if (!cliente.eof()) {
-                ano = cliente.fieldByName(QStringLiteral("MEXER")).asString().trimmed();
-                cgc = cliente.fieldByName(QStringLiteral("CGC")).asString();
-            }
-            cliente.close();
-        }
-        leCliente(ano, cgc);
-        const int passes = SDtFim == QStringLiteral("01.01.") + ano ? 12 : 1;
-        const QDate trava = leTravaDiario();
+        leCliente(m_contexto);
+        const int passes = m_contexto.ateATrava() ? 12 : 1;
+        const QDate trava = m_contexto.travaDiario;
         criaListaErros();
         for (int p = 1; p <= passes; ++p) {
-            const int mes = passes == 1 ? _FiltrosTela._CboMes.left(2).toInt() : p;
-            const int dia = UltimoDiaMes(mes, ano.toInt());
-            if (dia == 0)
-                throw Erro(QStringLiteral("Mês de referência inválido: \"%1\".").arg(_FiltrosTela._CboMes));
-            SDtIni = entreApostrofos(1, mes, ano.toInt());
-            SDtFim = entreApostrofos(dia, mes, ano.toInt());
+            m_contexto.definePasse(passes == 1 ? m_contexto.filtro._CboMes : p);
             // The court receives a month only after the journal is closed up
             // to its last day.
-            if (trava.isValid() && trava < QDate(ano.toInt(), mes, dia)) {
+            if (trava.isValid() && trava < m_contexto.fim) {
                 if (p == 1) {
                     m_resultado = ResultadoGeracao::MesAberto;
                     m_dataTrava = trava;
@@ -221,11 +198,9 @@ ResultadoGeracao GeracaoMensal::GERAR_ARQUIVOS()
         m_resultado = ResultadoGeracao::Falhou;
         m_arquivoFalha = NomeARQ;
         m_consulta->close();
-        qrQuery->close();
         mostraFalha(e);
     }
     m_consulta->close();
-    qrQuery->close();
     if (m_observador)
         m_observador->legendaParar(QStringLiteral("Fechar"));
     _GtodosPosition = _GTodosMaximum;
@@ -234,14 +209,6 @@ ResultadoGeracao GeracaoMensal::GERAR_ARQUIVOS()
     if (m_resultado == ResultadoGeracao::Sucesso && ComErro)
         m_resultado = ResultadoGeracao::ComErros;
     return m_resultado;
-}
-
-QDate GeracaoMensal::leTravaDiario()
-{
-    const QVariant v =
-        dm->Conexao->selectValue(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"),
-                                 {{QStringLiteral("EMPRESA"), valorEntidade(_FiltrosTela._Empresa)}});
-    return v.isValid() && !v.isNull() ? v.toDate() : QDate();
 }
 
 void GeracaoMensal::criaListaErros()
@@ -277,12 +244,10 @@ void GeracaoMensal::executaPasse(int passe, int passes)
     _GPartesMaximum = 0;
     _GTodosMaximum = 130;
     QtdErros = 0;
-    VarUNIDADE = _FiltrosTela._EdUnidade;
     if (m_observador)
         m_observador->gravaConfiguracao();
 
-    const QString mes = passes == 1 ? _FiltrosTela._CboMes : itensMes().at(passe - 1);
-    const QString pasta = _FiltrosTela._EdCaminho + pastaDoMes(mes);
+    const QString pasta = m_contexto.filtro._EdCaminho + pastaDoMes(m_contexto.itemMes());
     if (!QFileInfo(pasta).isDir() && !QDir().mkdir(pasta))
         throw Erro(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(pasta));
     PathTXT = pasta + QDir::separator();
@@ -316,9 +281,8 @@ void GeracaoMensal::chamaEscritor(const ArquivoCatalogo &arquivo)
         escreveVazio();
         return;
     }
-    const auto it = m_escritores.constFind(Maiusculas(NomeARQ));
-    if (it != m_escritores.constEnd()) {
-        (*it)();
+    if (const Escritor *e = escritor(NomeARQ)) {
+        executaEscritor(*e);
         ArqTXT.reset();
         return;
     }
@@ -339,12 +303,37 @@ void GeracaoMensal::chamaEscritor(const ArquivoCatalogo &arquivo)
     notificaProgresso(true);
 }
 
+void GeracaoMensal::executaEscritor(const Escritor &escritor)
+{
+    if (!ControlaArquivo(EtapaArquivo::Inicio))
+        return;
+    if (escritor.gera) {
+        ArquivoEmGeracao arquivo(*this);
+        escritor.gera(arquivo);
+    } else {
+        data::Params p;
+        if (escritor.parametros)
+            escritor.parametros(m_contexto, p);
+        data::SqlQuery &linhas = AbreConsulta(escritor.sqlPara(m_contexto), p);
+        if (!linhas.eof())
+            for (const QString &t : escritor.tabelas)
+                CarregaTabelaXML(t);
+        escreveLinhas(escritor, linhas);
+    }
+    if (m_linhasLidas == 0) {
+        ArquivoVazio();
+        ControlaArquivo(EtapaArquivo::Vazio);
+        return;
+    }
+    ControlaArquivo(m_estadoArquivo == DadosIncorretos ? EtapaArquivo::ComErros : EtapaArquivo::Concluido);
+}
+
 void GeracaoMensal::escreveVazio()
 {
-    if (!ControlaArquivo(QStringLiteral("0")))
+    if (!ControlaArquivo(EtapaArquivo::Inicio))
         return;
     ArquivoVazio();
-    ControlaArquivo(STATUS_TXT);
+    ControlaArquivo(EtapaArquivo::Vazio);
 }
 
 void GeracaoMensal::mostraFalha(const std::exception &e)
@@ -369,11 +358,7 @@ void GeracaoMensal::mostraFalha(const std::exception &e)
 
 bool GeracaoMensal::ArquivoMarcado() const
 {
-    const QString nome = Maiusculas(NomeARQ);
-    for (const ItemMarcado &i : _FiltrosTela._CheckTXT)
-        if (i.texto == nome)
-            return i.marcado;
-    return false;
+    return m_contexto.marcado(NomeARQ);
 }
 
 void GeracaoMensal::adicionaLinha(const LinhaArquivo &linha)
@@ -400,12 +385,12 @@ void GeracaoMensal::marcaLinhaAtual(int estado, const QString &status)
     atualizaLinha(m_linhaAtual);
 }
 
-bool GeracaoMensal::ControlaArquivo(const QString &estado)
+bool GeracaoMensal::ControlaArquivo(EtapaArquivo etapa)
 {
     if (m_observador)
         m_observador->status(PegaTituloARQ(NomeARQ));
     if (_Parar) {
-        if (estado == u"0")
+        if (etapa == EtapaArquivo::Inicio)
             return false;
         throw Interrupcao();
     }
@@ -414,25 +399,23 @@ bool GeracaoMensal::ControlaArquivo(const QString &estado)
         notificaProgresso(true);
         return false;
     }
-    if (estado == u"0") {
+    if (etapa == EtapaArquivo::Inicio) {
         QtdErros = 0;
+        m_linhasLidas = 0;
         m_errosArquivo.clear();
-        FILTRO.clear();
         LinhaArquivo l;
         l.nome = NomeARQ;
         l.titulo = PegaTituloARQ(NomeARQ);
         l.estado = SendoPreenchido;
         adicionaLinha(l);
         AbreArquivoTXT();
-        VarWher.clear();
-        VarFrom.clear();
         notificaProgresso(true);
         return true;
     }
     if (m_linhaAtual < 0)
         throw std::logic_error("file step without its announcement");
     LinhaArquivo &l = ListaArquivos[m_linhaAtual];
-    if (estado == u"1" || estado == u"2") {
+    if (etapa == EtapaArquivo::Concluido || etapa == EtapaArquivo::ComErros) {
         if (ArqTXT && !ArqTXT->concluido())
             ArqTXT->conclui();
         const QString caminho = PathTXT + NomeARQ;
@@ -440,12 +423,13 @@ bool GeracaoMensal::ControlaArquivo(const QString &estado)
         l.registros = QString::number(ArqTXT ? ArqTXT->linhas() : 0);
         l.data = QLocale().toString(kvo::clock().today(), QLocale::ShortFormat);
         l.tamanho = info.exists() ? textoTamanho(info.size()) : QStringLiteral("1 Kb");
-        l.estado = estado.toInt();
-        l.status = estado == u"2" ? QString::number(QtdErros) + QStringLiteral(" REGISTROS COM ERROS!") : QString();
+        l.estado = etapa == EtapaArquivo::ComErros ? DadosIncorretos : GeradoComSucesso;
+        l.status = etapa == EtapaArquivo::ComErros ? QString::number(QtdErros) + QStringLiteral(" REGISTROS COM ERROS!")
+                                                   : QString();
         atualizaLinha(m_linhaAtual);
-    } else if (estado == u"3") {
+    } else {
         l.estado = NenhumaInformacao;
-        if (_FiltrosTela._ChCheio) {
+        if (m_contexto.filtro._ChCheio) {
             ListaArquivos.removeAt(m_linhaAtual);
             if (m_observador)
                 m_observador->arquivoRemovido(m_linhaAtual);
@@ -462,7 +446,7 @@ bool GeracaoMensal::ControlaArquivo(const QString &estado)
 
 void GeracaoMensal::AbreArquivoTXT()
 {
-    STATUS_TXT = QStringLiteral("1");
+    m_estadoArquivo = GeradoComSucesso;
     ArqTXT = std::make_unique<ArquivoTribunal>(PathTXT + NomeARQ);
 }
 
@@ -470,7 +454,7 @@ void GeracaoMensal::ArquivoVazio()
 {
     ArqTXT.reset();
     QFile::remove(PathTXT + NomeARQ);
-    STATUS_TXT = QStringLiteral("3");
+    m_estadoArquivo = NenhumaInformacao;
 }
 
 void GeracaoMensal::registraConsulta(const QString &sql, const data::Params &parametros)
@@ -488,42 +472,15 @@ void GeracaoMensal::registraConsulta(const QString &sql, const data::Params &par
 
 data::SqlQuery &GeracaoMensal::AbreConsulta(const QString &sql, const data::Params &parametros)
 {
-    registraConsulta(sql, parametros);
+    data::Params p = parametros;
+    m_contexto.parametrosPadrao(sql, p);
+    registraConsulta(sql, p);
     m_consulta->close();
     m_consulta->setSql(sql);
-    m_consulta->params() = parametros;
+    m_consulta->params() = p;
     m_consulta->open();
     notificaProgresso(true);
     return *m_consulta;
-}
-
-data::SqlQuery &GeracaoMensal::AbreQuery(const QString &sql, const data::Params &parametros)
-{
-    registraConsulta(sql, parametros);
-    qrQuery->close();
-    qrQuery->setSql(sql);
-    qrQuery->params() = parametros;
-    qrQuery->open();
-    notificaProgresso(true);
-    return *qrQuery;
-}
-
-void GeracaoMensal::IniciaProgresso()
-{
-    // Rows are streamed, so their count is not known ahead: the file's bar
-    // counts the rows done.
-    _GPartesMaximum = 0;
-    _GPartesPosition = 0;
-    notificaProgresso(true);
-}
-
-void GeracaoMensal::ProximoRegistro()
-{
-    m_consulta->next();
-    ++_GPartesPosition;
-    notificaProgresso(false);
-    if (_Parar)
-        throw Interrupcao();
 }
 
 void GeracaoMensal::notificaProgresso(bool forcado)
@@ -538,33 +495,34 @@ void GeracaoMensal::notificaProgresso(bool forcado)
 
 void GeracaoMensal::preencheValoresExecucao(ValoresLinha &valores) const
 {
-    // The period end is the quoted text 'dd.mm.yyyy'.
-    const QString ano = SDtFim.mid(7, 4);
-    valores.defineExecucao(ValorExecucao::Exercicio, ano);
-    valores.defineExecucao(ValorExecucao::AnoMes, ano + SDtFim.mid(4, 2));
-    valores.defineExecucao(ValorExecucao::Unidade, VarUNIDADE);
-    valores.defineExecucao(ValorExecucao::Entidade, _FiltrosTela._Empresa);
-    valores.defineExecucao(ValorExecucao::CpfResponsavel, _FiltrosTela._EdCPF);
-    valores.defineExecucao(ValorExecucao::InicioMandato, _FiltrosTela._EvDtInicio);
+    const QDate &fim = m_contexto.fim;
+    valores.defineExecucao(ValorExecucao::Exercicio, QString::number(fim.year()));
+    valores.defineExecucao(ValorExecucao::AnoMes, fim.toString(QStringLiteral("yyyyMM")));
+    valores.defineExecucao(ValorExecucao::Unidade, m_contexto.filtro._EdUnidade);
+    valores.defineExecucao(ValorExecucao::Entidade, m_contexto.filtro._Empresa);
+    valores.defineExecucao(ValorExecucao::CpfResponsavel, m_contexto.filtro._EdCPF);
+    valores.defineExecucao(ValorExecucao::InicioMandato, m_contexto.filtro._EvDtInicio);
 }
 
-void GeracaoMensal::EscreveRegistros(const LeiauteRegistro &leiaute, data::DataSet &linhas,
-                                     const std::function<bool(ValoresLinha &)> &porLinha)
+void GeracaoMensal::escreveLinhas(const Escritor &escritor, data::DataSet &linhas)
 {
     if (!ArqTXT)
         throw std::logic_error("rows written before the file was announced");
-    if (linhas.eof()) {
-        ArquivoVazio();
-        ControlaArquivo(STATUS_TXT);
+    if (linhas.eof())
         return;
-    }
-    IniciaProgresso();
+    _GPartesMaximum = 0;
+    _GPartesPosition = 0;
+    notificaProgresso(true);
+    const LeiauteRegistro &leiaute = escritor.registro;
     FormadorLinha formador(leiaute);
     ValoresLinha valores;
     preencheValoresExecucao(valores);
     valores.defineLinha(&linhas);
+    LinhaGeracao linha(*this, linhas, valores);
     while (!linhas.eof()) {
-        if (!porLinha || porLinha(valores))
+        ++m_linhasLidas;
+        valores.limpaVariaveis();
+        if (!escritor.porLinha || escritor.porLinha(linha))
             ArqTXT->escreve(leiaute, formador.forma(valores));
         linhas.next();
         ++_GPartesPosition;
@@ -572,15 +530,26 @@ void GeracaoMensal::EscreveRegistros(const LeiauteRegistro &leiaute, data::DataS
         if (_Parar)
             throw Interrupcao();
     }
-    ControlaArquivo(STATUS_TXT);
 }
 
 void GeracaoMensal::GravaErro(int categoria, const QString &id, const QString &erro, const QString &solucao)
 {
+    gravaErro(false, categoria, id, erro, solucao);
+}
+
+void GeracaoMensal::GravaAdvertencia(int categoria, const QString &id, const QString &erro, const QString &solucao)
+{
+    gravaErro(true, categoria, id, erro, solucao);
+}
+
+void GeracaoMensal::gravaErro(bool advertencia, int categoria, const QString &id, const QString &erro,
+                              const QString &solucao)
+{
     const QString chave = Maiusculas(NomeARQ) + QChar(0x1F) + id.toUpper() + QChar(0x1F) + erro.toUpper();
     if (!m_errosArquivo.contains(chave)) {
         m_errosArquivo.insert(chave);
-        ++QtdErros;
+        if (!advertencia)
+            ++QtdErros;
     }
     if (!m_errosExecucao.contains(chave)) {
         m_errosExecucao.insert(chave);
@@ -597,16 +566,15 @@ void GeracaoMensal::GravaErro(int categoria, const QString &id, const QString &e
         cdsXML_Erros->append();
         cdsXML_Erros->fieldByName(QStringLiteral("SEQ")).setAsInteger(categoria);
         cdsXML_Erros->fieldByName(QStringLiteral("STATUS"))
-            .setAsString(Advertencia ? QStringLiteral("A") : QStringLiteral("E"));
+            .setAsString(advertencia ? QStringLiteral("A") : QStringLiteral("E"));
         cdsXML_Erros->fieldByName(QStringLiteral("TIPO")).setAsString(NomeARQ);
         cdsXML_Erros->fieldByName(QStringLiteral("ID")).setAsString(id);
         cdsXML_Erros->fieldByName(QStringLiteral("ERRO")).setAsString(erro);
         cdsXML_Erros->fieldByName(QStringLiteral("SOLUCAO")).setAsString(solucao);
         cdsXML_Erros->post();
     }
-    if (!Advertencia)
-        STATUS_TXT = QStringLiteral("2");
-    Advertencia = false;
+    if (!advertencia)
+        m_estadoArquivo = DadosIncorretos;
     ComErro = true;
 }
 
@@ -655,7 +623,7 @@ QString GeracaoMensal::CodigoBaseLegal(const QString &codigo)
     }
 }
 
-void GeracaoMensal::CarregaTabelaXML(const QString &tabela)
+TabelaCodigos &GeracaoMensal::CarregaTabelaXML(const QString &tabela)
 {
     QString arquivo;
     bool soAnaliticas = false;
@@ -677,6 +645,7 @@ void GeracaoMensal::CarregaTabelaXML(const QString &tabela)
     }
     m_tabelaAtual = it->second.get();
     CdsXML = &m_tabelaAtual->dados();
+    return *m_tabelaAtual;
 }
 
 QString GeracaoMensal::CodigoRelacionado(const QString &codigo)
@@ -689,46 +658,44 @@ QString GeracaoMensal::CodigoRelacionado(const QString &codigo)
         c = QStringLiteral("99999999");
     // The court's tables keep their codes with dots: the digits of both
     // sides are compared.
-    if (m_tabelaAtual->buscaDigitos(DMExercicio, c))
+    if (m_tabelaAtual->buscaDigitos(exercicioTabelas(), c))
         return c;
     for (int posicao = 10; posicao >= 3; --posicao) {
         if (posicao > c.size())
             continue;
         c[posicao - 1] = u'0';
-        if (const TabelaCodigos::Linha *l = m_tabelaAtual->buscaDigitos(DMExercicio, c))
+        if (const TabelaCodigos::Linha *l = m_tabelaAtual->buscaDigitos(exercicioTabelas(), c))
             return l->tipo != u"0" ? c : original;
     }
     return original;
 }
 
-void GeracaoMensal::BuscaContaRelacionada(const QString &conta, const QString &codigoPlano, const QString &fonteDetalhe,
-                                          const QString &contaCorrente, const QString &descricaoCorrente)
+ContaRelacionada GeracaoMensal::BuscaContaRelacionada(const QString &conta, const QString &codigoPlano,
+                                                      const QString &fonteDetalhe, const QString &contaCorrente,
+                                                      const QString &descricaoCorrente)
 {
-    CCorrenteKVO.clear();
-    SequenciaKVO.clear();
-    DescrCorrenteKVO.clear();
-    SequencialKVO.clear();
-    VarContaContabil.clear();
+    ContaRelacionada r;
     if (SoDigitos(codigoPlano).isEmpty()) {
         GravaErro(3, QStringLiteral("VAZIO"), QStringLiteral("Código do Plano não foi Parametrizado, Verifique! "),
                   QStringLiteral("Menu Relacionamento > Plano de Contas"));
-        STATUS_TXT = QStringLiteral("2");
-        return;
+        return r;
     }
     if (!m_tabelaAtual)
         throw std::logic_error("BuscaContaRelacionada without the chart table");
-    VarContaContabil = SoDigitos(conta);
+    r.contaContabil = SoDigitos(conta);
     const TabelaCodigos::Linha *l = nullptr;
     if (!TextoVazio(fonteDetalhe))
-        l = m_tabelaAtual->busca(DMExercicio, codigoPlano, fonteDetalhe);
+        l = m_tabelaAtual->busca(exercicioTabelas(), codigoPlano, fonteDetalhe);
     if (!l)
-        l = m_tabelaAtual->busca(DMExercicio, codigoPlano);
+        l = m_tabelaAtual->busca(exercicioTabelas(), codigoPlano);
     if (l) {
-        CCorrenteKVO = SoLetrasNumeros(contaCorrente);
-        DescrCorrenteKVO = descricaoCorrente;
-        SequenciaKVO = l->seq;
-        SequencialKVO = l->seq;
+        r.encontrada = true;
+        r.contaCorrente = SoLetrasNumeros(contaCorrente);
+        r.descricaoCorrente = descricaoCorrente;
+        r.sequencia = l->seq;
+        r.sequencial = l->seq;
     }
+    return r;
 }
 
 } // namespace kvo::filegen

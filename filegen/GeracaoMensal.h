@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filegen/Catalogo.h"
+#include "filegen/ContextoGeracao.h"
 #include "filegen/TFiltroTela.h"
 
 #include <QDate>
@@ -28,6 +29,7 @@ namespace kvo::filegen {
 class ArquivoTribunal;
 class TabelaCodigos;
 class ValoresLinha;
+struct Escritor;
 struct LeiauteRegistro;
 
 /// States of a row of the list of files (the legend's five icons).
@@ -95,12 +97,31 @@ public:
 /// module buttons do nothing meanwhile).
 bool geracaoEmAndamento();
 
+/// The steps of a file (ControlaArquivo).
+enum class EtapaArquivo {
+    Inicio,    ///< announce and open the file
+    Concluido, ///< complete the file: generated
+    ComErros,  ///< complete the file: generated with broken rules
+    Vazio,     ///< the file had no rows
+};
+
+/// What BuscaContaRelacionada found for an account in the court's chart.
+struct ContaRelacionada
+{
+    bool encontrada = false;
+    QString contaContabil;     ///< the account's digits (VarContaContabil)
+    QString sequencia;         ///< the chart row's sequence (SequenciaKVO)
+    QString sequencial;        ///< the same, for the sequential field (SequencialKVO)
+    QString contaCorrente;     ///< letters and digits of the current account (CCorrenteKVO)
+    QString descricaoCorrente; ///< DescrCorrenteKVO
+};
+
 /// The monthly generation run of the court files for one entity, shared by
-/// the data modules of both layouts: the choices, the period, the passes of
-/// a twelve-month run up to the entity's journal lock, the month folders,
-/// the writers in the catalogue's order with their common skeleton, the
-/// error list, and the helpers the writers share. It never touches widgets:
-/// the form follows it through an ObservadorGeracao.
+/// the data modules of both layouts: the run's context, the passes of a
+/// twelve-month run up to the entity's journal lock, the month folders, the
+/// registered writers in the catalogue's order with their common skeleton,
+/// the error list, and the helpers the writers share. It never touches
+/// widgets: the form follows it through an ObservadorGeracao.
 class GeracaoMensal : public QObject
 {
     Q_OBJECT
@@ -113,34 +134,27 @@ public:
     ObservadorGeracao *observador() const { return m_observador; }
 
     // ---- The run ----------------------------------------------------------
-    /// Runs the generation with _FiltrosTela and the period set by
-    /// definePeriodo. Never throws: a database or file error is shown through
-    /// the error translator and ends the run as Falhou.
+    /// The form's choices of the next run.
+    TFiltroTela _FiltrosTela;
+    /// Runs the generation of _FiltrosTela: the context is built once
+    /// (montaContexto) and the run goes on as GERAR_ARQUIVOS(contexto).
     ResultadoGeracao GERAR_ARQUIVOS();
+    /// Runs the generation of a context. Never throws: a database or file
+    /// error is shown through the error translator and ends the run as Falhou.
+    ResultadoGeracao GERAR_ARQUIVOS(const ContextoGeracao &contexto);
     bool emExecucao() const { return m_emExecucao; }
-    /// The month choice of the form: item 13 sets the twelve-month marker
-    /// "01.01." + year in both bounds; any other item the quoted first and
-    /// last day of its month in that year.
-    void definePeriodo(const QString &itemMes, const QString &ano);
+    /// The context of the run in progress (or of the last run).
+    const ContextoGeracao &contexto() const { return m_contexto; }
     /// Asks the run to stop (the form's "Cancelar"); the file being written
     /// is dropped and no later file or month is produced.
     void solicitaParada() { _Parar = true; }
 
     // ---- State the run and the writers share ----------------------------
-    QString DMExercicio; ///< exercise year of the main data module
-    TFiltroTela _FiltrosTela;
-    QString SDtIni;                   ///< first day of the pass's month, quoted: '01.03.2026'
-    QString SDtFim;                   ///< last day, quoted; before a run it may hold the twelve-month marker
-    QString PathTXT;                  ///< output folder of the current pass, ending with a separator
-    QString NomeARQ;                  ///< name of the court file being written
-    QString STATUS_TXT;               ///< state the current file will end in: "1", "2" or "3"
-    QString VarUNIDADE;               ///< the run's management unit
-    QString FILTRO, VarWher, VarFrom; ///< writers' scratch, emptied when a file starts
-    QString CACHE, CACHE1, CACHE2;    ///< writers' per-row scratch
-    int QtdErros = 0;                 ///< error rows of the current file in this pass
-    int ErrosGeral = 0;               ///< error rows of the run
+    QString PathTXT;    ///< output folder of the current pass, ending with a separator
+    QString NomeARQ;    ///< name of the court file being written
+    int QtdErros = 0;   ///< error rows of the current file in this pass
+    int ErrosGeral = 0; ///< error rows of the run
     bool ComErro = false;
-    bool Advertencia = false;
     /// Files with at least one error row in the run, in the order of their first error (at most 500).
     QStringList ErrosTabelas;
     int _GtodosPosition = 0, _GTodosMaximum = 130;
@@ -152,8 +166,6 @@ public:
     data::ClientDataSet *cdsXML_Erros = nullptr;
     /// The court code table loaded last by CarregaTabelaXML.
     data::ClientDataSet *CdsXML = nullptr;
-    /// Second query for writers that read rows directly (AbreQuery).
-    data::SqlQuery *qrQuery = nullptr;
 
     // What the last run came to.
     ResultadoGeracao resultado() const { return m_resultado; }
@@ -166,75 +178,62 @@ public:
     int arquivosSemGerador() const { return m_semGerador; }
 
     // ---- The writer skeleton ----------------------------------------------
-    /// File step: "0" announces and opens NomeARQ (false when the run was
-    /// stopped or the file is not chosen: the writer returns at once); "1",
-    /// "2" complete the file and its row; "3" its row of an empty file.
-    bool ControlaArquivo(const QString &estado);
-    /// STATUS_TXT := "1"; opens a new file PathTXT + NomeARQ (written to a
-    /// temporary file until it is complete).
+    /// Inicio announces and opens NomeARQ (false when the run was stopped or
+    /// the file is not chosen: the writer returns at once); Concluido and
+    /// ComErros complete the file and its row; Vazio its row of an empty file.
+    bool ControlaArquivo(EtapaArquivo etapa);
+    /// Opens a new file PathTXT + NomeARQ (written to a temporary file until
+    /// it is complete); the file's state starts as generated.
     void AbreArquivoTXT();
-    /// Drops the file being written, deletes a previous file of that name,
-    /// STATUS_TXT := "3".
+    /// Drops the file being written, deletes a previous file of that name;
+    /// the file's state is "no information".
     void ArquivoVazio();
-    /// Shows the statement on the SQL page and opens it, with its values
-    /// bound, on its first row. The rows stream: a file's query is read once.
+    /// Shows the statement on the SQL page and opens it, with the run's
+    /// values it names and `parametros` bound, on its first row. The rows
+    /// stream: a file's query is read once.
     data::SqlQuery &AbreConsulta(const QString &sql, const data::Params &parametros);
-    /// The same for the second query object.
-    data::SqlQuery &AbreQuery(const QString &sql, const data::Params &parametros);
-    void IniciaProgresso();
-    /// The next row of the file's query; keeps the window responsive and
-    /// honours a stop request.
-    void ProximoRegistro();
     /// Records one broken court rule of NomeARQ (a repeat of the same file,
-    /// key and text is recorded once) and, unless it is a warning, marks the
-    /// file "2".
+    /// key and text is recorded once); the file ends with errors.
     void GravaErro(int categoria, const QString &id, const QString &erro, const QString &solucao);
+    /// Records a warning of NomeARQ: listed, the file keeps its state.
+    void GravaAdvertencia(int categoria, const QString &id, const QString &erro, const QString &solucao);
     /// Whether NomeARQ is a checked item of the form's file list.
     bool ArquivoMarcado() const;
 
-    /// The writer's loop over its query's rows: for each row `porLinha` may
-    /// work out variables, record broken rules and answer false to leave the
-    /// row out; the line is formed from `leiaute` and written. No row:
-    /// ArquivoVazio. Ends with ControlaArquivo(STATUS_TXT).
-    void EscreveRegistros(const LeiauteRegistro &leiaute, data::DataSet &linhas,
-                          const std::function<bool(ValoresLinha &)> &porLinha = {});
+    /// The writer's loop over its query's rows: for each row the writer's
+    /// row function may work out variables, record broken rules and answer
+    /// false to leave the row out; the line is formed from its record and
+    /// written.
+    void escreveLinhas(const Escritor &escritor, data::DataSet &linhas);
     /// The values of the run the records print (exercise, unit, CPF...).
     void preencheValoresExecucao(ValoresLinha &valores) const;
 
     // ---- Helpers the writers share ------------------------------------------
     /// Legal basis of a waiver from its two-character reason code.
     static QString CodigoBaseLegal(const QString &codigo);
-    /// Loads a court code table ("ESPDES", "ESPREC", "FONTREC", "PLANO") into
-    /// CdsXML. Each file is read once per run.
-    void CarregaTabelaXML(const QString &tabela);
+    /// Loads a court code table ("ESPDES", "ESPREC", "FONTREC", "PLANO") and
+    /// makes it the current one. Each file is read once per run.
+    TabelaCodigos &CarregaTabelaXML(const QString &tabela);
     /// The code of the loaded court item table (revenue or expense items) that a
     /// budget code reports to.
     QString CodigoRelacionado(const QString &codigo);
-    /// The court chart row an account reports to (the chart must be loaded).
-    void BuscaContaRelacionada(const QString &conta, const QString &codigoPlano, const QString &fonteDetalhe,
-                               const QString &contaCorrente, const QString &descricaoCorrente);
-    QString CCorrenteKVO, SequenciaKVO, DescrCorrenteKVO, SequencialKVO, VarContaContabil;
+    /// The court chart row an account reports to (the chart must be loaded);
+    /// an account without a court code records its broken rule.
+    ContaRelacionada BuscaContaRelacionada(const QString &conta, const QString &codigoPlano,
+                                           const QString &fonteDetalhe, const QString &contaCorrente,
+                                           const QString &descricaoCorrente);
+    /// The exercise of the code tables' rows (the run's exercise as text).
+    QString exercicioTabelas() const;
 
     // ---- Writers ----------------------------------------------------------
-    void GeraContaCont();
-    void GeraProgramappa();
-    void GeraIndProg();
-    void GeraOrgao();
-    void GeraUnidOrca();
-    void GeraPrograma();
-    void GeraProjAtv();
-    void GeraEspRec();
-    void GeraEspDesp();
-    void GeraFonte();
-    void GeraPrevRec();
-    void GeraDotacao();
-
-    using Escritor = std::function<void()>;
-    /// Sets the writer of a catalogue file (the program registers its own;
-    /// tests and the benchmark may replace one). An empty writer removes it.
-    void defineEscritor(const QString &arquivo, Escritor escritor);
-    bool temEscritor(const QString &arquivo) const;
-    /// The files that have a writer of their own.
+    /// Replaces the program's writer of a file in this generator (tests and
+    /// the benchmark); removeEscritor leaves the file without a writer.
+    void defineEscritor(Escritor escritor);
+    void removeEscritor(const QString &arquivo);
+    /// The writer this generator runs for a file, or nullptr.
+    const Escritor *escritor(QStringView arquivo) const;
+    bool temEscritor(const QString &arquivo) const { return escritor(arquivo) != nullptr; }
+    /// The files that have a writer, in the run's order.
     QStringList arquivosComEscritor() const;
 
     /// A statement a writer ran, for the SQL diagnostics and the benchmark.
@@ -253,8 +252,8 @@ public:
 protected:
     /// Folder kind where the empty error list is saved.
     virtual QString tipoPastaListaErros() const;
-    /// Reads what the layout needs of the client record at the start of a run.
-    virtual void leCliente(const QString &ano, const QString &cgc);
+    /// Reads what the layout needs of the context at the start of a run.
+    virtual void leCliente(const ContextoGeracao &contexto);
 
 private:
     struct Interrupcao
@@ -263,6 +262,7 @@ private:
     void preparaListaErros();
     void executaPasse(int passe, int passes);
     void chamaEscritor(const ArquivoCatalogo &arquivo);
+    void executaEscritor(const Escritor &escritor);
     void escreveVazio();
     void notificaProgresso(bool forcado);
     void atualizaLinha(int linha);
@@ -270,10 +270,11 @@ private:
     void marcaLinhaAtual(int estado, const QString &status);
     void registraConsulta(const QString &sql, const data::Params &parametros);
     void mostraFalha(const std::exception &e);
-    QDate leTravaDiario();
+    void gravaErro(bool advertencia, int categoria, const QString &id, const QString &erro, const QString &solucao);
 
     Leiaute m_leiaute;
     ObservadorGeracao *m_observador = nullptr;
+    ContextoGeracao m_contexto;
     bool m_emExecucao = false;
     ResultadoGeracao m_resultado = ResultadoGeracao::Sucesso;
     QDate m_dataTrava;
@@ -281,9 +282,11 @@ private:
     QString m_textoFalha;
     int m_semGerador = 0;
     int m_linhaAtual = -1;
+    int m_estadoArquivo = GeradoComSucesso; ///< the state the current file will end in
+    qint64 m_linhasLidas = 0;               ///< rows of the current file's statements
     std::unique_ptr<ArquivoTribunal> ArqTXT;
     data::SqlQuery *m_consulta = nullptr;
-    QHash<QString, Escritor> m_escritores;
+    std::map<QString, std::unique_ptr<Escritor>> m_substitutos; // upper-cased name -> writer (null: none)
     std::map<QString, std::unique_ptr<TabelaCodigos>> m_tabelas;
     TabelaCodigos *m_tabelaAtual = nullptr;
     QSet<QString> m_errosExecucao;

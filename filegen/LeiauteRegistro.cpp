@@ -131,13 +131,19 @@ QStringList LeiauteRegistro::verifica() const
     return faltas;
 }
 
-const LeiauteRegistro &registro(Leiaute leiaute, QStringView arquivo)
+void ValoresLinha::define(Variavel variavel, const QVariant &valor)
 {
-    const QString chave = Maiusculas(arquivo);
-    for (const LeiauteRegistro &r : registrosDeclarados())
-        if (r.leiaute == leiaute && Maiusculas(r.arquivo) == chave)
-            return r;
-    throw ErroLeiaute("record not declared: " + arquivo.toString().toStdString());
+    if (variavel.indice < 0)
+        throw ErroLeiaute("variable set without its handle");
+    if (size_t(variavel.indice) >= m_variaveis.size())
+        m_variaveis.resize(size_t(variavel.indice) + 1);
+    m_variaveis[size_t(variavel.indice)] = valor;
+}
+
+void ValoresLinha::limpaVariaveis()
+{
+    for (QVariant &v : m_variaveis)
+        v = QVariant();
 }
 
 QVariant ValoresLinha::valor(const Fonte &fonte, int *indiceColuna) const
@@ -161,13 +167,13 @@ QVariant ValoresLinha::valor(const Fonte &fonte, int *indiceColuna) const
         return m_linha->field(i).value();
     }
     case Fonte::Tipo::Variavel: {
-        const auto it = m_variaveis.constFind(fonte.nome);
-        if (it == m_variaveis.constEnd())
-            throw ErroLeiaute("variable " + fonte.nome.toStdString() + " was not set");
-        return *it;
+        const int i = fonte.variavel.indice;
+        if (i < 0)
+            throw ErroLeiaute("variable " + fonte.nome.toStdString() + " is not declared by its writer");
+        return size_t(i) < m_variaveis.size() ? m_variaveis[size_t(i)] : QVariant();
     }
     case Fonte::Tipo::Execucao:
-        return m_execucao.value(int(fonte.execucao));
+        return m_execucao[size_t(fonte.execucao)];
     }
     return {};
 }

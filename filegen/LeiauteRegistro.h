@@ -60,6 +60,13 @@ enum class ValorExecucao {
     InicioMandato,  ///< the start of the responsible person's mandate as typed (dd/mm/yyyy)
 };
 
+/// A value a writer works out for each row, as its record's fields name it.
+/// Handles come from Escritor::variavel; a field reads its variable by index.
+struct Variavel
+{
+    int indice = -1;
+};
+
 /// Where a field takes its value.
 struct Fonte
 {
@@ -73,6 +80,7 @@ struct Fonte
     Tipo tipo = Tipo::Brancos;
     QString nome; ///< column or variable name, or the fixed text
     ValorExecucao execucao = ValorExecucao::Exercicio;
+    Variavel variavel; ///< the variable's handle, set when the writer is registered
 };
 
 inline Fonte brancos()
@@ -81,19 +89,31 @@ inline Fonte brancos()
 }
 inline Fonte fixo(QString texto)
 {
-    return {Fonte::Tipo::Fixo, std::move(texto)};
+    Fonte f;
+    f.tipo = Fonte::Tipo::Fixo;
+    f.nome = std::move(texto);
+    return f;
 }
 inline Fonte coluna(QString nome)
 {
-    return {Fonte::Tipo::Coluna, std::move(nome)};
+    Fonte f;
+    f.tipo = Fonte::Tipo::Coluna;
+    f.nome = std::move(nome);
+    return f;
 }
 inline Fonte variavel(QString nome)
 {
-    return {Fonte::Tipo::Variavel, std::move(nome)};
+    Fonte f;
+    f.tipo = Fonte::Tipo::Variavel;
+    f.nome = std::move(nome);
+    return f;
 }
 inline Fonte execucao(ValorExecucao v)
 {
-    return {Fonte::Tipo::Execucao, QString(), v};
+    Fonte f;
+    f.tipo = Fonte::Tipo::Execucao;
+    f.execucao = v;
+    return f;
 }
 
 /// Turns a field's value into its text before the writer cuts or pads it to
@@ -153,10 +173,9 @@ struct LeiauteRegistro
     QStringList verifica() const;
 };
 
-/// Every declared record of both layouts.
-const std::vector<LeiauteRegistro> &registrosDeclarados();
-/// The declared record of a file in a layout (names compared upper-cased).
-/// Throws ErroLeiaute when the file has no record in that layout.
+/// The record of a file in a layout, as its registered writer declares it
+/// (names compared upper-cased). Throws ErroLeiaute when the file has no
+/// writer in that layout.
 const LeiauteRegistro &registro(Leiaute leiaute, QStringView arquivo);
 
 /// The values one line is formed from: the current row of the file's query,
@@ -167,19 +186,20 @@ public:
     /// The row whose columns the fields read (not owned; its current record).
     void defineLinha(const data::DataSet *linha) { m_linha = linha; }
     const data::DataSet *linha() const { return m_linha; }
-    /// Sets a variable of the row; it keeps its value until set again.
-    void define(const QString &variavel, const QVariant &valor) { m_variaveis.insert(variavel, valor); }
-    void limpaVariaveis() { m_variaveis.clear(); }
-    void defineExecucao(ValorExecucao chave, const QVariant &valor) { m_execucao.insert(int(chave), valor); }
+    /// Sets a variable of the row (a handle of the writer's declaration).
+    void define(Variavel variavel, const QVariant &valor);
+    /// Every variable back to null (done before each row).
+    void limpaVariaveis();
+    void defineExecucao(ValorExecucao chave, const QVariant &valor) { m_execucao[size_t(chave)] = valor; }
 
     /// The value of a field's source. A column the row lacks, or a variable
-    /// never set, is a fault of the writer (ErroLeiaute).
+    /// field without its handle, is a fault of the writer (ErroLeiaute).
     QVariant valor(const Fonte &fonte, int *indiceColuna = nullptr) const;
 
 private:
     const data::DataSet *m_linha = nullptr;
-    QHash<QString, QVariant> m_variaveis;
-    QHash<int, QVariant> m_execucao;
+    std::vector<QVariant> m_variaveis;
+    QVariant m_execucao[6];
 };
 
 /// Forms the lines of one record layout. A line has exactly the record's

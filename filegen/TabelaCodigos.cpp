@@ -1,5 +1,6 @@
 #include "filegen/TabelaCodigos.h"
 
+#include "core/Erro.h"
 #include "core/Formatacao.h"
 #include "core/data/ClientDataSet.h"
 
@@ -38,8 +39,13 @@ TabelaCodigos::TabelaCodigos(const QString &caminho, bool soAnaliticas)
     const int iTipo = m_dados->fieldIndex(QStringLiteral("TIPO"));
     const int iSeq = m_dados->fieldIndex(QStringLiteral("SEQ"));
     const int iFonte2 = m_dados->fieldIndex(QStringLiteral("FONCODIGO2"));
-    if (iAno < 0 || iCodigo < 0)
-        return;
+    // A table without the columns its lookups need would read every code as
+    // invalid: the file is refused instead.
+    for (const auto &[indice, nome] :
+         {std::pair{iAno, "ANO"}, std::pair{iCodigo, "CODIGO"}, std::pair{soAnaliticas ? iTipo : 0, "TIPO"}})
+        if (indice < 0)
+            throw Erro(QStringLiteral("A tabela de códigos \"%1\" não tem a coluna %2.")
+                           .arg(caminho, QString::fromLatin1(nome)));
     const int n = m_dados->recordCount();
     m_porCodigo.reserve(n);
     for (int r = 0; r < n; ++r) {

@@ -15,22 +15,17 @@ public:
     explicit TdmGeral_2019(QObject *parent = nullptr);
     ~TdmGeral_2019() override;
 
-    /// Digits of the client's tax number, read at the start of every run.
+    /// Digits of the client's tax number, as the run's context read it.
     QString MEU_CLIENTE;
     /// The special client's tax number (settings file); empty for none.
     QString ClienteEspecial;
 
-    /// The commitment number: for the special client the organ as a number
-    /// (leading zeros dropped) followed by the unit and the number; for any
-    /// other client the number unchanged. A non-numeric organ of the special
-    /// client raises a conversion error.
+    /// The run's ContextoGeracao::MontaNumEmpenho and FormataNumLicitacao.
     QString MontaNumEmpenho(const QString &orgao, const QString &unidade, const QString &numero) const;
-    /// The tender number: for the special client, when the run takes it from
-    /// the administrative process, without ".", "-" and "/"; else unchanged.
     QString FormataNumLicitacao(const QString &numero) const;
 
 protected:
-    void leCliente(const QString &ano, const QString &cgc) override;
+    void leCliente(const ContextoGeracao &contexto) override;
 };
 
 /// The program's 2019 generator.

@@ -24,6 +24,7 @@
 #include "core/data/SqlQuery.h"
 #include "core/platform/IniFile.h"
 #include "filegen/Catalogo.h"
+#include "filegen/Escritor.h"
 #include "filegen/LeiauteRegistro.h"
 #include "filegen/TdmGeral_2019.h"
 
@@ -233,14 +234,13 @@ int main(int argc, char **argv)
     const QString saida = raiz + u"/SAIDA/"_s;
     QDir().mkpath(saida);
     TFiltroTela &f = gerador._FiltrosTela;
-    f._Empresa = u"1"_s;
-    f._CboMes = itensMes().at(mes - 1);
+    f._Empresa = 1;
+    f._CboMes = mes;
     f._EdCaminho = saida;
     f._EdNome = u"RESPONSAVEL"_s;
     f._EdCPF = u"12345678909"_s;
     f._EdUnidade = u"4101"_s;
-    f._EvDtInicio = u"01/01/2025"_s;
-    f._Mexer = u"2026"_s;
+    f._EvDtInicio = QDate(2025, 1, 1);
     for (Grupo2019 g : gruposEmOrdem())
         for (const QString &n : listaDoGrupo(g))
             f._CheckTXT.append({n, !itemDesabilitado(n)});
@@ -256,7 +256,6 @@ int main(int argc, char **argv)
         qint64 t = 0, b = 0;
         for (int lado = 0; lado < 2; ++lado) {
             if ((lado == 0) == (r % 2 == 0)) {
-                gerador.definePeriodo(f._CboMes, u"2026"_s);
                 relogio.restart();
                 const ResultadoGeracao res = gerador.GERAR_ARQUIVOS();
                 t = relogio.nsecsElapsed();
@@ -299,18 +298,17 @@ int main(int argc, char **argv)
     // 2. The record mechanism on the year's journal.
     const LeiauteRegistro reg = registroDiario();
     const data::Params parametros{{u"INICIO"_s, QDate(2026, 1, 1)}, {u"FIM"_s, QDate(2026, 12, 31)}};
-    gerador.defineEscritor(u"MovConta.txt"_s, [&] {
-        gerador.NomeARQ = u"MovConta.txt"_s;
-        if (!gerador.ControlaArquivo(u"0"_s))
-            return;
-        data::SqlQuery &q = gerador.AbreConsulta(QString::fromLatin1(SqlDiario), parametros);
-        int seq = 0;
-        gerador.EscreveRegistros(reg, q, [&](ValoresLinha &v) {
-            v.define(u"SEQ"_s, ++seq % 10000);
-            v.define(u"IND"_s, seq % 2 ? u"S"_s : u"N"_s);
-            return true;
-        });
-    });
+    Escritor diario{reg};
+    diario.sql = QString::fromLatin1(SqlDiario);
+    diario.parametros = [&parametros](const ContextoGeracao &, data::Params &p) { p = parametros; };
+    const Variavel seqVar = diario.variavel(u"SEQ"_s), indVar = diario.variavel(u"IND"_s);
+    int seq = 0;
+    diario.porLinha = [&seq, seqVar, indVar](LinhaGeracao &l) {
+        l.define(seqVar, ++seq % 10000);
+        l.define(indVar, seq % 2 ? u"S"_s : u"N"_s);
+        return true;
+    };
+    gerador.defineEscritor(std::move(diario));
     for (ItemMarcado &i : f._CheckTXT)
         i.marcado = i.texto == u"MOVCONTA.TXT";
     qint64 melhorDiario = -1, melhorBuscaDiario = -1, cpuDiario = -1, cpuBuscaDiario = -1;
@@ -319,7 +317,6 @@ int main(int argc, char **argv)
         qint64 t = 0, b = 0;
         for (int lado = 0; lado < 2; ++lado) {
             if ((lado == 0) == (r % 2 == 0)) {
-                gerador.definePeriodo(f._CboMes, u"2026"_s);
                 const qint64 c0 = tempoCpuNs();
                 relogio.restart();
                 if (gerador.GERAR_ARQUIVOS() == ResultadoGeracao::Falhou)
@@ -356,7 +353,6 @@ int main(int argc, char **argv)
         i.marcado = false;
     qint64 melhorVazio = -1;
     for (int r = 0; r < repeticoes; ++r) {
-        gerador.definePeriodo(f._CboMes, u"2026"_s);
         relogio.restart();
         gerador.GERAR_ARQUIVOS();
         const qint64 t = relogio.nsecsElapsed();

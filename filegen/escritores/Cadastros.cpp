@@ -3,9 +3,8 @@
 
 #include "core/Formatacao.h"
 #include "core/data/Params.h"
-#include "core/data/SqlQuery.h"
+#include "filegen/Escritor.h"
 #include "filegen/GeracaoMensal.h"
-#include "filegen/LeiauteRegistro.h"
 #include "filegen/escritores/Registros.h"
 
 namespace kvo::filegen {
@@ -123,117 +122,101 @@ QString colunasContaCont(const QString &fonte, const QString &contaCorrente, con
         .arg(fonte, contaCorrente, descricao, balco2, banco, agencia, conta);
 }
 
-} // namespace
-
-std::vector<LeiauteRegistro> registrosCadastros()
+Escritor escritorContaCont(Leiaute leiaute)
 {
-    std::vector<LeiauteRegistro> r;
-    for (Leiaute l : {Leiaute::L2019, Leiaute::L2013})
-        for (auto declara : {registroContaCont, registroProgramappa, registroIndProg})
-            r.push_back(declara(l));
-    return r;
-}
-
-void GeracaoMensal::GeraContaCont()
-{
-    NomeARQ = QStringLiteral("ContaCont.txt");
-    if (!ControlaArquivo(QStringLiteral("0")))
-        return;
-    data::Params p{{QStringLiteral("EMPRESA"), escritores::entidade(_FiltrosTela._Empresa)}};
-    const QString FILTRO_CONTA =
-        _FiltrosTela._ChRelaciona ? QStringLiteral(" AND A.CODIGO_KVO IS NOT NULL AND A.CODIGO_KVO <> ''") : QString();
-    QString periodo;
-    if (_FiltrosTela._CheckFazFiltroDataDiario) {
-        periodo = QStringLiteral(" AND B.DATAE BETWEEN :INICIO AND :FIM");
-        p.set(QStringLiteral("INICIO"), escritores::dataDoPeriodo(SDtIni));
-        p.set(QStringLiteral("FIM"), escritores::dataDoPeriodo(SDtFim));
-    }
-    const QString contaCorrente =
-        QStringLiteral("COALESCE(C.BANCO, '') || COALESCE(C.AGENCIA, '') || COALESCE(C.CONTA, '')");
-    QString sql;
-    if (leiaute() == Leiaute::L2019) {
-        // Only the entity's own movements bring an account in; the bank
-        // accounts come once per bank account detail of the entity.
-        const QString movimento = _FiltrosTela._CheckFazFiltroDataDiario
-                                      ? QStringLiteral("INNER JOIN CONDIA_KVO B ON B.BALCO = A.BALCO ")
-                                      : QStringLiteral("LEFT JOIN CONDIA_KVO B ON B.BALCO = A.BALCO ");
-        sql = QStringLiteral("SELECT DISTINCT ") +
-              colunasContaCont(QStringLiteral("CAST('' AS VARCHAR(4))"), QStringLiteral("CAST('' AS VARCHAR(60))"),
-                               QStringLiteral("CAST('' AS VARCHAR(60))"), QStringLiteral("A.BALCO"),
-                               QStringLiteral("CAST('  0' AS VARCHAR(3))"), QStringLiteral("CAST('0' AS VARCHAR(12))"),
-                               QStringLiteral("CAST('0' AS VARCHAR(12))")) +
-              QStringLiteral(" FROM CONPLA_KVO A ") + movimento +
-              QStringLiteral("INNER JOIN TABEMPRESA E ON E.EMPRESA = B.UG "
-                             "WHERE (E.EMPRESA = :EMPRESA OR E.EMPRESA IS NULL) "
-                             "AND SUBSTRING(A.BALCO FROM 1 FOR 5) <> '11111'") +
-              periodo + FILTRO_CONTA + QStringLiteral(" UNION ALL SELECT DISTINCT ") +
-              colunasContaCont(QStringLiteral("DD.FONCODIGO"), contaCorrente, QStringLiteral("C.RECUR"),
-                               QStringLiteral("A.BALCO"), QStringLiteral("COALESCE(C.BANCO, '  0')"),
-                               QStringLiteral("COALESCE(C.AGENCIA, '0')"), QStringLiteral("COALESCE(C.CONTA, '0')")) +
-              QStringLiteral(" FROM CONPLA_KVO A ") + movimento +
-              QStringLiteral("INNER JOIN TABEMPRESA E ON E.EMPRESA = B.UG "
-                             "INNER JOIN DESCON_DETALHE DD ON DD.BALCO_KVO = A.BALCO "
-                             "INNER JOIN DESCON C ON C.CONTA = DD.CONTA "
-                             "WHERE (E.EMPRESA = :EMPRESA OR E.EMPRESA IS NULL) "
-                             "AND SUBSTRING(A.BALCO FROM 1 FOR 5) = '11111' AND C.EMPRESA = :EMPRESA") +
-              periodo + FILTRO_CONTA + QStringLiteral(" ORDER BY 1");
-    } else {
-        sql = QStringLiteral("SELECT DISTINCT ") +
-              colunasContaCont(QStringLiteral("DD.FONCODIGO"), contaCorrente, QStringLiteral("C.RECUR"),
-                               QStringLiteral("C.BALCO"), QStringLiteral("COALESCE(C.BANCO, '  0')"),
-                               QStringLiteral("COALESCE(C.AGENCIA, '0')"), QStringLiteral("COALESCE(C.CONTA, '0')")) +
-              QStringLiteral(" FROM CONPLA_KVO A LEFT JOIN CONDIA_KVO B ON B.BALCO = A.BALCO "
-                             "LEFT JOIN DESCON_DETALHE DD ON DD.BALCO_KVO = A.BALCO "
-                             "LEFT JOIN DESCON C ON C.CONTA = DD.CONTA "
-                             "LEFT JOIN TABEMPRESA E ON E.EMPRESA = B.UG "
-                             "WHERE (E.EMPRESA = :EMPRESA OR E.EMPRESA IS NULL)") +
-              FILTRO_CONTA + periodo + QStringLiteral(" ORDER BY 1");
-    }
-    data::SqlQuery &linhas = AbreConsulta(sql, p);
-    if (!linhas.eof())
-        CarregaTabelaXML(QStringLiteral("PLANO"));
-    EscreveRegistros(registro(leiaute(), NomeARQ), linhas, [this, &linhas](ValoresLinha &v) {
-        const QString conta = linhas.fieldByName(QStringLiteral("CD_CONTACONTABIL")).asString();
-        const QString codigoKvo = linhas.fieldByName(QStringLiteral("NU_SEQUENCIALTC")).asString();
-        const QString dc = linhas.fieldByName(QStringLiteral("D_C")).asString();
-        CACHE = dc == u"C" || dc == u"D" ? dc : QStringLiteral("M");
-        BuscaContaRelacionada(conta, codigoKvo, linhas.fieldByName(QStringLiteral("FONCODIGO")).asString(),
-                              linhas.fieldByName(QStringLiteral("CONTACORRENTE")).asString(),
-                              linhas.fieldByName(QStringLiteral("DESCRCORRENTE")).asString());
+    Escritor e{registroContaCont(leiaute)};
+    e.consulta = [leiaute](const ContextoGeracao &c) {
+        const bool doMes = c.filtro._CheckFazFiltroDataDiario;
+        const QString FILTRO_CONTA =
+            c.filtro._ChRelaciona ? QStringLiteral(" AND A.CODIGO_KVO IS NOT NULL AND A.CODIGO_KVO <> ''") : QString();
+        const QString periodo = doMes ? QStringLiteral(" AND B.DATAE BETWEEN :INICIO AND :FIM") : QString();
+        const QString contaCorrente =
+            QStringLiteral("COALESCE(C.BANCO, '') || COALESCE(C.AGENCIA, '') || COALESCE(C.CONTA, '')");
+        if (leiaute == Leiaute::L2019) {
+            // Only the entity's own movements bring an account in; the bank
+            // accounts come once per bank account detail of the entity.
+            const QString movimento = doMes ? QStringLiteral("INNER JOIN CONDIA_KVO B ON B.BALCO = A.BALCO ")
+                                            : QStringLiteral("LEFT JOIN CONDIA_KVO B ON B.BALCO = A.BALCO ");
+            return QStringLiteral("SELECT DISTINCT ") +
+                   colunasContaCont(QStringLiteral("CAST('' AS VARCHAR(4))"), QStringLiteral("CAST('' AS VARCHAR(60))"),
+                                    QStringLiteral("CAST('' AS VARCHAR(60))"), QStringLiteral("A.BALCO"),
+                                    QStringLiteral("CAST('  0' AS VARCHAR(3))"),
+                                    QStringLiteral("CAST('0' AS VARCHAR(12))"),
+                                    QStringLiteral("CAST('0' AS VARCHAR(12))")) +
+                   QStringLiteral(" FROM CONPLA_KVO A ") + movimento +
+                   QStringLiteral("INNER JOIN TABEMPRESA E ON E.EMPRESA = B.UG "
+                                  "WHERE (E.EMPRESA = :EMPRESA OR E.EMPRESA IS NULL) "
+                                  "AND SUBSTRING(A.BALCO FROM 1 FOR 5) <> '11111'") +
+                   periodo + FILTRO_CONTA + QStringLiteral(" UNION ALL SELECT DISTINCT ") +
+                   colunasContaCont(QStringLiteral("DD.FONCODIGO"), contaCorrente, QStringLiteral("C.RECUR"),
+                                    QStringLiteral("A.BALCO"), QStringLiteral("COALESCE(C.BANCO, '  0')"),
+                                    QStringLiteral("COALESCE(C.AGENCIA, '0')"),
+                                    QStringLiteral("COALESCE(C.CONTA, '0')")) +
+                   QStringLiteral(" FROM CONPLA_KVO A ") + movimento +
+                   QStringLiteral("INNER JOIN TABEMPRESA E ON E.EMPRESA = B.UG "
+                                  "INNER JOIN DESCON_DETALHE DD ON DD.BALCO_KVO = A.BALCO "
+                                  "INNER JOIN DESCON C ON C.CONTA = DD.CONTA "
+                                  "WHERE (E.EMPRESA = :EMPRESA OR E.EMPRESA IS NULL) "
+                                  "AND SUBSTRING(A.BALCO FROM 1 FOR 5) = '11111' AND C.EMPRESA = :EMPRESA") +
+                   periodo + FILTRO_CONTA + QStringLiteral(" ORDER BY 1");
+        }
+        return QStringLiteral("SELECT DISTINCT ") +
+               colunasContaCont(QStringLiteral("DD.FONCODIGO"), contaCorrente, QStringLiteral("C.RECUR"),
+                                QStringLiteral("C.BALCO"), QStringLiteral("COALESCE(C.BANCO, '  0')"),
+                                QStringLiteral("COALESCE(C.AGENCIA, '0')"), QStringLiteral("COALESCE(C.CONTA, '0')")) +
+               QStringLiteral(" FROM CONPLA_KVO A LEFT JOIN CONDIA_KVO B ON B.BALCO = A.BALCO "
+                              "LEFT JOIN DESCON_DETALHE DD ON DD.BALCO_KVO = A.BALCO "
+                              "LEFT JOIN DESCON C ON C.CONTA = DD.CONTA "
+                              "LEFT JOIN TABEMPRESA E ON E.EMPRESA = B.UG "
+                              "WHERE (E.EMPRESA = :EMPRESA OR E.EMPRESA IS NULL)") +
+               FILTRO_CONTA + periodo + QStringLiteral(" ORDER BY 1");
+    };
+    e.tabelas = {QStringLiteral("PLANO")};
+    const Variavel natureza = e.variavel(QStringLiteral("CACHE"));
+    const Variavel contaContabil = e.variavel(QStringLiteral("VarContaContabil"));
+    const Variavel sequencia = e.variavel(QStringLiteral("SequenciaKVO"));
+    const Variavel sequencial = e.variavel(QStringLiteral("SequencialKVO"));
+    const Variavel contaCorrente = e.variavel(QStringLiteral("CCorrenteKVO"));
+    const Variavel descricaoCorrente = e.variavel(QStringLiteral("DescrCorrenteKVO"));
+    const Variavel temContaCorrente = e.variavel(QStringLiteral("TemContaCorrente"));
+    e.porLinha = [=](LinhaGeracao &l) {
+        const QString conta = l.texto(QStringLiteral("CD_CONTACONTABIL"));
+        const QString codigoKvo = l.texto(QStringLiteral("NU_SEQUENCIALTC"));
+        const QString dc = l.texto(QStringLiteral("D_C"));
+        l.define(natureza, dc == u"C" || dc == u"D" ? dc : QStringLiteral("M"));
+        GeracaoMensal &g = l.geracao();
+        g.CarregaTabelaXML(QStringLiteral("PLANO"));
+        const ContaRelacionada r =
+            g.BuscaContaRelacionada(conta, codigoKvo, l.texto(QStringLiteral("FONCODIGO")),
+                                    l.texto(QStringLiteral("CONTACORRENTE")), l.texto(QStringLiteral("DESCRCORRENTE")));
         // An account without a court code still goes with its own code, so
         // that the line and the error name it.
-        if (VarContaContabil.isEmpty())
-            VarContaContabil = SoDigitos(conta);
-        if (SequenciaKVO.isEmpty()) {
+        l.define(contaContabil, r.contaContabil.isEmpty() ? SoDigitos(conta) : r.contaContabil);
+        if (r.sequencia.isEmpty()) {
             // An analytic account without a court code is named by its own
             // code, so that each one to relate shows in the error list.
-            const bool analitica = linhas.fieldByName(QStringLiteral("CD_RECEBELANC")).asInteger() == 1;
-            GravaErro(15, TextoVazio(codigoKvo) && analitica ? conta : codigoKvo,
-                      QStringLiteral("Informação de Relacionamento de Código inválido."),
-                      QStringLiteral("Menu Relacionamento > Plano de Contas"));
-            STATUS_TXT = QStringLiteral("2");
+            const bool analitica = l.valor(QStringLiteral("CD_RECEBELANC")).toInt() == 1;
+            l.erro(15, TextoVazio(codigoKvo) && analitica ? conta : codigoKvo,
+                   QStringLiteral("Informação de Relacionamento de Código inválido."),
+                   QStringLiteral("Menu Relacionamento > Plano de Contas"));
         }
-        v.define(QStringLiteral("CACHE"), CACHE);
-        v.define(QStringLiteral("VarContaContabil"), VarContaContabil);
-        v.define(QStringLiteral("SequenciaKVO"), SequenciaKVO);
-        v.define(QStringLiteral("SequencialKVO"), SequencialKVO);
-        v.define(QStringLiteral("CCorrenteKVO"), CCorrenteKVO);
-        v.define(QStringLiteral("DescrCorrenteKVO"), DescrCorrenteKVO);
-        v.define(QStringLiteral("TemContaCorrente"),
-                 TextoVazio(CCorrenteKVO) ? QStringLiteral("0") : QStringLiteral("1"));
+        l.define(sequencia, r.sequencia);
+        l.define(sequencial, r.sequencial);
+        l.define(contaCorrente, r.contaCorrente);
+        l.define(descricaoCorrente, r.descricaoCorrente);
+        l.define(temContaCorrente, TextoVazio(r.contaCorrente) ? QStringLiteral("0") : QStringLiteral("1"));
         return true;
-    });
+    };
+    return e;
 }
 
-void GeracaoMensal::GeraProgramappa()
+// One record per programme and plan: a programme of two plans comes once for
+// each, with the four yearly values of that plan's actions.
+Escritor escritorProgramappa(Leiaute l)
 {
-    NomeARQ = QStringLiteral("Programappa.txt");
-    if (!ControlaArquivo(QStringLiteral("0")))
-        return;
-    // One record per programme and plan: a programme of two plans comes
-    // once for each, with the four yearly values of that plan's actions.
+    Escritor e{registroProgramappa(l)};
     const QString objetivo = QStringLiteral("SUBSTRING(C.OBJETIVO FROM 1 FOR 120)");
-    data::SqlQuery &linhas = AbreConsulta(
+    e.sql =
         QStringLiteral("SELECT A.PROGRAMA AS COD_PROG, C.NOME AS DESCRICAO, %1 AS OBJETIVO, D.ANOINI AS ANO_INICIAL, "
                        "D.ANOFIM AS ANO_FINAL, COALESCE(SUM(B.ANO1), 0) + COALESCE(SUM(B.ANO2), 0) + "
                        "COALESCE(SUM(B.ANO3), 0) + COALESCE(SUM(B.ANO4), 0) AS VALOR "
@@ -241,25 +224,29 @@ void GeracaoMensal::GeraProgramappa()
                        "INNER JOIN TABPROGRAMA C ON C.PROGRAMA = A.PROGRAMA "
                        "INNER JOIN PPA_CADASTRO D ON D.CODLEI = A.CODLEI "
                        "GROUP BY A.PROGRAMA, C.NOME, %1, D.ANOINI, D.ANOFIM")
-            .arg(objetivo),
-        {});
-    EscreveRegistros(registro(leiaute(), NomeARQ), linhas);
+            .arg(objetivo);
+    return e;
 }
 
-void GeracaoMensal::GeraIndProg()
+Escritor escritorIndProg(Leiaute l)
 {
-    NomeARQ = QStringLiteral("IndProg.txt");
-    if (!ControlaArquivo(QStringLiteral("0")))
-        return;
-    data::SqlQuery &linhas = AbreConsulta(
-        QStringLiteral("SELECT DISTINCT C.CODMETA AS NUM_SEQ, A.PROGRAMA AS COD_PROG, C.DESCRICAO, "
-                       "D.ANOINI AS ANO_INICIAL, D.ANOFIM AS ANO_FINAL, COALESCE(C.INDICER, 0) AS SIT_INI, "
-                       "COALESCE(C.INDICEF, 0) AS SIT_FIM "
-                       "FROM PPA_PROGRAMA A INNER JOIN PPA_ACOES B ON B.CODPROG = A.CODPROG "
-                       "INNER JOIN PPA_METAS C ON C.CODPROG = A.CODPROG "
-                       "INNER JOIN PPA_CADASTRO D ON D.CODLEI = A.CODLEI"),
-        {});
-    EscreveRegistros(registro(leiaute(), NomeARQ), linhas);
+    Escritor e{registroIndProg(l)};
+    e.sql = QStringLiteral("SELECT DISTINCT C.CODMETA AS NUM_SEQ, A.PROGRAMA AS COD_PROG, C.DESCRICAO, "
+                           "D.ANOINI AS ANO_INICIAL, D.ANOFIM AS ANO_FINAL, COALESCE(C.INDICER, 0) AS SIT_INI, "
+                           "COALESCE(C.INDICEF, 0) AS SIT_FIM "
+                           "FROM PPA_PROGRAMA A INNER JOIN PPA_ACOES B ON B.CODPROG = A.CODPROG "
+                           "INNER JOIN PPA_METAS C ON C.CODPROG = A.CODPROG "
+                           "INNER JOIN PPA_CADASTRO D ON D.CODLEI = A.CODLEI");
+    return e;
+}
+
+} // namespace
+
+void registraCadastros(RegistroEscritores &r)
+{
+    for (Leiaute l : {Leiaute::L2019, Leiaute::L2013})
+        for (auto declara : {escritorContaCont, escritorProgramappa, escritorIndProg})
+            r.adiciona(declara(l));
 }
 
 } // namespace kvo::filegen

@@ -2,33 +2,14 @@
 
 #include "core/Formatacao.h"
 #include "core/data/Params.h"
-#include "core/data/SqlQuery.h"
+#include "filegen/Escritor.h"
 #include "filegen/GeracaoMensal.h"
-#include "filegen/LeiauteRegistro.h"
 #include "filegen/TabelaCodigos.h"
 #include "filegen/escritores/Registros.h"
 
 namespace kvo::filegen {
 
-namespace escritores {
-
-QDate dataDoPeriodo(const QString &limite)
-{
-    return QDate::fromString(limite.mid(1, 10), QStringLiteral("dd.MM.yyyy"));
-}
-
-QVariant entidade(const QString &empresa)
-{
-    bool ok = false;
-    const int n = empresa.trimmed().toInt(&ok);
-    return ok ? QVariant(n) : QVariant(empresa.trimmed());
-}
-
-} // namespace escritores
-
 namespace {
-
-using escritores::entidade;
 
 CampoRegistro exercicio(int posicao)
 {
@@ -102,7 +83,7 @@ LeiauteRegistro registroProjAtv(Leiaute leiaute)
             {
                 exercicio(1),
                 unidadeGestora(5),
-                {9, 1, QStringLiteral("tipo da ação"), variavel(QStringLiteral("CACHE")), fmt::numerosDireita},
+                {9, 1, QStringLiteral("tipo da ação"), coluna(QStringLiteral("TIPOATIV")), fmt::numerosDireita},
                 {10, 4, QStringLiteral("projeto/atividade"), coluna(QStringLiteral("PROJATIV")), fmt::numerosDireita},
                 {14, 255, QStringLiteral("nome da ação"), coluna(QStringLiteral("NOME")), fmt::limpo},
                 {269, 120, QStringLiteral("brancos"), brancos()},
@@ -178,7 +159,7 @@ LeiauteRegistro registroPrevRec(Leiaute leiaute)
         leiaute,
         37,
         {
-            {1, 4, QStringLiteral("exercício"), variavel(QStringLiteral("CACHE")), fmt::numerosDireita},
+            {1, 4, QStringLiteral("exercício"), execucao(ValorExecucao::Exercicio), fmt::numerosDireita},
             unidadeGestora(5),
             {9, 13, QStringLiteral("receita do órgão"), coluna(QStringLiteral("CD_ITEMRECEITAGESTOR")), fmt::soNumeros},
             {22, 16, QStringLiteral("previsão"), coluna(QStringLiteral("TOTOR")), fmt::valor},
@@ -223,231 +204,199 @@ LeiauteRegistro registroDotacao(Leiaute leiaute)
 
 const QString SolucaoReceita = QStringLiteral("Menu Relacionamento > Receita Orçamentária");
 
-} // namespace
-
-std::vector<LeiauteRegistro> registrosOrcamento()
+// The organ code is the power followed by the organ; an organ is listed once
+// for every power that has budget rows of the entity.
+Escritor escritorOrgao(Leiaute l)
 {
-    std::vector<LeiauteRegistro> r;
-    for (Leiaute l : {Leiaute::L2019, Leiaute::L2013})
-        for (auto declara : {registroOrgao, registroUnidOrca, registroPrograma, registroProjAtv, registroEspRec,
-                             registroEspDesp, registroFonte, registroPrevRec, registroDotacao})
-            r.push_back(declara(l));
-    return r;
+    Escritor e{registroOrgao(l)};
+    e.sql = QStringLiteral("SELECT DISTINCT A.PODER || A.ORGAO AS ORGAO, A.NOME FROM TABORGAO A "
+                           "INNER JOIN DESORC B ON B.PODER = A.PODER WHERE B.EMPRESA = :EMPRESA");
+    return e;
 }
 
-void GeracaoMensal::GeraOrgao()
+Escritor escritorUnidOrca(Leiaute l)
 {
-    NomeARQ = QStringLiteral("Orgao.txt");
-    if (!ControlaArquivo(QStringLiteral("0")))
-        return;
-    // The organ code is the power followed by the organ; an organ is listed
-    // once for every power that has budget rows of the entity.
-    data::SqlQuery &linhas =
-        AbreConsulta(QStringLiteral("SELECT DISTINCT A.PODER || A.ORGAO AS ORGAO, A.NOME FROM TABORGAO A "
-                                    "INNER JOIN DESORC B ON B.PODER = A.PODER WHERE B.EMPRESA = :EMPRESA"),
-                     {{QStringLiteral("EMPRESA"), _FiltrosTela._Empresa.trimmed().toInt()}});
-    EscreveRegistros(registro(leiaute(), NomeARQ), linhas);
+    Escritor e{registroUnidOrca(l)};
+    e.sql = QStringLiteral("SELECT DISTINCT A.CODAUDESP AS CD_UNIDADEORCAMENTARIA, A.NOME, A.PODER || A.ORGAO AS ORGAO "
+                           "FROM TABUNIDADE A INNER JOIN DESORC B ON B.CODLO = A.CODLO WHERE B.EMPRESA = :EMPRESA");
+    return e;
 }
 
-void GeracaoMensal::GeraUnidOrca()
+// The approved budget and the allocations of the year, each summed per
+// programme; a programme whose two sums differ is written twice.
+Escritor escritorPrograma(Leiaute l)
 {
-    NomeARQ = QStringLiteral("UnidOrca.txt");
-    if (!ControlaArquivo(QStringLiteral("0")))
-        return;
-    data::SqlQuery &linhas = AbreConsulta(
-        QStringLiteral("SELECT DISTINCT A.CODAUDESP AS CD_UNIDADEORCAMENTARIA, A.NOME, A.PODER || A.ORGAO AS ORGAO "
-                       "FROM TABUNIDADE A INNER JOIN DESORC B ON B.CODLO = A.CODLO WHERE B.EMPRESA = :EMPRESA"),
-        {{QStringLiteral("EMPRESA"), entidade(_FiltrosTela._Empresa)}});
-    EscreveRegistros(registro(leiaute(), NomeARQ), linhas);
+    Escritor e{registroPrograma(l)};
+    e.sql = QStringLiteral("SELECT A.PROGRAMA, A.NOME, SUM(COALESCE(B.DOTAC, 0)) AS VALOR FROM TABPROGRAMA A "
+                           "INNER JOIN DESORC B ON B.PROGRAMA = A.PROGRAMA "
+                           "WHERE (B.EMPRESA = :EMPRESA OR B.EMPRESA IS NULL) GROUP BY A.PROGRAMA, A.NOME "
+                           "UNION "
+                           "SELECT A.PROGRAMA, A.NOME, SUM(B.DOTAC) AS VALOR FROM TABPROGRAMA A "
+                           "INNER JOIN DESDIS B ON B.PROGRAMA = A.PROGRAMA "
+                           "WHERE (B.EMPRESA = :EMPRESA OR B.EMPRESA IS NULL) GROUP BY A.PROGRAMA, A.NOME");
+    return e;
 }
 
-void GeracaoMensal::GeraPrograma()
+// Special operations and the contingency reserve are both kind 3 for the
+// court.
+Escritor escritorProjAtv(Leiaute l)
 {
-    NomeARQ = QStringLiteral("Programa.txt");
-    if (!ControlaArquivo(QStringLiteral("0")))
-        return;
-    // The approved budget and the allocations of the year, each summed per
-    // programme; a programme whose two sums differ is written twice.
-    data::SqlQuery &linhas =
-        AbreConsulta(QStringLiteral("SELECT A.PROGRAMA, A.NOME, SUM(COALESCE(B.DOTAC, 0)) AS VALOR FROM TABPROGRAMA A "
-                                    "INNER JOIN DESORC B ON B.PROGRAMA = A.PROGRAMA "
-                                    "WHERE (B.EMPRESA = :EMPRESA OR B.EMPRESA IS NULL) GROUP BY A.PROGRAMA, A.NOME "
-                                    "UNION "
-                                    "SELECT A.PROGRAMA, A.NOME, SUM(B.DOTAC) AS VALOR FROM TABPROGRAMA A "
-                                    "INNER JOIN DESDIS B ON B.PROGRAMA = A.PROGRAMA "
-                                    "WHERE (B.EMPRESA = :EMPRESA OR B.EMPRESA IS NULL) GROUP BY A.PROGRAMA, A.NOME"),
-                     {{QStringLiteral("EMPRESA"), entidade(_FiltrosTela._Empresa)}});
-    EscreveRegistros(registro(leiaute(), NomeARQ), linhas);
-}
-
-void GeracaoMensal::GeraProjAtv()
-{
-    NomeARQ = QStringLiteral("ProjAtv.txt");
-    if (!ControlaArquivo(QStringLiteral("0")))
-        return;
-    // Special operations and the contingency reserve are both kind 3 for
-    // the court.
+    Escritor e{registroProjAtv(l)};
     const QString tipo = QStringLiteral("CASE A.TIPO WHEN '1' THEN '1' WHEN '2' THEN '2' WHEN '3' THEN '3' "
                                         "WHEN '4' THEN '3' END");
-    data::SqlQuery &linhas = AbreConsulta(
-        QStringLiteral("SELECT %1 AS TIPOATIV, A.PROJATIV, A.NOME, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA "
-                       "FROM TABPROJATIV A INNER JOIN DESORC B ON B.PROJATIV = A.PROJATIV "
-                       "WHERE (B.EMPRESA = :EMPRESA OR B.EMPRESA IS NULL) "
-                       "UNION "
-                       "SELECT %1 AS TIPOATIV, A.PROJATIV, A.NOME, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA "
-                       "FROM TABPROJATIV A INNER JOIN DESDIS B ON B.PROJATIV = A.PROJATIV "
-                       "WHERE (B.EMPRESA = :EMPRESA OR (B.EMPRESA IS NULL AND B.DOTAC = 0 AND B.EXTRA = 'N')) "
-                       "GROUP BY %1, A.PROJATIV, A.NOME, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA")
-            .arg(tipo),
-        {{QStringLiteral("EMPRESA"), entidade(_FiltrosTela._Empresa)}});
-    EscreveRegistros(registro(leiaute(), NomeARQ), linhas, [this, &linhas](ValoresLinha &v) {
-        CACHE = linhas.fieldByName(QStringLiteral("TIPOATIV")).asString();
-        v.define(QStringLiteral("CACHE"), CACHE);
-        return true;
-    });
+    e.sql = QStringLiteral("SELECT %1 AS TIPOATIV, A.PROJATIV, A.NOME, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA "
+                           "FROM TABPROJATIV A INNER JOIN DESORC B ON B.PROJATIV = A.PROJATIV "
+                           "WHERE (B.EMPRESA = :EMPRESA OR B.EMPRESA IS NULL) "
+                           "UNION "
+                           "SELECT %1 AS TIPOATIV, A.PROJATIV, A.NOME, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA "
+                           "FROM TABPROJATIV A INNER JOIN DESDIS B ON B.PROJATIV = A.PROJATIV "
+                           "WHERE (B.EMPRESA = :EMPRESA OR (B.EMPRESA IS NULL AND B.DOTAC = 0 AND B.EXTRA = 'N')) "
+                           "GROUP BY %1, A.PROJATIV, A.NOME, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA")
+                .arg(tipo);
+    return e;
 }
 
-void GeracaoMensal::GeraEspRec()
+Escritor escritorEspRec(Leiaute l)
 {
-    NomeARQ = QStringLiteral("EspRec.txt");
-    if (!ControlaArquivo(QStringLiteral("0")))
-        return;
-    data::SqlQuery &linhas = AbreConsulta(
-        QStringLiteral("SELECT DISTINCT A.CODRE AS CD_ITEMRECEITAGESTOR, B.NOMRE, A.COD_KVO AS CD_ITEMRECEITA "
-                       "FROM RECDIS A INNER JOIN RECTAB B ON B.CODRE = A.CODRE "
-                       "WHERE A.EXTRA = 'N' AND A.EMPRESA = :EMPRESA"),
-        {{QStringLiteral("EMPRESA"), entidade(_FiltrosTela._Empresa)}});
-    if (!linhas.eof())
-        CarregaTabelaXML(QStringLiteral("ESPREC"));
-    EscreveRegistros(registro(leiaute(), NomeARQ), linhas, [this, &linhas](ValoresLinha &v) {
-        const QString gestor = linhas.fieldByName(QStringLiteral("CD_ITEMRECEITAGESTOR")).asString();
-        CACHE1 = linhas.fieldByName(QStringLiteral("CD_ITEMRECEITA")).asString();
-        CACHE2 = QStringLiteral("2");
-        if (TextoVazio(CACHE1)) {
-            GravaErro(28, gestor, QStringLiteral("O Código não foi parametrizado."), SolucaoReceita);
+    Escritor e{registroEspRec(l)};
+    e.sql = QStringLiteral("SELECT DISTINCT A.CODRE AS CD_ITEMRECEITAGESTOR, B.NOMRE, A.COD_KVO AS CD_ITEMRECEITA "
+                           "FROM RECDIS A INNER JOIN RECTAB B ON B.CODRE = A.CODRE "
+                           "WHERE A.EXTRA = 'N' AND A.EMPRESA = :EMPRESA");
+    e.tabelas = {QStringLiteral("ESPREC")};
+    const Variavel codigo = e.variavel(QStringLiteral("CACHE1"));
+    const Variavel relacionada = e.variavel(QStringLiteral("CACHE2"));
+    e.porLinha = [codigo, relacionada](LinhaGeracao &l) {
+        const QString gestor = l.texto(QStringLiteral("CD_ITEMRECEITAGESTOR"));
+        const QString kvo = l.texto(QStringLiteral("CD_ITEMRECEITA"));
+        if (TextoVazio(kvo)) {
+            l.erro(28, gestor, QStringLiteral("O Código não foi parametrizado."), SolucaoReceita);
+            l.define(relacionada, QStringLiteral("2"));
         } else {
-            CACHE2 = QStringLiteral("1");
+            l.define(relacionada, QStringLiteral("1"));
             // The court's table keeps the code with its dots; the entry holds
             // its digits.
-            if (!m_tabelaAtual->buscaDigitos(DMExercicio, SoDigitos(CACHE1.left(13))))
-                GravaErro(28, CACHE1,
-                          QStringLiteral("Código inválido (Item da Receita QIRA: ") + gestor + QStringLiteral(")"),
-                          SolucaoReceita);
+            GeracaoMensal &g = l.geracao();
+            if (!g.CarregaTabelaXML(QStringLiteral("ESPREC"))
+                     .buscaDigitos(g.exercicioTabelas(), SoDigitos(kvo.left(13))))
+                l.erro(28, kvo,
+                       QStringLiteral("Código inválido (Item da Receita QIRA: ") + gestor + QStringLiteral(")"),
+                       SolucaoReceita);
         }
-        v.define(QStringLiteral("CACHE1"), CACHE1);
-        v.define(QStringLiteral("CACHE2"), CACHE2);
+        l.define(codigo, kvo);
         return true;
-    });
+    };
+    return e;
 }
 
-void GeracaoMensal::GeraEspDesp()
+Escritor escritorEspDesp(Leiaute l)
 {
-    NomeARQ = QStringLiteral("EspDesp.txt");
-    if (!ControlaArquivo(QStringLiteral("0")))
-        return;
-    data::SqlQuery &linhas =
-        AbreConsulta(QStringLiteral("SELECT DISTINCT A.CATEC, B.NOME FROM DESDIS A "
-                                    "INNER JOIN TABCATEC B ON B.CATEC = A.CATEC WHERE A.EMPRESA = :EMPRESA"),
-                     {{QStringLiteral("EMPRESA"), entidade(_FiltrosTela._Empresa)}});
-    if (!linhas.eof())
-        CarregaTabelaXML(QStringLiteral("ESPDES"));
-    EscreveRegistros(registro(leiaute(), NomeARQ), linhas, [this, &linhas](ValoresLinha &v) {
-        const QString catec = linhas.fieldByName(QStringLiteral("CATEC")).asString();
-        CACHE1 = CodigoRelacionado(catec);
-        if (!m_tabelaAtual->buscaDigitos(DMExercicio, SoDigitos(CACHE1.left(8))))
-            GravaErro(27, catec, QStringLiteral("CODIGO INVALIDO (") + catec + QStringLiteral(")"),
-                      QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\" - \"FICHA DA DESPESA\" - "
-                                     "\"MANUTENCAO DAS FICHAS\", ORCAMENTARIO"));
-        v.define(QStringLiteral("CACHE1"), CACHE1);
+    Escritor e{registroEspDesp(l)};
+    e.sql = QStringLiteral("SELECT DISTINCT A.CATEC, B.NOME FROM DESDIS A "
+                           "INNER JOIN TABCATEC B ON B.CATEC = A.CATEC WHERE A.EMPRESA = :EMPRESA");
+    e.tabelas = {QStringLiteral("ESPDES")};
+    const Variavel codigo = e.variavel(QStringLiteral("CACHE1"));
+    e.porLinha = [codigo](LinhaGeracao &l) {
+        GeracaoMensal &g = l.geracao();
+        const QString catec = l.texto(QStringLiteral("CATEC"));
+        TabelaCodigos &tabela = g.CarregaTabelaXML(QStringLiteral("ESPDES"));
+        const QString kvo = g.CodigoRelacionado(catec);
+        if (!tabela.buscaDigitos(g.exercicioTabelas(), SoDigitos(kvo.left(8))))
+            l.erro(27, catec, QStringLiteral("CODIGO INVALIDO (") + catec + QStringLiteral(")"),
+                   QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\" - \"FICHA DA DESPESA\" - "
+                                  "\"MANUTENCAO DAS FICHAS\", ORCAMENTARIO"));
+        l.define(codigo, kvo);
         return true;
-    });
+    };
+    return e;
 }
 
-void GeracaoMensal::GeraFonte()
+// Before exercise 2019 both source codes kept their four positions; from
+// 2019 on they take the eight positions at the end.
+Escritor escritorFonte(Leiaute l)
 {
-    NomeARQ = QStringLiteral("Fonte.txt");
-    if (!ControlaArquivo(QStringLiteral("0")))
-        return;
-    data::SqlQuery &linhas =
-        AbreConsulta(QStringLiteral("SELECT FONCODIGO, FONCODIGODESC, FONCODIGOKVO FROM FONCODIGO"), {});
-    // The exercise the run read from the client record (the year of the
-    // period's bounds).
-    const bool antes2019 = leiaute() == Leiaute::L2013 || SDtIni.mid(7, 4).toInt() < 2019;
-    EscreveRegistros(registro(leiaute(), NomeARQ), linhas, [this, &linhas, antes2019](ValoresLinha &v) {
-        const QString fonte = linhas.fieldByName(QStringLiteral("FONCODIGO")).asString();
-        const QString kvo = linhas.fieldByName(QStringLiteral("FONCODIGOKVO")).asString();
+    Escritor e{registroFonte(l)};
+    e.sql = QStringLiteral("SELECT FONCODIGO, FONCODIGODESC, FONCODIGOKVO FROM FONCODIGO");
+    const Variavel kvo4 = e.variavel(QStringLiteral("FONTE_KVO_4"));
+    const Variavel fonte4 = e.variavel(QStringLiteral("FONTE_4"));
+    const Variavel kvo8 = l == Leiaute::L2019 ? e.variavel(QStringLiteral("FONTE_KVO_8")) : Variavel{};
+    const Variavel fonte8 = l == Leiaute::L2019 ? e.variavel(QStringLiteral("FONTE_8")) : Variavel{};
+    e.porLinha = [=](LinhaGeracao &linha) {
+        const QString fonte = linha.texto(QStringLiteral("FONCODIGO"));
+        const QString kvo = linha.texto(QStringLiteral("FONCODIGOKVO"));
         if (TextoVazio(kvo))
-            GravaErro(
+            linha.erro(
                 32, fonte,
                 QStringLiteral("Não existe Relacionamento entre codigos do \"QIRA\" com o \"SIGFIS\" (Código: \"") +
                     fonte + QStringLiteral("\")"),
                 QStringLiteral("Menu Relacionamento > Fontes de Recursos"));
-        v.define(QStringLiteral("FONTE_KVO_4"), antes2019 ? kvo : QString());
-        v.define(QStringLiteral("FONTE_4"), antes2019 ? fonte : QString());
-        v.define(QStringLiteral("FONTE_KVO_8"), antes2019 ? QString() : kvo);
-        v.define(QStringLiteral("FONTE_8"), antes2019 ? QString() : fonte);
+        const bool antes2019 = l == Leiaute::L2013 || linha.contexto().inicio.year() < 2019;
+        linha.define(kvo4, antes2019 ? kvo : QString());
+        linha.define(fonte4, antes2019 ? fonte : QString());
+        if (l == Leiaute::L2019) {
+            linha.define(kvo8, antes2019 ? QString() : kvo);
+            linha.define(fonte8, antes2019 ? QString() : fonte);
+        }
         return true;
-    });
+    };
+    return e;
 }
 
-void GeracaoMensal::GeraPrevRec()
+// A forecast that adds up below zero (a deduction) is sent as its positive
+// value; one that adds up to zero is not sent.
+Escritor escritorPrevRec(Leiaute l)
 {
-    NomeARQ = QStringLiteral("PrevRec.txt");
-    if (!ControlaArquivo(QStringLiteral("0")))
-        return;
-    // A forecast that adds up below zero (a deduction) is sent as its
-    // positive value; one that adds up to zero is not sent.
-    data::SqlQuery &linhas = AbreConsulta(
+    Escritor e{registroPrevRec(l)};
+    e.sql =
         QStringLiteral("SELECT B.EMPRESA, B.CODRE AS CD_ITEMRECEITAGESTOR, SUM(B.TOTOR) AS TOTOR FROM RECDIS B "
                        "WHERE B.EMPRESA = :EMPRESA AND B.EXTRA = 'N' GROUP BY B.EMPRESA, B.CODRE "
                        "HAVING SUM(B.TOTOR) > 0 "
                        "UNION "
                        "SELECT B.EMPRESA, B.CODRE AS CD_ITEMRECEITAGESTOR, SUM(B.TOTOR) * -1 AS TOTOR FROM RECDIS B "
                        "WHERE B.EMPRESA = :EMPRESA AND B.EXTRA = 'N' GROUP BY B.EMPRESA, B.CODRE "
-                       "HAVING SUM(B.TOTOR) < 0"),
-        {{QStringLiteral("EMPRESA"), entidade(_FiltrosTela._Empresa)}});
-    CACHE = SDtFim.mid(7, 4);
-    EscreveRegistros(registro(leiaute(), NomeARQ), linhas, [this, &linhas](ValoresLinha &v) {
-        const QString codigo = linhas.fieldByName(QStringLiteral("CD_ITEMRECEITAGESTOR")).asString();
-        v.define(QStringLiteral("CACHE"), CACHE);
+                       "HAVING SUM(B.TOTOR) < 0");
+    e.porLinha = [](LinhaGeracao &l) {
+        const QString codigo = l.texto(QStringLiteral("CD_ITEMRECEITAGESTOR"));
         if (TextoVazio(codigo)) {
-            GravaErro(28, codigo, QStringLiteral("O Código não foi parametrizado."), SolucaoReceita);
+            l.erro(28, codigo, QStringLiteral("O Código não foi parametrizado."), SolucaoReceita);
             return false;
         }
         return true;
-    });
+    };
+    return e;
 }
 
-void GeracaoMensal::GeraDotacao()
+// January sends every allocation entered up to the month's end (or never
+// dated); later months only those entered within the month.
+Escritor escritorDotacao(Leiaute l)
 {
-    NomeARQ = QStringLiteral("Dotacao.txt");
-    if (!ControlaArquivo(QStringLiteral("0")))
-        return;
-    data::Params p{{QStringLiteral("EMPRESA"), entidade(_FiltrosTela._Empresa)},
-                   {QStringLiteral("FIM"), escritores::dataDoPeriodo(SDtFim)}};
-    // January sends every allocation entered up to the month's end (or never
-    // dated); later months only those entered within the month.
-    if (SDtIni == QStringLiteral("'01.01.") + SDtIni.mid(7, 4) + QStringLiteral("'")) {
-        FILTRO = QStringLiteral("(A.DT_INSERIR <= :FIM OR A.DT_INSERIR IS NULL)");
-    } else {
-        FILTRO = QStringLiteral("A.DT_INSERIR BETWEEN :INICIO AND :FIM");
-        p.set(QStringLiteral("INICIO"), escritores::dataDoPeriodo(SDtIni));
-    }
-    const QString tipo = QStringLiteral("CASE WHEN TP.TIPO IN ('1', '2', '3') THEN TP.TIPO ELSE '3' END");
-    const QString unidade =
-        QStringLiteral("COALESCE(CAST(U.CODAUDESP AS VARCHAR(11)), SUBSTRING(U.CODLO FROM 1 FOR 4))");
-    data::SqlQuery &linhas = AbreConsulta(
-        QStringLiteral("SELECT A.EMPRESA, A.CATEC, A.CODLO, A.PROJATIV, %1 AS TIPO, A.FONCODIGO, A.FUNCAO, "
-                       "A.SUBFUNCAO, A.PROGRAMA, A.PODER || A.ORGAO AS ORGAO, %2 AS CD_UNIDADEORCAMENTARIA, "
-                       "SUM(A.DOTAC) AS DOTAC FROM DESDIS A "
-                       "INNER JOIN TABUNIDADE U ON U.CODLO = A.CODLO "
-                       "INNER JOIN TABPROJATIV TP ON TP.PROJATIV = A.PROJATIV "
-                       "WHERE A.EMPRESA = :EMPRESA AND A.EXTRA = 'N' AND %3 "
-                       "GROUP BY A.EMPRESA, A.CATEC, A.CODLO, A.PROJATIV, %1, A.FONCODIGO, A.FUNCAO, A.SUBFUNCAO, "
-                       "A.PROGRAMA, A.PODER || A.ORGAO, %2")
-            .arg(tipo, unidade, FILTRO),
-        p);
-    EscreveRegistros(registro(leiaute(), NomeARQ), linhas);
+    Escritor e{registroDotacao(l)};
+    e.consulta = [](const ContextoGeracao &c) {
+        const QString filtro = c.mes == 1 ? QStringLiteral("(A.DT_INSERIR <= :FIM OR A.DT_INSERIR IS NULL)")
+                                          : QStringLiteral("A.DT_INSERIR BETWEEN :INICIO AND :FIM");
+        const QString tipo = QStringLiteral("CASE WHEN TP.TIPO IN ('1', '2', '3') THEN TP.TIPO ELSE '3' END");
+        const QString unidade =
+            QStringLiteral("COALESCE(CAST(U.CODAUDESP AS VARCHAR(11)), SUBSTRING(U.CODLO FROM 1 FOR 4))");
+        return QStringLiteral("SELECT A.EMPRESA, A.CATEC, A.CODLO, A.PROJATIV, %1 AS TIPO, A.FONCODIGO, A.FUNCAO, "
+                              "A.SUBFUNCAO, A.PROGRAMA, A.PODER || A.ORGAO AS ORGAO, %2 AS CD_UNIDADEORCAMENTARIA, "
+                              "SUM(A.DOTAC) AS DOTAC FROM DESDIS A "
+                              "INNER JOIN TABUNIDADE U ON U.CODLO = A.CODLO "
+                              "INNER JOIN TABPROJATIV TP ON TP.PROJATIV = A.PROJATIV "
+                              "WHERE A.EMPRESA = :EMPRESA AND A.EXTRA = 'N' AND %3 "
+                              "GROUP BY A.EMPRESA, A.CATEC, A.CODLO, A.PROJATIV, %1, A.FONCODIGO, A.FUNCAO, "
+                              "A.SUBFUNCAO, A.PROGRAMA, A.PODER || A.ORGAO, %2")
+            .arg(tipo, unidade, filtro);
+    };
+    return e;
+}
+
+} // namespace
+
+void registraOrcamento(RegistroEscritores &r)
+{
+    for (Leiaute l : {Leiaute::L2019, Leiaute::L2013})
+        for (auto declara : {escritorOrgao, escritorUnidOrca, escritorPrograma, escritorProjAtv, escritorEspRec,
+                             escritorEspDesp, escritorFonte, escritorPrevRec, escritorDotacao})
+            r.adiciona(declara(l));
 }
 
 } // namespace kvo::filegen

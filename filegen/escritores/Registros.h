@@ -1,30 +1,16 @@
 #pragma once
 
-// The record declarations of the court files, one function per group of
-// files; registrosDeclarados() joins them. Also the few helpers the writers
-// of several groups share.
-
-#include "filegen/LeiauteRegistro.h"
-
-#include <QDate>
-#include <QVariant>
-
-#include <vector>
+// The groups of court-file writers: each group's file registers its writers
+// by one call, and escritoresDoPrograma() calls every group once.
 
 namespace kvo::filegen {
 
+class RegistroEscritores;
+
 /// Budget files (Orgao.txt, UnidOrca.txt, ...), both layouts.
-std::vector<LeiauteRegistro> registrosOrcamento();
+void registraOrcamento(RegistroEscritores &registro);
 /// Registration and planning files (ContaCont.txt, Programappa.txt,
 /// IndProg.txt), both layouts.
-std::vector<LeiauteRegistro> registrosCadastros();
-
-namespace escritores {
-/// A bound of the pass's period ('dd.mm.yyyy', apostrophes included) as a
-/// date; an invalid date when the text is no such bound.
-QDate dataDoPeriodo(const QString &limite);
-/// The chosen entity as the value of an INTEGER column.
-QVariant entidade(const QString &empresa);
-} // namespace escritores
+void registraCadastros(RegistroEscritores &registro);
 
 } // namespace kvo::filegen

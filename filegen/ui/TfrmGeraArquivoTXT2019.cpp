@@ -694,9 +694,7 @@ void TfrmGeraArquivoTXT2019::AplicaPermissoes()
 
 void TfrmGeraArquivoTXT2019::CboMesChange()
 {
-    if (CboMes->currentIndex() < 0)
-        return;
-    m_dados->definePeriodo(CboMes->currentText(), Mexer);
+    // The period follows the month item when the run's context is built.
 }
 
 void TfrmGeraArquivoTXT2019::avisoUnidadeGestora()
@@ -859,27 +857,26 @@ void TfrmGeraArquivoTXT2019::PassaFiltros()
 {
     TFiltroTela &f = m_dados->_FiltrosTela;
     f = TFiltroTela();
-    f._Empresa = EdEmpresa->text().trimmed();
-    f._CboMes = CboMes->currentText();
+    f._Empresa = EdEmpresa->text().trimmed().toInt();
+    f._CboMes = CboMes->currentIndex() + 1;
     f._EdCaminho = EdCaminho->text();
     f._EdNome = EdNome->text();
     f._EdCPF = EdCPF->text();
     f._EdUnidade = EdUnidade->text();
     f._EdDestino = EdDestino->text();
     f._LblNome = LblNome->text();
-    f._EvDtInicio = EvDtInicio->text();
+    f._EvDtInicio = EvDtInicio->date();
     f._ChRelaciona = ChRelaciona->isChecked();
     f._ChLicitacao = ChLicitacao->isChecked();
     f._ChContrato = ChContrato->isChecked();
     f._ChCheio = ChCheio->isChecked();
     f._CheckFazFiltroDataDiario = CheckFazFiltroDataDiario->isChecked();
     f._ChCNPJ = false;
-    f._CampoLicit = RgLicitItens->checkedId() == 1 ? QStringLiteral("PROCESSO") : QStringLiteral("PROCLIC");
-    f._CampoContrato = RgContrItens->checkedId() == 1 ? QStringLiteral("N") : QStringLiteral("C");
+    f._CampoLicit = RgLicitItens->checkedId() == 1 ? CampoLicitacao::Processo : CampoLicitacao::Proclic;
+    f._CampoContrato = RgContrItens->checkedId() == 1 ? CampoContrato::Numero : CampoContrato::Contrato;
     for (int i = 0; i < CheckTXT->count(); ++i)
         f._CheckTXT.append({CheckTXT->item(i)->text(), CheckTXT->item(i)->checkState() == Qt::Checked});
     f._CkPartir01 = CkPartir01->isChecked();
-    f._Mexer = Mexer;
 }
 
 void TfrmGeraArquivoTXT2019::BtnGeraArqClick()
@@ -894,7 +891,6 @@ void TfrmGeraArquivoTXT2019::BtnGeraArqClick()
         CboMes->setFocus();
         return;
     }
-    CboMesChange();
     if (EdNome->text().isEmpty()) {
         showMessage(Atencao, QStringLiteral("O Campo Nome do Responsável não pode Ficar em Branco!"),
                     MessageIcon::Information);
@@ -932,13 +928,14 @@ void TfrmGeraArquivoTXT2019::BtnGeraArqClick()
         EdUnidade->setFocus();
         return;
     }
-    const QVariant trava =
-        dm->Conexao->selectValue(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"),
-                                 {{QStringLiteral("EMPRESA"), valorEntidade(EdEmpresa->text())}});
-    if (trava.isValid() && !trava.isNull() && trava.toDate().year() < Mexer.toInt()) {
+    // The run's context reads the client record and the entity's journal
+    // lock once; the run works on the same reading.
+    PassaFiltros();
+    const ContextoGeracao contexto = montaContexto(*dm->Conexao, Leiaute::L2019, m_dados->_FiltrosTela);
+    const QDate trava = contexto.travaDiario;
+    if (trava.isValid() && trava.year() < contexto.exercicio) {
         Mensagem(QStringLiteral("A Data da Trava do Diário está fora do exercício atual.") + QuebraLinha() +
-                     QStringLiteral("Data da Trava Diário: ") +
-                     QLocale().toString(trava.toDate(), QLocale::ShortFormat),
+                     QStringLiteral("Data da Trava Diário: ") + QLocale().toString(trava, QLocale::ShortFormat),
                  TipoDialogo::Aviso);
         return;
     }
@@ -970,10 +967,9 @@ void TfrmGeraArquivoTXT2019::BtnGeraArqClick()
             abreRelacionamentoPlano(this);
     }
 
-    PassaFiltros();
     PEscolhas->setEnabled(false);
     TabEscolha->setEnabled(false);
-    const ResultadoGeracao resultado = m_dados->GERAR_ARQUIVOS();
+    const ResultadoGeracao resultado = m_dados->GERAR_ARQUIVOS(contexto);
     PEscolhas->setEnabled(true);
     TabEscolha->setEnabled(true);
     AtualizaProgresso();

@@ -1,8 +1,10 @@
 #include "filegen/Catalogo.h"
+#include "core/Erro.h"
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "core/platform/IniFile.h"
 #include "filegen/ConfiguracaoGerador.h"
+#include "filegen/TabelaCodigos.h"
 #include "filegen/TdmGeral_2019.h"
 #include "tests/filegen/FilegenTestSupport.h"
 #include "tests/support/MessageRecorder.h"
@@ -105,21 +107,22 @@ TEST_F(AuxiliaresTest, SpecialClientNumbers)
 {
     TdmGeral_2019 g;
     EXPECT_EQ(dmGeral_2019, &g);
-    g.MEU_CLIENTE = u"12345678000195"_s;
-    g._FiltrosTela._CampoLicit = u"PROCESSO"_s;
+    ContextoGeracao c;
+    c.cnpjCliente = u"12345678000195"_s;
+    c.filtro._CampoLicit = CampoLicitacao::Processo;
     // No special client configured: numbers unchanged.
-    EXPECT_EQ(g.MontaNumEmpenho(u"02"_s, u"0301"_s, u"123"_s), u"123"_s);
-    EXPECT_EQ(g.FormataNumLicitacao(u"12/2026-1.0"_s), u"12/2026-1.0"_s);
-    g.ClienteEspecial = u"12345678000195"_s;
-    EXPECT_EQ(g.MontaNumEmpenho(u"02"_s, u"0301"_s, u"123"_s), u"20301123"_s);
-    EXPECT_THROW(g.MontaNumEmpenho(u"0A"_s, u"0301"_s, u"123"_s), std::exception);
-    EXPECT_EQ(g.FormataNumLicitacao(u"12/2026-1.0"_s), u"1220261"_s + u"0"_s);
-    g._FiltrosTela._CampoLicit = u"PROCLIC"_s;
-    EXPECT_EQ(g.FormataNumLicitacao(u"12/2026-1"_s), u"12/2026-1"_s);
-    g.MEU_CLIENTE = u"11222333000181"_s;
-    g._FiltrosTela._CampoLicit = u"PROCESSO"_s;
-    EXPECT_EQ(g.FormataNumLicitacao(u"12/2026-1"_s), u"12/2026-1"_s);
-    EXPECT_EQ(g.MontaNumEmpenho(u"02"_s, u"0301"_s, u"123"_s), u"123"_s);
+    EXPECT_EQ(c.MontaNumEmpenho(u"02"_s, u"0301"_s, u"123"_s), u"123"_s);
+    EXPECT_EQ(c.FormataNumLicitacao(u"12/2026-1.0"_s), u"12/2026-1.0"_s);
+    c.clienteEspecial = u"12345678000195"_s;
+    EXPECT_EQ(c.MontaNumEmpenho(u"02"_s, u"0301"_s, u"123"_s), u"20301123"_s);
+    EXPECT_THROW(c.MontaNumEmpenho(u"0A"_s, u"0301"_s, u"123"_s), std::exception);
+    EXPECT_EQ(c.FormataNumLicitacao(u"12/2026-1.0"_s), u"1220261"_s + u"0"_s);
+    c.filtro._CampoLicit = CampoLicitacao::Proclic;
+    EXPECT_EQ(c.FormataNumLicitacao(u"12/2026-1"_s), u"12/2026-1"_s);
+    c.cnpjCliente = u"11222333000181"_s;
+    c.filtro._CampoLicit = CampoLicitacao::Processo;
+    EXPECT_EQ(c.FormataNumLicitacao(u"12/2026-1"_s), u"12/2026-1"_s);
+    EXPECT_EQ(c.MontaNumEmpenho(u"02"_s, u"0301"_s, u"123"_s), u"123"_s);
 
     // The special client's number is a setting of the generator.
     IniFile::write(ConfiguracaoGerador::arquivo(), u"ZOLQA", u"CLIENTE_ESPECIAL", u"12.345.678/0001-95"_s);
@@ -145,15 +148,34 @@ TEST_F(AuxiliaresTest, RelatedCodesAndChartAccounts)
     g.CarregaTabelaXML(u"PLANO"_s);
     EXPECT_EQ(g.CdsXML->recordCount(), 2) << "only analytic rows of the chart";
     g.NomeARQ = u"ContaCont.txt"_s;
-    g.BuscaContaRelacionada(u"1.1.1.1.1.01.00"_s, u"1.1.1.1.1.01.00"_s, u"07"_s, u"001-1234/56"_s,
-                            u"BANCO DO BRASIL"_s);
-    EXPECT_EQ(g.VarContaContabil, u"111110100"_s);
-    EXPECT_EQ(g.SequenciaKVO, u"1"_s);
-    EXPECT_EQ(g.SequencialKVO, u"1"_s);
-    EXPECT_EQ(g.CCorrenteKVO, u"001123456"_s);
-    EXPECT_EQ(g.DescrCorrenteKVO, u"BANCO DO BRASIL"_s);
-    g.BuscaContaRelacionada(u"1.1.1"_s, u"9.9.9"_s, QString(), u"X"_s, u"Y"_s);
-    EXPECT_TRUE(g.SequenciaKVO.isEmpty());
-    EXPECT_TRUE(g.CCorrenteKVO.isEmpty());
-    EXPECT_EQ(g.VarContaContabil, u"111"_s);
+    const ContaRelacionada r = g.BuscaContaRelacionada(u"1.1.1.1.1.01.00"_s, u"1.1.1.1.1.01.00"_s, u"07"_s,
+                                                       u"001-1234/56"_s, u"BANCO DO BRASIL"_s);
+    EXPECT_TRUE(r.encontrada);
+    EXPECT_EQ(r.contaContabil, u"111110100"_s);
+    EXPECT_EQ(r.sequencia, u"1"_s);
+    EXPECT_EQ(r.sequencial, u"1"_s);
+    EXPECT_EQ(r.contaCorrente, u"001123456"_s);
+    EXPECT_EQ(r.descricaoCorrente, u"BANCO DO BRASIL"_s);
+    const ContaRelacionada nenhuma = g.BuscaContaRelacionada(u"1.1.1"_s, u"9.9.9"_s, QString(), u"X"_s, u"Y"_s);
+    EXPECT_FALSE(nenhuma.encontrada);
+    EXPECT_TRUE(nenhuma.sequencia.isEmpty());
+    EXPECT_TRUE(nenhuma.contaCorrente.isEmpty());
+    EXPECT_EQ(nenhuma.contaContabil, u"111"_s);
+}
+
+// A code table without a column its lookups need is refused, naming the
+// file and the column, instead of reading every code as invalid.
+TEST_F(AuxiliaresTest, CodeTableWithoutAColumnItNeedsIsAnError)
+{
+    const QString arquivo = inst.pastaMorvix() + u"SEM_CODIGO.XML"_s;
+    data::FieldDefs campos{data::FieldDef(u"ANO"_s, data::FieldType::String, 4),
+                           data::FieldDef(u"DESCRICAO"_s, data::FieldType::String, 60)};
+    test::gravaTabelaCodigo(arquivo, campos, {{u"2026"_s, u"X"_s}});
+    try {
+        TabelaCodigos t(arquivo, false);
+        FAIL() << "no error";
+    } catch (const Erro &e) {
+        EXPECT_TRUE(e.mensagem().contains(arquivo)) << e.mensagem().toStdString();
+        EXPECT_TRUE(e.mensagem().contains(u"CODIGO"_s)) << e.mensagem().toStdString();
+    }
 }

@@ -2,10 +2,15 @@
 // database, line by line against reviewed reference files, and the court's
 // rules that their rows break.
 
+#include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
+#include "core/data/Params.h"
+#include "core/data/SqlQuery.h"
 #include "filegen/Catalogo.h"
+#include "filegen/Escritor.h"
 #include "filegen/LeiauteRegistro.h"
 #include "tests/filegen/EscritoresTestSupport.h"
+#include "tests/filegen/FilegenTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +151,7 @@ TEST(EscritoresOrcamento, MandateStartLeftEmptyGoesAsBlanks)
 {
     test::ExecucaoEscritores e(Leiaute::L2019);
     e.prepara(u"03 - Março"_s);
-    e.g->_FiltrosTela._EvDtInicio = u"  /  /    "_s;
+    e.g->_FiltrosTela._EvDtInicio = QDate();
     e.g->GERAR_ARQUIVOS();
     const QStringList linhas = e.linhas(u"Orgao.txt"_s);
     ASSERT_FALSE(linhas.isEmpty());
@@ -229,4 +234,34 @@ TEST(EscritoresCadastros, ChartSwitchesAndTitleOnOneLine)
     EXPECT_FALSE(doMes.contains(u"23711010100"_s));
     EXPECT_TRUE(doMes.contains(u"11111060100"_s));
     EXPECT_LT(doMes.size(), todas.size());
+}
+
+// Every registered writer's statement runs on the demo database with the
+// run's values bound, and has every column its record reads.
+TEST(Escritores, EveryStatementRunsAndHasTheColumnsOfItsRecord)
+{
+    test::ExecucaoEscritores e(Leiaute::L2019);
+    for (const Escritor &escritor : escritoresDoPrograma().todos()) {
+        if (escritor.gera)
+            continue;
+        SCOPED_TRACE(escritor.arquivo().toStdString() + (escritor.leiaute() == Leiaute::L2019 ? " 2019" : " 2013"));
+        TFiltroTela f = test::filtrosDemo(e.saida, u"01 - Janeiro"_s);
+        for (bool chave : {false, true}) {
+            f._ChRelaciona = f._CheckFazFiltroDataDiario = chave;
+            const ContextoGeracao c = montaContexto(*dm->Conexao, escritor.leiaute(), f);
+            data::Params p;
+            if (escritor.parametros)
+                escritor.parametros(c, p);
+            const QString sql = escritor.sqlPara(c);
+            c.parametrosPadrao(sql, p);
+            data::SqlQuery q(dm->Conexao, sql);
+            q.params() = p;
+            ASSERT_NO_THROW(q.open());
+            for (const CampoRegistro &campo : escritor.registro.campos) {
+                if (campo.fonte.tipo != Fonte::Tipo::Coluna)
+                    continue;
+                EXPECT_GE(q.fieldIndex(campo.fonte.nome), 0) << campo.fonte.nome.toStdString();
+            }
+        }
+    }
 }

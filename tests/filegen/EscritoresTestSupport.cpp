@@ -97,13 +97,12 @@ void ExecucaoEscritores::prepara(const QString &mes, const QString &entidade)
 {
     m_mes = mes;
     g->_FiltrosTela = filtrosDemo(saida, mes);
-    g->_FiltrosTela._Empresa = entidade;
+    g->_FiltrosTela._Empresa = entidade.toInt();
     if (g->leiaute() == filegen::Leiaute::L2013) {
         g->_FiltrosTela._CheckTXT.clear();
         for (const QString &i : filegen::listaArquivos2013())
             g->_FiltrosTela._CheckTXT.append({i, !filegen::itemDesabilitado(i)});
     }
-    g->definePeriodo(mes, QStringLiteral("2026"));
 }
 
 QStringList ExecucaoEscritores::linhas(const QString &arquivo) const

@@ -55,16 +55,15 @@ QList<ItemMarcado> todosArquivos2019()
 filegen::TFiltroTela filtrosDemo(const QString &pastaSaida, const QString &mes)
 {
     filegen::TFiltroTela f;
-    f._Empresa = QStringLiteral("1");
-    f._CboMes = mes;
+    f._Empresa = 1;
+    f._CboMes = mes.left(2).toInt();
     f._EdCaminho = pastaSaida;
     f._EdNome = QStringLiteral("JOÃO BATISTA DE ASSUNÇÃO");
     f._EdCPF = QStringLiteral("123.456.789-09");
     f._EdUnidade = QStringLiteral("4101");
     f._LblNome = QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO DO VALE");
-    f._EvDtInicio = QStringLiteral("01/01/2025");
+    f._EvDtInicio = QDate(2025, 1, 1);
     f._CheckTXT = todosArquivos2019();
-    f._Mexer = QStringLiteral("2026");
     return f;
 }
 

@@ -9,6 +9,7 @@
 #include "core/ui/TFrmPesquisaDestino.h"
 #include "core/ui/TFrmPesquisaEmpresa.h"
 #include "filegen/ConfiguracaoGerador.h"
+#include "filegen/Escritor.h"
 #include "filegen/LeiauteRegistro.h"
 #include "filegen/RelatoriosGerador.h"
 #include "filegen/TdmGeral_2019.h"
@@ -119,7 +120,7 @@ protected:
         // file stands for one whose writer is not there.
         for (const QString &n : dados->arquivosComEscritor())
             if (n != u"Orgao.txt")
-                dados->defineEscritor(n, {});
+                dados->removeEscritor(n);
         abreForm();
     }
     void TearDown() override
@@ -152,21 +153,24 @@ protected:
     }
     void escritorComErros(int errosPorLinha)
     {
-        dados->defineEscritor(u"Orgao.txt"_s, [this, errosPorLinha] {
-            dados->NomeARQ = u"Orgao.txt"_s;
-            if (!dados->ControlaArquivo(u"0"_s))
-                return;
-            data::SqlQuery &q =
-                dados->AbreConsulta(u"SELECT A.PODER || A.ORGAO AS ORGAO, A.NOME FROM TABORGAO A"_s, {});
-            int seq = 0;
-            dados->EscreveRegistros(registro(Leiaute::L2019, u"Orgao.txt"), q, [&](ValoresLinha &) {
-                ++seq;
-                for (int e = 0; e < errosPorLinha; ++e)
-                    dados->GravaErro(30 - seq, u"ORG-%1"_s.arg(seq), u"Erro %1 do órgão"_s.arg(e + 1),
-                                     u"Menu Relacionamento > Entidades Contábeis"_s);
-                return true;
-            });
-        });
+        Escritor e{registro(Leiaute::L2019, u"Orgao.txt")};
+        e.sql = u"SELECT A.PODER || A.ORGAO AS ORGAO, A.NOME FROM TABORGAO A"_s;
+        auto seq = std::make_shared<int>(0);
+        e.porLinha = [seq, errosPorLinha](LinhaGeracao &l) {
+            ++*seq;
+            for (int n = 0; n < errosPorLinha; ++n)
+                l.erro(30 - *seq, u"ORG-%1"_s.arg(*seq), u"Erro %1 do órgão"_s.arg(n + 1),
+                       u"Menu Relacionamento > Entidades Contábeis"_s);
+            return true;
+        };
+        dados->defineEscritor(std::move(e));
+    }
+    // A writer that runs `gera` in place of its statement.
+    void escritorQueFaz(const QString &arquivo, std::function<void(ArquivoEmGeracao &)> gera)
+    {
+        Escritor e{registro(Leiaute::L2019, arquivo)};
+        e.gera = std::move(gera);
+        dados->defineEscritor(std::move(e));
     }
 };
 
@@ -417,7 +421,7 @@ TEST_F(FormTest, StopFromTheFormAndNoClosingDuringTheRun)
 {
     preencheDemo();
     bool verificado = false;
-    dados->defineEscritor(u"UnidOrca.txt"_s, [&] {
+    escritorQueFaz(u"UnidOrca.txt"_s, [&](ArquivoEmGeracao &) {
         // Something the user does while the run lets window events through.
         EXPECT_TRUE(geracaoEmAndamento());
         EXPECT_EQ(f->BitParar->text(), u"Cancelar"_s);
@@ -444,11 +448,7 @@ TEST_F(FormTest, StopFromTheFormAndNoClosingDuringTheRun)
 TEST_F(FormTest, WriterErrorAndOpenMonthRestoreTheForm)
 {
     preencheDemo();
-    dados->defineEscritor(u"Orgao.txt"_s, [this] {
-        dados->NomeARQ = u"Orgao.txt"_s;
-        if (dados->ControlaArquivo(u"0"_s))
-            dados->AbreConsulta(u"SELECT NAO_EXISTE FROM TABORGAO"_s, {});
-    });
+    escritorQueFaz(u"Orgao.txt"_s, [](ArquivoEmGeracao &a) { a.abre(u"SELECT NAO_EXISTE FROM TABORGAO"_s, {}); });
     f->BtnGeraArq->click();
     ASSERT_EQ(caixas.boxes().size(), 2) << caixas.texts().join(u'|').toStdString();
     EXPECT_TRUE(caixas.boxes()[0].text.contains(u"Campo não encontrado"_s));

@@ -6,6 +6,7 @@
 #include "core/data/Connection.h"
 #include "core/data/DataErrors.h"
 #include "core/data/SqlQuery.h"
+#include "filegen/Escritor.h"
 #include "filegen/LeiauteRegistro.h"
 #include "filegen/TdmGeral_2019.h"
 #include "tests/filegen/FilegenTestSupport.h"
@@ -74,15 +75,14 @@ protected:
         // file stands for one whose writer is not there.
         for (const QString &n : g->arquivosComEscritor())
             if (n != u"Orgao.txt")
-                g->defineEscritor(n, {});
+                g->removeEscritor(n);
         g->setObservador(&obs);
         preparaMes(u"03 - Março"_s);
     }
     void preparaMes(const QString &item, const QString &entidade = u"1"_s)
     {
         g->_FiltrosTela = test::filtrosDemo(saida, item);
-        g->_FiltrosTela._Empresa = entidade;
-        g->definePeriodo(item, u"2026"_s);
+        g->_FiltrosTela._Empresa = entidade.toInt();
     }
     QString pasta(const QString &item) const { return saida + u"MENSAL ("_s + item + u")/"_s; }
     const LinhaArquivo *linha(const QString &nome) const
@@ -100,17 +100,13 @@ protected:
         return n;
     }
     // Orgao.txt through the real query, with a hook on every row.
-    void escritorOrgaoCom(const std::function<bool(ValoresLinha &)> &porLinha)
+    void escritorOrgaoCom(const std::function<bool(LinhaGeracao &)> &porLinha)
     {
-        g->defineEscritor(u"Orgao.txt"_s, [this, porLinha] {
-            g->NomeARQ = u"Orgao.txt"_s;
-            if (!g->ControlaArquivo(u"0"_s))
-                return;
-            data::SqlQuery &q = g->AbreConsulta(u"SELECT DISTINCT A.PODER || A.ORGAO AS ORGAO, A.NOME FROM TABORGAO A "
-                                                u"INNER JOIN DESORC B ON B.PODER = A.PODER WHERE B.EMPRESA = :E"_s,
-                                                {{u"E"_s, g->_FiltrosTela._Empresa.toInt()}});
-            g->EscreveRegistros(registro(Leiaute::L2019, u"Orgao.txt"), q, porLinha);
-        });
+        Escritor e{registro(Leiaute::L2019, u"Orgao.txt")};
+        e.sql = u"SELECT DISTINCT A.PODER || A.ORGAO AS ORGAO, A.NOME FROM TABORGAO A "
+                u"INNER JOIN DESORC B ON B.PODER = A.PODER WHERE B.EMPRESA = :EMPRESA"_s;
+        e.porLinha = porLinha;
+        g->defineEscritor(std::move(e));
     }
 };
 
@@ -224,19 +220,18 @@ TEST_F(GeracaoTest, MonthStillOpenUnderTheJournalLockSaysSoAndWritesNothing)
 
 TEST_F(GeracaoTest, TwelveMonthRunStopsAtTheLockAndKeepsEveryMonthsErrors)
 {
-    escritorOrgaoCom([this](ValoresLinha &) {
-        g->GravaErro(9, g->SDtFim, u"Erro de teste"_s, u"Menu Teste"_s);
+    escritorOrgaoCom([](LinhaGeracao &l) {
+        l.erro(9, l.contexto().fim.toString(u"dd.MM.yyyy"_s), u"Erro de teste"_s, u"Menu Teste"_s);
         return true;
     });
     preparaMes(u"13 - Até o mês finalizado"_s);
-    EXPECT_EQ(g->SDtIni, u"01.01.2026"_s);
-    EXPECT_EQ(g->SDtFim, u"01.01.2026"_s);
+    EXPECT_EQ(g->_FiltrosTela._CboMes, MesesAteATrava);
     EXPECT_EQ(g->GERAR_ARQUIVOS(), ResultadoGeracao::ComErros);
     for (const QString &m : {u"01 - Janeiro"_s, u"02 - Fevereiro"_s, u"03 - Março"_s})
         EXPECT_EQ(test::linhasDoArquivo(pasta(m) + u"Orgao.txt"_s).size(), 5) << m.toStdString();
     EXPECT_FALSE(QFileInfo::exists(pasta(u"04 - Abril"_s)));
     EXPECT_EQ(obs.passes, 3);
-    EXPECT_EQ(g->SDtFim, u"'30.04.2026'"_s);
+    EXPECT_EQ(g->contexto().fim, QDate(2026, 4, 30));
     // The error list and the counter cover the three months.
     EXPECT_EQ(g->cdsXML_Erros->recordCount(), 3);
     EXPECT_EQ(g->ErrosGeral, 3);
@@ -251,7 +246,7 @@ TEST_F(GeracaoTest, TwelveMonthRunStopsAtTheLockAndKeepsEveryMonthsErrors)
 TEST_F(GeracaoTest, RepeatedRuleIsRecordedOnceAndCounted)
 {
     int n = 0;
-    escritorOrgaoCom([&](ValoresLinha &) {
+    escritorOrgaoCom([&](LinhaGeracao &) {
         g->GravaErro(15, u"abc"_s, u"Código inválido"_s, u"Menu Relacionamento > Plano de Contas"_s);
         g->GravaErro(15, u"ABC"_s, u"CÓDIGO INVÁLIDO"_s, u"outra"_s);
         if (++n == 2)
@@ -313,7 +308,7 @@ TEST_F(GeracaoTest, ErrorInsideAWriterLeavesNoHalfFileAndEndsTheRun)
     const Caso casos[] = {
         {"error after some rows",
          [&] {
-             escritorOrgaoCom([&](ValoresLinha &) {
+             escritorOrgaoCom([&](LinhaGeracao &) {
                  if (++linhas == 3)
                      throw data::DatabaseError(u"Dynamic SQL Error\nSQL error code = -206\nColumn unknown\nXYZ"_s);
                  return true;
@@ -321,12 +316,11 @@ TEST_F(GeracaoTest, ErrorInsideAWriterLeavesNoHalfFileAndEndsTheRun)
          }},
         {"database refuses the query",
          [&] {
-             g->defineEscritor(u"Orgao.txt"_s, [this] {
-                 g->NomeARQ = u"Orgao.txt"_s;
-                 if (!g->ControlaArquivo(u"0"_s))
-                     return;
-                 g->AbreConsulta(u"SELECT NAO_EXISTE FROM TABORGAO WHERE PODER = :P"_s, {{u"P"_s, u"02"_s}});
-             });
+             Escritor e{registro(Leiaute::L2019, u"Orgao.txt")};
+             e.gera = [](ArquivoEmGeracao &a) {
+                 a.abre(u"SELECT NAO_EXISTE FROM TABORGAO WHERE PODER = :P"_s, {{u"P"_s, u"02"_s}});
+             };
+             g->defineEscritor(std::move(e));
          }},
     };
     for (const Caso &c : casos) {
@@ -348,7 +342,7 @@ TEST_F(GeracaoTest, ErrorInsideAWriterLeavesNoHalfFileAndEndsTheRun)
         EXPECT_FALSE(g->emExecucao());
     }
     // The module is ready for the next run.
-    g->defineEscritor(u"Orgao.txt"_s, [this] { g->GeraOrgao(); });
+    g->defineEscritor(*escritoresDoPrograma().escritor(Leiaute::L2019, u"Orgao.txt"));
     caixas.clear();
     EXPECT_EQ(g->GERAR_ARQUIVOS(), ResultadoGeracao::Sucesso);
     EXPECT_EQ(test::linhasDoArquivo(pasta(u"03 - Março"_s) + u"Orgao.txt"_s).size(), 5);

@@ -3,6 +3,7 @@
 #include "core/Windows1252.h"
 #include "core/data/ClientDataSet.h"
 #include "filegen/Catalogo.h"
+#include "filegen/Escritor.h"
 #include "tests/filegen/FilegenTestSupport.h"
 #include "tests/support/TestDatabase.h"
 
@@ -60,12 +61,13 @@ data::ClientDataSet *linhasExemplo(QObject *dono)
 
 } // namespace
 
-TEST(LeiauteRegistro, EveryDeclaredRecordHoldsAndBelongsToItsLayoutsCatalogue)
+TEST(LeiauteRegistro, EveryRegisteredWriterHoldsAndBelongsToItsLayoutsCatalogue)
 {
-    ASSERT_FALSE(registrosDeclarados().empty());
-    for (const LeiauteRegistro &r : registrosDeclarados()) {
+    ASSERT_FALSE(escritoresDoPrograma().todos().empty());
+    for (const Escritor &e : escritoresDoPrograma().todos()) {
+        const LeiauteRegistro &r = e.registro;
         SCOPED_TRACE(r.arquivo.toStdString());
-        EXPECT_EQ(r.verifica(), QStringList());
+        EXPECT_EQ(e.verifica(), QStringList());
         const ArquivoCatalogo *a = arquivoDoCatalogo(r.arquivo);
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->nome, r.arquivo) << "record named differently from the catalogue";
@@ -112,24 +114,28 @@ TEST(LeiauteRegistro, FormsEveryLineFromTheDeclaration)
     QObject dono;
     data::ClientDataSet *linhas = linhasExemplo(&dono);
     const LeiauteRegistro r = registroExemplo();
-    FormadorLinha f(r);
+    // The declared variable reaches its field through its handle.
+    Escritor e{r};
+    const Variavel cache1 = e.variavel(QStringLiteral("CACHE1"));
+    e.resolveVariaveis();
+    FormadorLinha f(e.registro);
     ValoresLinha v;
     v.defineExecucao(ValorExecucao::Exercicio, QStringLiteral("2026"));
     v.defineLinha(linhas);
-    v.define(QStringLiteral("CACHE1"), QStringLiteral("XYZ"));
+    v.define(cache1, QStringLiteral("XYZ"));
     // Text cut to its width, cleaned; line breaks never reach the line; the
     // amount with implied decimals and its sign; the date ddmmyyyy.
     EXPECT_EQ(f.forma(v),
               QStringLiteral("2026SECRETARIAABCD  -000000000123456").append(QStringLiteral("31032026XY 1")));
     linhas->next();
-    v.define(QStringLiteral("CACHE1"), QVariant());
+    v.limpaVariaveis();
     EXPECT_EQ(f.forma(v), u"2026"_s + QString(10, u' ') + u"1234560000000000000000"_s + QString(11, u' ') + u"1"_s);
     EXPECT_EQ(f.forma(v).size(), 48);
 
-    ValoresLinha semVariavel;
-    semVariavel.defineLinha(linhas);
-    EXPECT_THROW(f.forma(semVariavel), ErroLeiaute);
-    LeiauteRegistro outraColuna = r;
+    // A variable field of a record no writer declared is a fault.
+    FormadorLinha semEscritor(r);
+    EXPECT_THROW(semEscritor.forma(v), ErroLeiaute);
+    LeiauteRegistro outraColuna = e.registro;
     outraColuna.campos[1].fonte = coluna(QStringLiteral("NAO_EXISTE"));
     FormadorLinha g(outraColuna);
     EXPECT_THROW(g.forma(v), ErroLeiaute);

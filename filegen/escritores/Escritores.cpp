@@ -1,0 +1,17 @@
+#include "filegen/Escritor.h"
+#include "filegen/escritores/Registros.h"
+
+namespace kvo::filegen {
+
+const RegistroEscritores &escritoresDoPrograma()
+{
+    static const RegistroEscritores todos = [] {
+        RegistroEscritores r;
+        registraCadastros(r);
+        registraOrcamento(r);
+        return r;
+    }();
+    return todos;
+}
+
+} // namespace kvo::filegen
