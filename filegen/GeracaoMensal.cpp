@@ -277,6 +277,7 @@ void GeracaoMensal::chamaEscritor(const ArquivoCatalogo &arquivo)
     NomeARQ = arquivo.nome.toString();
     m_linhaAtual = -1;
     ArqTXT.reset();
+    m_aoConcluir.clear();
     if (arquivo.vazio(m_leiaute)) {
         escreveVazio();
         return;
@@ -418,6 +419,7 @@ bool GeracaoMensal::ControlaArquivo(EtapaArquivo etapa)
     if (etapa == EtapaArquivo::Concluido || etapa == EtapaArquivo::ComErros) {
         if (ArqTXT && !ArqTXT->concluido())
             ArqTXT->conclui();
+        gravaPendentesDoArquivo();
         const QString caminho = PathTXT + NomeARQ;
         const QFileInfo info(caminho);
         l.registros = QString::number(ArqTXT ? ArqTXT->linhas() : 0);
@@ -428,6 +430,7 @@ bool GeracaoMensal::ControlaArquivo(EtapaArquivo etapa)
                                                    : QString();
         atualizaLinha(m_linhaAtual);
     } else {
+        m_aoConcluir.clear();
         l.estado = NenhumaInformacao;
         if (m_contexto.filtro._ChCheio) {
             ListaArquivos.removeAt(m_linhaAtual);
@@ -442,6 +445,24 @@ bool GeracaoMensal::ControlaArquivo(EtapaArquivo etapa)
     _GtodosPosition += 2;
     notificaProgresso(true);
     return true;
+}
+
+void GeracaoMensal::gravaAoConcluir(const QString &sql, const data::Params &parametros)
+{
+    m_aoConcluir.append({sql, parametros});
+}
+
+void GeracaoMensal::gravaPendentesDoArquivo()
+{
+    const auto pendentes = std::exchange(m_aoConcluir, {});
+    if (pendentes.isEmpty())
+        return;
+    m_consulta->close();
+    dm->Conexao->withTransaction([&pendentes] {
+        for (const auto &[sql, parametros] : pendentes)
+            dm->Conexao->execute(sql, parametros);
+        return true;
+    });
 }
 
 void GeracaoMensal::AbreArquivoTXT()

@@ -9,6 +9,7 @@ const RegistroEscritores &escritoresDoPrograma()
         RegistroEscritores r;
         registraCadastros(r);
         registraOrcamento(r);
+        registraContratos(r);
         return r;
     }();
     return todos;

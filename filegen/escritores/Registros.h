@@ -12,5 +12,7 @@ void registraOrcamento(RegistroEscritores &registro);
 /// Registration and planning files (ContaCont.txt, Programappa.txt,
 /// IndProg.txt), both layouts.
 void registraCadastros(RegistroEscritores &registro);
+/// Contract files (Contrato.txt, ResCont.txt, AdCont.txt), both layouts.
+void registraContratos(RegistroEscritores &registro);
 
 } // namespace kvo::filegen
