@@ -8,7 +8,7 @@
 #include "core/TdmLog.h"
 #include "core/TratamentoErros.h"
 #include "core/data/KeyColumnRule.h"
-#include "core/ui/Tfrmaguarde.h"
+#include "coreui/Tfrmaguarde.h"
 #include "filegen/TdmGeral_2019.h"
 #include "widgets/QtMessageService.h"
 

@@ -8,8 +8,8 @@
 #include "filegen/TdmGeral_2019.h"
 #include "filegen/ui/TFrmContratosEnvio.h"
 #include "filegen/ui/TfrmGeraArquivoTXT2019.h"
-#include "registers/TFPlanoContas.h"
-#include "registers/TfrmImportaXLS.h"
+#include "registers/ui/TFPlanoContas.h"
+#include "registers/ui/TfrmImportaXLS.h"
 
 namespace kvo {
 

@@ -12,7 +12,7 @@
 #include "core/data/Connection.h"
 #include "core/data/SqlQuery.h"
 #include "core/platform/Registry.h"
-#include "core/ui/TFrmFundo.h"
+#include "coreui/TFrmFundo.h"
 #include "widgets/Colors.h"
 #include "widgets/ComponentTag.h"
 #include "widgets/FormLocking.h"

@@ -95,7 +95,6 @@ Tdm::Tdm(QObject *parent)
     });
 
     QrCliente = novoCds(QStringLiteral("QrCliente"), QStringLiteral("SELECT * FROM CADCLI"));
-    QrCliente2 = novoCds(QStringLiteral("QrCliente2"), QStringLiteral("SELECT * FROM CADCLI"));
     CdsCli = novoCds(QStringLiteral("CdsCli"), QStringLiteral("SELECT * FROM CADCLI"));
     cdscliente = novoCds(QStringLiteral("cdscliente"),
                          QStringLiteral("SELECT C.*, E.NOME AS ENTIDADENOME, E.ENDERECO, E.BAIRRO FROM CADCLI C "
@@ -105,11 +104,6 @@ Tdm::Tdm(QObject *parent)
     CdsLogo = novoCds(QStringLiteral("CdsLogo"), QStringLiteral("select * from logo"));
     QrEntidade = novoCds(QStringLiteral("QrEntidade"),
                          QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
-    SqlEmpresa = new data::SqlQuery(Conexao, QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"), this);
-    SqlEmpresa->setObjectName(QStringLiteral("SqlEmpresa"));
-    CdsEmpresa = new data::ClientDataSet(this);
-    CdsEmpresa->setObjectName(QStringLiteral("CdsEmpresa"));
-    CdsEmpresa->setProvider(new data::Provider(SqlEmpresa, this));
     CdsResponsavel =
         novoCds(QStringLiteral("CdsResponsavel"),
                 QStringLiteral("SELECT * FROM RESPONSAVEIS WHERE EMPRESA = :EMPRESA AND CODIGO = :CODIGO"));
@@ -136,11 +130,6 @@ Tdm::Tdm(QObject *parent)
     QrAtualiza->setObjectName(QStringLiteral("QrAtualiza"));
     QRAUX4 = new data::SqlQuery(Conexao, this);
     QRAUX4->setObjectName(QStringLiteral("QRAUX4"));
-    CdsAux = novoCds(QStringLiteral("CdsAux"), QString());
-    CdsAux2 = novoCds(QStringLiteral("CdsAux2"), QString());
-    CdsAux3 = novoCds(QStringLiteral("CdsAux3"), QString());
-    CdsAuxiliar4 = novoCds(QStringLiteral("CdsAuxiliar4"), QString());
-    cdsAuxiliar3 = novoCds(QStringLiteral("cdsAuxiliar3"), QString());
     Crip = new TEvCriptografa(this);
     Crip->setObjectName(QStringLiteral("Crip"));
 }

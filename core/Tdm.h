@@ -53,14 +53,11 @@ public:
 
     // Shared datasets.
     data::ClientDataSet *QrCliente = nullptr;      ///< every column of CADCLI
-    data::ClientDataSet *QrCliente2 = nullptr;     ///< the same, for the management reports
     data::ClientDataSet *CdsCli = nullptr;         ///< the same, for report models and editors
     data::ClientDataSet *cdscliente = nullptr;     ///< CADCLI with its entity's name and address
     data::ClientDataSet *CdsLogo = nullptr;        ///< every row of LOGO
     data::SqlQuery *QrLogo = nullptr;              ///< "select * from logo"
     data::ClientDataSet *QrEntidade = nullptr;     ///< EMPRESA, NOME of the entity of parameter EMPRESA
-    data::SqlQuery *SqlEmpresa = nullptr;          ///< every column of the TABEMPRESA row of parameter EMPRESA
-    data::ClientDataSet *CdsEmpresa = nullptr;     ///< fed by SqlEmpresa
     data::ClientDataSet *CdsResponsavel = nullptr; ///< RESPONSAVEIS row of EMPRESA and CODIGO
     data::ClientDataSet *CdsConfig_QIRA = nullptr; ///< rows of CONFIG_QIRA
     data::ClientDataSet *CdsXML = nullptr;         ///< loaded from code-table files
@@ -69,11 +66,6 @@ public:
     // Scratch datasets: whoever uses one last owns its content.
     data::SqlQuery *QrAtualiza = nullptr;
     data::SqlQuery *QRAUX4 = nullptr;
-    data::ClientDataSet *CdsAux = nullptr;
-    data::ClientDataSet *CdsAux2 = nullptr;
-    data::ClientDataSet *CdsAux3 = nullptr;
-    data::ClientDataSet *CdsAuxiliar4 = nullptr;
-    data::ClientDataSet *cdsAuxiliar3 = nullptr;
 
     /// Cipher of the entity methods (the session's user code).
     TEvCriptografa *Crip = nullptr;

@@ -599,6 +599,61 @@ void GeracaoMensal::gravaErro(bool advertencia, int categoria, const QString &id
     ComErro = true;
 }
 
+GeracaoMensal::CabecalhoCliente GeracaoMensal::cabecalhoCliente() const
+{
+    CabecalhoCliente c;
+    data::SqlQuery cliente(dm->Conexao, QStringLiteral("SELECT CLNT1, ENDERE, CGC, MEXER FROM CADCLI"));
+    cliente.open();
+    if (!cliente.eof()) {
+        c.nome = cliente.fieldByName(QStringLiteral("CLNT1")).displayText();
+        c.endereco = cliente.fieldByName(QStringLiteral("ENDERE")).displayText();
+        c.cnpj = cliente.fieldByName(QStringLiteral("CGC")).displayText();
+        c.exercicio = cliente.fieldByName(QStringLiteral("MEXER")).asString().trimmed();
+    }
+    return c;
+}
+
+QString GeracaoMensal::exercicioCliente() const
+{
+    return dm->Conexao->selectValue(QStringLiteral("SELECT MEXER FROM CADCLI"), {}).toString().trimmed();
+}
+
+bool GeracaoMensal::temRelacionamentoPlano() const
+{
+    return dm->Conexao->selectValue(QStringLiteral("SELECT FIRST 1 1 FROM CONPLA_KVO WHERE CODIGO_KVO IS NOT NULL"), {})
+        .isValid();
+}
+
+std::optional<QString> GeracaoMensal::nomeDestino(int empresa, const QString &codigo) const
+{
+    const QVariant nome =
+        dm->Conexao->selectValue(QStringLiteral("SELECT DESTI FROM DESTINO WHERE EMPRESA = :EMPRESA AND COD = :COD"),
+                                 {{QStringLiteral("EMPRESA"), empresa}, {QStringLiteral("COD"), codigo}});
+    if (!nome.isValid())
+        return std::nullopt;
+    return nome.toString();
+}
+
+bool GeracaoMensal::leEntidade(int empresa, const QString *sqlRestrito, const data::Params *parametrosRestritos,
+                               const std::function<void(const data::DataSet &)> &preenche) const
+{
+    data::SqlQuery q(dm->Conexao);
+    if (sqlRestrito) {
+        q.setSql(*sqlRestrito);
+        if (parametrosRestritos)
+            q.params() = *parametrosRestritos;
+    } else {
+        q.setSql(QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+        q.setParam(QStringLiteral("EMPRESA"), empresa);
+    }
+    q.open();
+    const bool achou = !q.eof();
+    if (achou)
+        preenche(q);
+    q.close();
+    return achou;
+}
+
 QString GeracaoMensal::textoTamanho(qint64 bytes)
 {
     // Kilobytes rounded to two places, in the shortest decimal form.

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace kvo::data {
 class ClientDataSet;
@@ -242,6 +243,28 @@ public:
     bool temEscritor(const QString &arquivo) const { return escritor(arquivo) != nullptr; }
     /// The files that have a writer, in the run's order.
     QStringList arquivosComEscritor() const;
+
+    // ---- What the generator forms read (they run no SQL of their own) ------
+    /// The client record's name, address, tax number and exercise, for the
+    /// header of the printed error list.
+    struct CabecalhoCliente
+    {
+        QString nome, endereco, cnpj, exercicio;
+    };
+    CabecalhoCliente cabecalhoCliente() const;
+    /// The exercise year of the client record (MEXER).
+    QString exercicioCliente() const;
+    /// Whether some account of the chart has its court code.
+    bool temRelacionamentoPlano() const;
+    /// The name of a destination unit of the entity; none when the entity has
+    /// no such unit.
+    std::optional<QString> nomeDestino(int empresa, const QString &codigo) const;
+    /// The row of an entity (EMPRESA, NOME, CODAUDESP, NOME_AUTORID,
+    /// CPF_AUTORID, INIMANDATO_AUTORIDADE...) read with `restrita` when the
+    /// user's entities are limited, else from TABEMPRESA by its code; calls
+    /// `preenche` with the row and answers whether there was one.
+    bool leEntidade(int empresa, const QString *sqlRestrito, const data::Params *parametrosRestritos,
+                    const std::function<void(const data::DataSet &)> &preenche) const;
 
     /// A statement a writer ran, for the SQL diagnostics and the benchmark.
     struct ConsultaExecutada

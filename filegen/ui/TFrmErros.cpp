@@ -1,6 +1,6 @@
 #include "filegen/ui/TFrmErros.h"
 
-#include "core/ui/ResultadoModal.h"
+#include "coreui/ResultadoModal.h"
 #include "filegen/RelatoriosGerador.h"
 #include "reports/engine/preview/ReportPreviewDialog.h"
 

@@ -1,7 +1,7 @@
 #include "core/Aguarde.h"
-#include "core/ui/ResultadoModal.h"
-#include "core/ui/TFrmFundo.h"
-#include "core/ui/Tfrmaguarde.h"
+#include "coreui/ResultadoModal.h"
+#include "coreui/TFrmFundo.h"
+#include "coreui/Tfrmaguarde.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "core/Sessao.h"
 #include "core/Tdm.h"
 #include "core/data/Connection.h"
-#include "core/ui/TFrmpesqconta.h"
+#include "coreui/TFrmpesqconta.h"
 
 #include <QImage>
 #include <QPixmap>

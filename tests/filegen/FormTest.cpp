@@ -6,8 +6,8 @@
 #include "core/data/DataErrors.h"
 #include "core/data/SqlQuery.h"
 #include "core/platform/IniFile.h"
-#include "core/ui/TFrmPesquisaDestino.h"
-#include "core/ui/TFrmPesquisaEmpresa.h"
+#include "coreui/TFrmPesquisaDestino.h"
+#include "coreui/TFrmPesquisaEmpresa.h"
 #include "filegen/ConfiguracaoGerador.h"
 #include "filegen/Escritor.h"
 #include "filegen/LeiauteRegistro.h"
@@ -587,4 +587,71 @@ TEST(RelatorioTexto, LongTextRunsOverPagesNumberedAndEndsWithFim)
     // pdftotext joins the spaced letters.
     EXPECT_EQ(impresso.count(QRegularExpression(u"F\\s*I\\s*M\\s*$"_s, QRegularExpression::MultilineOption)), 1);
     EXPECT_LT(impresso.indexOf(u"LINHA 120"_s), impresso.lastIndexOf(u"FIM"_s));
+}
+
+// The table of the form's controls: the settings file gets every key in the
+// product's order and spelling (truth values "True"/"False", the legal-act
+// switch as a number); without a file each control takes its default; every
+// control of the table that the run takes reaches the run's choices.
+TEST_F(FormTest, ChoicesTableKeepsTheProductsKeysAndDefaults)
+{
+    QFile::remove(ConfiguracaoGerador::arquivo());
+    delete f.data();
+    abreForm();
+    EXPECT_EQ(f->CboMes->currentIndex(), -1);
+    EXPECT_FALSE(f->ChCheio->isChecked());
+    EXPECT_TRUE(f->ChRelaciona->isChecked());
+    EXPECT_TRUE(f->CheckFazFiltroDataDiario->isChecked());
+    EXPECT_FALSE(f->CkPartir01->isChecked());
+    EXPECT_EQ(f->RgLicitItens->checkedId(), 0);
+
+    preencheDemo(11);
+    f->ChContrato->setChecked(true);
+    f->ChRelaciona->setChecked(false);
+    f->CkPartir01->setChecked(true);
+    f->RgContrItens->button(1)->setChecked(true);
+    f->GravaINI();
+    IniFile ini(ConfiguracaoGerador::arquivo());
+    EXPECT_EQ(ini.keys(u"ZOLQA"),
+              (QStringList{u"NOME"_s,    u"CPF"_s,         u"DATA"_s,       u"CAMINHO"_s,     u"UNIDADE"_s,
+                           u"COD_ENT"_s, u"NOME_ENT"_s,    u"COMBOMES"_s,   u"COD_DESTINO"_s, u"NOME_DESTINO"_s,
+                           u"CHEIO"_s,   u"CHLICITACAO"_s, u"CHCONTRATO"_s, u"RELACIONA"_s,   u"CONTACONTMES"_s,
+                           u"RGCONTR"_s, u"RGLICIT"_s,     u"CKCONTAB"_s,   u"CKFINAN"_s,     u"CKOBRA"_s,
+                           u"CKRAP"_s,   u"CKATOSJURI"_s,  u"CKAD"_s,       u"CKPARTIR01"_s}));
+    EXPECT_EQ(ini.value(u"ZOLQA", u"CHCONTRATO"), u"True"_s);
+    EXPECT_EQ(ini.value(u"ZOLQA", u"RELACIONA"), u"False"_s);
+    EXPECT_EQ(ini.value(u"ZOLQA", u"CKPARTIR01"), u"-1"_s);
+    EXPECT_EQ(ini.value(u"ZOLQA", u"COMBOMES"), u"11"_s);
+    EXPECT_EQ(ini.value(u"ZOLQA", u"RGCONTR"), u"1"_s);
+
+    f->PassaFiltros();
+    const TFiltroTela &filtro = dados->_FiltrosTela;
+    EXPECT_EQ(filtro._Empresa, 1);
+    EXPECT_EQ(filtro._CboMes, 12);
+    EXPECT_EQ(filtro._EvDtInicio, QDate(2025, 1, 1));
+    EXPECT_TRUE(filtro._ChContrato);
+    EXPECT_FALSE(filtro._ChRelaciona);
+    EXPECT_TRUE(filtro._CkPartir01);
+    EXPECT_EQ(filtro._CampoContrato, CampoContrato::Numero);
+    EXPECT_EQ(filtro._CampoLicit, CampoLicitacao::Proclic);
+    EXPECT_EQ(filtro._EdUnidade, u"4101"_s);
+
+    delete f.data();
+    abreForm();
+    EXPECT_EQ(f->CboMes->currentIndex(), 11);
+    EXPECT_TRUE(f->ChContrato->isChecked());
+    EXPECT_FALSE(f->ChRelaciona->isChecked());
+    EXPECT_TRUE(f->CkPartir01->isChecked());
+    EXPECT_EQ(f->RgContrItens->checkedId(), 1);
+    EXPECT_EQ(f->EvDtInicio->date(), QDate(2025, 1, 1));
+}
+
+// The responsible person's CPF is checked by its digits before the run.
+TEST_F(FormTest, InvalidResponsibleCpfStopsTheClick)
+{
+    preencheDemo();
+    f->EdCPF->setText(u"123"_s);
+    f->BtnGeraArq->click();
+    EXPECT_EQ(ultimaCaixa(), u"O CPF do Responsável é inválido! Informe um CPF válido."_s);
+    EXPECT_TRUE(dados->ListaArquivos.isEmpty());
 }

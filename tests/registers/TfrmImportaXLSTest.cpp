@@ -1,4 +1,4 @@
-#include "registers/TfrmImportaXLS.h"
+#include "registers/ui/TfrmImportaXLS.h"
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "tests/registers/PlanilhaTeste.h"

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "coreui/DialogoGrade.h"
+
+namespace kvo {
+
+/// Lookup of entities ("Pesquisa de Entidades"): EMPRESA, NOME and the
+/// court unit code of TABEMPRESA, ordered by name. A caller may replace the
+/// query of cdsLocEmpresa (or open it itself) before showing the dialog;
+/// after OK it reads the chosen row from cdsLocEmpresa. OK is the default
+/// button: Enter anywhere presses it, as does a double click on the grid.
+class TFrmPesquisaEmpresa : public DialogoGrade
+{
+    Q_OBJECT
+public:
+    explicit TFrmPesquisaEmpresa(QWidget *parent = nullptr);
+    ~TFrmPesquisaEmpresa() override;
+
+    data::ClientDataSet *cdsLocEmpresa = nullptr;
+    QPushButton *BtnVoltar = nullptr;
+};
+
+} // namespace kvo
