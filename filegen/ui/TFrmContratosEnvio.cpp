@@ -11,9 +11,9 @@
 #include "core/data/Connection.h"
 #include "core/data/DataErrors.h"
 #include "core/data/SqlQuery.h"
-#include "core/ui/GradePesquisa.h"
-#include "core/ui/ResultadoModal.h"
-#include "core/ui/TFrmPesquisaEmpresa.h"
+#include "coreui/GradePesquisa.h"
+#include "coreui/ResultadoModal.h"
+#include "coreui/TFrmPesquisaEmpresa.h"
 #include "widgets/TEvDateEdit.h"
 
 #include <QApplication>

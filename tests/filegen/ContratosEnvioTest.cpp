@@ -9,7 +9,7 @@
 #include "core/data/ClientDataSet.h"
 #include "core/data/Connection.h"
 #include "core/data/SqlQuery.h"
-#include "core/ui/GradePesquisa.h"
+#include "coreui/GradePesquisa.h"
 #include "filegen/ui/TFrmContratosEnvio.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInstalacao.h"
