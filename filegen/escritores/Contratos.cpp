@@ -15,21 +15,21 @@
 #include "filegen/Escritor.h"
 #include "filegen/GeracaoMensal.h"
 #include "filegen/LeiauteRegistro.h"
+#include "filegen/escritores/AtosJuridicos.h"
 #include "filegen/escritores/Registros.h"
 
 #include <memory>
 
 namespace kvo::filegen {
 
+using atos::anoMes;
+using atos::naturezaOitoDigitos;
+using atos::parametroInicio;
+using atos::tipoPessoa;
+
 namespace {
 
 const QString SolucaoContratos = QStringLiteral("Corrija o contrato no módulo Compras (Contratos).");
-
-// "2" for a tax number of 14 digits, "1" otherwise.
-QString tipoPessoa(const QVariant &valor, int)
-{
-    return LimpaTextoArquivo(EscolhePorDocumento(textoDoValor(valor), u"1", u"2"));
-}
 
 // The court's name of a publication medium code.
 QString veiculoPublicacao(const QVariant &valor, int)
@@ -50,28 +50,9 @@ QString veiculoPublicacao(const QVariant &valor, int)
     return LimpaTextoArquivo(QString::fromUtf8(nomes[codigo - 1]));
 }
 
-// The first eight digits of an expense classification, right-aligned.
-QString naturezaOitoDigitos(const QVariant &valor, int largura)
-{
-    return NumerosAlinhadosDireita(SoNumeros(textoDoValor(valor)).left(8), largura);
-}
-
-QString anoMes(const LinhaGeracao &l)
-{
-    return l.texto(QStringLiteral("ANO")) + ZerosEsquerda(l.texto(QStringLiteral("MES")), 2);
-}
-
 bool comeca(const QString &texto, QStringView prefixo)
 {
     return Maiusculas(texto.trimmed()).startsWith(prefixo);
-}
-
-// The first day the legal-act files of 2019 select: 1 January with the
-// form's switch, else the pass's first day.
-void parametroInicio(const ContextoGeracao &c, data::Params &p)
-{
-    const bool desdeJaneiro = c.leiaute == Leiaute::L2019 && c.filtro._CkPartir01;
-    p.set(QStringLiteral("DATAINICIAL"), desdeJaneiro ? QDate(c.exercicio, 1, 1) : c.inicio);
 }
 
 QString colunaLicitacao(const ContextoGeracao &c)
@@ -97,18 +78,6 @@ QString fichaDoContrato(const QString &contrato)
                           "ORDER BY CD.FICHA)) AS FICHA_DOT")
         .arg(contrato);
 }
-
-// The allocation's columns, over a derived table X holding FICHA_DOT.
-const QString ColunasDotacao =
-    QStringLiteral("DD.PODER || DD.ORGAO AS ORGAO_DOT, "
-                   "COALESCE(CAST(U.CODAUDESP AS VARCHAR(12)), SUBSTRING(DD.CODLO FROM 1 FOR 4)) AS UNIDADE_DOT, "
-                   "DD.PROGRAMA AS PROGRAMA_DOT, DD.PROJATIV AS PROJATIV_DOT, DD.CATEC AS CATEC_DOT, "
-                   "DD.FONCODIGO AS FONTE_DOT, DD.FUNCAO AS FUNCAO_DOT, DD.SUBFUNCAO AS SUBFUNCAO_DOT, "
-                   "CASE WHEN DD.FICHA IS NULL THEN NULL WHEN PA.TIPO IN ('1', '2', '3') THEN PA.TIPO ELSE '3' END "
-                   "AS TIPO_PROJATIV");
-const QString JuncaoDotacao = QStringLiteral(" LEFT JOIN DESDIS DD ON DD.FICHA = X.FICHA_DOT "
-                                             "LEFT JOIN TABUNIDADE U ON U.CODLO = DD.CODLO "
-                                             "LEFT JOIN TABPROJATIV PA ON PA.PROJATIV = DD.PROJATIV");
 
 // The first publication of a contract (kind and term given for amendments
 // and apostilles): one of its columns.
@@ -184,7 +153,7 @@ QString consultaContrato(const ContextoGeracao &c)
     return QStringLiteral("SELECT DISTINCT X.PROCLIC, X.COD, X.CODIGO, X.OBJETO, X.CODIF, F.INSMF, F.NOME, "
                           "X.EXAMEPREVIO, X.DTASSI, X.VIGENF, X.DTPUBL, X.CODVEICPUB, X.VALCON, X.VIGENI, X.TIPOCO, "
                           "X.FUNDLEGAL, X.MODALI, X.ANO, X.MES, ") +
-           ColunasDotacao + QStringLiteral(" FROM (SELECT ") + colunaLicitacao(c) +
+           atos::colunasDotacao() + QStringLiteral(" FROM (SELECT ") + colunaLicitacao(c) +
            QStringLiteral(" AS PROCLIC, C.CODIGO AS COD, ") + colunaContrato(c, QStringLiteral("C.CODIGO")) +
            QStringLiteral(" AS CODIGO, SUBSTRING(C.OBJETO_COMPLETO FROM 1 FOR 400) AS OBJETO, C.CODIF, ") +
            ExamePrevio + QStringLiteral(", C.DTASSI, C.VIGENF, ") +
@@ -193,8 +162,8 @@ QString consultaContrato(const ContextoGeracao &c)
            QStringLiteral(", C.VALCON, C.VIGENI, C.TIPOCO, ") + legal +
            QStringLiteral(", EXTRACT(YEAR FROM C.DTASSI) AS ANO, EXTRACT(MONTH FROM C.DTASSI) AS MES, ") +
            fichaDoContrato(QStringLiteral("C.CODIGO")) + QStringLiteral(" FROM CONTRATOS C WHERE ") + condicoes +
-           QStringLiteral(") X LEFT JOIN DESFOR F ON F.CODIF = X.CODIF") + JuncaoDotacao +
-           QStringLiteral(" ORDER BY X.COD");
+           QStringLiteral(") X LEFT JOIN DESFOR F ON F.CODIF = X.CODIF") +
+           atos::juncaoDotacao(QStringLiteral("X.FICHA_DOT")) + QStringLiteral(" ORDER BY X.COD");
 }
 
 // The contracts of the period the 2019 selection leaves out for want of
@@ -369,7 +338,7 @@ QString selecaoAlteracoes(const ContextoGeracao &c, const QString &tabela, const
     return QStringLiteral("SELECT DISTINCT X.MARCADOR, X.TERMO, X.CONTRATO, X.CONTR, X.DESCRICAO, X.DTLAN, "
                           "X.DATAINI, X.DATAENCERRAMENTO, X.EXAMEPREVIO, X.DTPUBL, X.CODVEICPUB, X.VALOR, "
                           "X.FUNDLEGAL, X.ANO, X.MES, ") +
-           ColunasDotacao + QStringLiteral(" FROM (SELECT CAST('") + marcador +
+           atos::colunasDotacao() + QStringLiteral(" FROM (SELECT CAST('") + marcador +
            QStringLiteral("' AS VARCHAR(1)) AS MARCADOR, A.TERMO, A.CONTRATO, ") +
            colunaContrato(c, QStringLiteral("A.CONTRATO")) +
            QStringLiteral(" AS CONTR, SUBSTRING(A.DESCRICAO FROM 1 FOR 50) AS DESCRICAO, A.DTLAN, ") + inicio +
@@ -380,7 +349,7 @@ QString selecaoAlteracoes(const ContextoGeracao &c, const QString &tabela, const
                           "EXTRACT(MONTH FROM A.DTLAN) AS MES, ") +
            fichaDoContrato(QStringLiteral("A.CONTRATO")) + QStringLiteral(" FROM ") + tabela +
            QStringLiteral(" A JOIN CONTRATOS C ON C.CODIGO = A.CONTRATO WHERE ") + condicoes + QStringLiteral(") X") +
-           JuncaoDotacao;
+           atos::juncaoDotacao(QStringLiteral("X.FICHA_DOT"));
 }
 
 // The number of a term "3/2026" as the court takes it ("3"); empty when the
