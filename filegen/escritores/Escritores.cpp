@@ -10,6 +10,7 @@ const RegistroEscritores &escritoresDoPrograma()
         registraCadastros(r);
         registraOrcamento(r);
         registraContratos(r);
+        registraConvenios(r);
         return r;
     }();
     return todos;

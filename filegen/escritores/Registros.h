@@ -14,5 +14,7 @@ void registraOrcamento(RegistroEscritores &registro);
 void registraCadastros(RegistroEscritores &registro);
 /// Contract files (Contrato.txt, ResCont.txt, AdCont.txt), both layouts.
 void registraContratos(RegistroEscritores &registro);
+/// Agreement files (Convenio.txt, PartConv.txt, AdConv.txt), both layouts.
+void registraConvenios(RegistroEscritores &registro);
 
 } // namespace kvo::filegen
