@@ -11,6 +11,7 @@ const RegistroEscritores &escritoresDoPrograma()
         registraOrcamento(r);
         registraContratos(r);
         registraConvenios(r);
+        registraObras(r);
         return r;
     }();
     return todos;

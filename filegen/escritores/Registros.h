@@ -16,5 +16,8 @@ void registraCadastros(RegistroEscritores &registro);
 void registraContratos(RegistroEscritores &registro);
 /// Agreement files (Convenio.txt, PartConv.txt, AdConv.txt), both layouts.
 void registraConvenios(RegistroEscritores &registro);
+/// Works files (Fiscal.txt both layouts; Obra.txt, ObraFis.txt, ObraMed.txt,
+/// ObraContrato.txt in the 2019 layout).
+void registraObras(RegistroEscritores &registro);
 
 } // namespace kvo::filegen
