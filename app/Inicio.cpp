@@ -9,6 +9,7 @@
 #include "core/TratamentoErros.h"
 #include "core/data/KeyColumnRule.h"
 #include "coreui/Tfrmaguarde.h"
+#include "filegen/TdmGeral.h"
 #include "filegen/TdmGeral_2019.h"
 #include "widgets/QtMessageService.h"
 
@@ -46,6 +47,7 @@ TFrmPrincipalQZ *iniciaPrograma(const QStringList &argumentos)
     TFrmPrincipalQZ *principal = nullptr;
     const std::vector<std::function<void()>> ordem = {
         [&] { principal = new TFrmPrincipalQZ(argumentos); },
+        [] { new filegen::TdmGeral(qApp); },
         [] { new filegen::TdmGeral_2019(qApp); },
         [] { DmPermissao = new TDmPermissao(qApp); },
         [] { new TdmLog(qApp); },

@@ -1,12 +1,13 @@
 // The modules this program offers, each behind its main-window button.
 #include "app/Modulos.h"
 #include "app/TfrmCaminhoNotas.h"
-#include "core/Messages.h"
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "filegen/GeracaoMensal.h"
+#include "filegen/TdmGeral.h"
 #include "filegen/TdmGeral_2019.h"
 #include "filegen/ui/TFrmContratosEnvio.h"
+#include "filegen/ui/TfrmGeraArquivoTXT.h"
 #include "filegen/ui/TfrmGeraArquivoTXT2019.h"
 #include "registers/ui/TFPlanoContas.h"
 #include "registers/ui/TfrmImportaXLS.h"
@@ -20,7 +21,7 @@ void registraModulosDoPrograma()
     registraModulo(QStringLiteral("BtnPlanoContas"),
                    {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TFPlanoContas(p); }});
     // The generator opens the chart relationship when no account has a court code yet.
-    filegen::TfrmGeraArquivoTXT2019::abreRelacionamentoPlano = [](QWidget *p) {
+    filegen::FormGerador::abreRelacionamentoPlano = [](QWidget *p) {
         TFPlanoContas editor(p);
         editor.exec();
     };
@@ -31,11 +32,7 @@ void registraModulosDoPrograma()
                         const int exercicio = dm->QrCliente->fieldByName(QStringLiteral("MEXER")).asString().toInt();
                         if (exercicio >= 2019)
                             return new filegen::TfrmGeraArquivoTXT2019(filegen::dmGeral_2019);
-                        showMessage(QStringLiteral("Atenção"),
-                                    QStringLiteral("O gerador dos arquivos do leiaute de 2013 (exercícios anteriores "
-                                                   "a 2019) ainda não está disponível nesta versão."),
-                                    MessageIcon::Information);
-                        return nullptr;
+                        return new filegen::TfrmGeraArquivoTXT(filegen::dmGeral);
                     }});
     registraOcupacao(QStringLiteral("BtnGerar"), [] { return filegen::geracaoEmAndamento(); });
     registraModulo(QStringLiteral("SbContratos"),

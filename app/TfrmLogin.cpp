@@ -1,6 +1,5 @@
 #include "app/TfrmLogin.h"
 
-#include "core/Acesso.h"
 #include "core/Caminhos.h"
 #include "core/Messages.h"
 #include "core/Sessao.h"
@@ -56,18 +55,35 @@ void TfrmLogin::BtnOKClick()
                     MessageIcon::Warning);
         return;
     }
-    const auto nome = confirmaUsuario(EdLogin->text(), EdCodigo->text());
-    if (!nome) {
-        showMessage(QStringLiteral("Atenção"),
-                    QStringLiteral("Usuário ou código inválido. Verifique e tente novamente."), MessageIcon::Warning);
-        EdCodigo->clear();
-        EdCodigo->setFocus();
+    if (const int espera = m_tentativas.segundosDeEspera(); espera > 0) {
+        recusaCodigo(QStringLiteral("Código inválido informado várias vezes. Aguarde %1 segundo(s) e tente "
+                                    "novamente.")
+                         .arg(espera));
         return;
     }
+    if (!codigoCabeNoProduto(EdCodigo->text())) {
+        recusaCodigo(QStringLiteral("O código tem caracteres que o sistema não consegue guardar (letras de outros "
+                                    "alfabetos, símbolos especiais).\rUse letras, números e os sinais do teclado."));
+        return;
+    }
+    const auto nome = confirmaUsuario(EdLogin->text(), EdCodigo->text());
+    if (!nome) {
+        m_tentativas.registraFalha();
+        recusaCodigo(QStringLiteral("Usuário ou código inválido. Verifique e tente novamente."));
+        return;
+    }
+    m_tentativas.registraSucesso();
     SessaoLogin = EdLogin->text().trimmed().toUpper();
     SessaoNomeUsuario = *nome;
     SessaoCodigoUsuario = EdCodigo->text();
     accept();
+}
+
+void TfrmLogin::recusaCodigo(const QString &texto)
+{
+    showMessage(QStringLiteral("Atenção"), texto, MessageIcon::Warning);
+    EdCodigo->clear();
+    EdCodigo->setFocus();
 }
 
 } // namespace kvo

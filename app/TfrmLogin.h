@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Acesso.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -10,7 +12,8 @@ namespace kvo {
 
 /// Sign-in at start: the login (proposed from QIRA.INI) and the user's code,
 /// confirmed against the accounting product's user table. Accepting fills
-/// the session strings; cancelling ends the program.
+/// the session strings; cancelling ends the program. After three wrong codes
+/// each further try waits longer (TentativasAcesso).
 class TfrmLogin : public QDialog
 {
     Q_OBJECT
@@ -24,6 +27,9 @@ public:
 
 private:
     void BtnOKClick();
+    void recusaCodigo(const QString &texto);
+
+    TentativasAcesso m_tentativas;
 };
 
 } // namespace kvo

@@ -3,6 +3,7 @@
 #include "core/Erro.h"
 #include "core/Instalacao.h"
 #include "core/TratamentoErros.h"
+#include "core/platform/ArquivoSeguro.h"
 #include "core/platform/IniFile.h"
 
 #include <QDir>
@@ -92,7 +93,9 @@ QString CaminhoArquivoIni(const QString &nomeArquivo)
         if (!QDir().mkpath(porUsuario))
             return programa;
         const QString origem = arquivoNaPasta(programa, nomeArquivo);
-        if (!QFile::copy(origem, porUsuario + QFileInfo(origem).fileName()))
+        QFile f(origem);
+        if (!f.open(QIODevice::ReadOnly) ||
+            !ArquivoSeguro::grava(porUsuario + QFileInfo(origem).fileName(), f.readAll()))
             return programa;
     }
     return QFile::exists(arquivoNaPasta(porUsuario, nomeArquivo)) ? porUsuario : programa;

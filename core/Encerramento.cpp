@@ -35,6 +35,11 @@ void removeAoEncerrar(int id)
     passos().erase(id);
 }
 
+int passosAoEncerrar()
+{
+    return int(passos().size());
+}
+
 void defineSaidaDoPrograma(std::function<void(int)> s)
 {
     saida() = std::move(s);

@@ -12,6 +12,8 @@ namespace kvo {
 /// Registers a step run before the program ends; returns its id.
 int aoEncerrar(std::function<void()> passo);
 void removeAoEncerrar(int id);
+/// How many steps are registered.
+int passosAoEncerrar();
 
 /// Replaces the final step (the exit of the process); it must not return.
 /// nullptr restores the exit.

@@ -89,7 +89,7 @@ Tdm::Tdm(QObject *parent)
         avulsa.close();
         return linha;
     });
-    aoEncerrar([this] {
+    m_passoEncerrar = aoEncerrar([this] {
         if (Conexao && Conexao->inTransaction())
             Conexao->rollback();
     });
@@ -136,6 +136,8 @@ Tdm::Tdm(QObject *parent)
 
 Tdm::~Tdm()
 {
+    // The clean-up step points at this module: it goes with it.
+    removeAoEncerrar(m_passoEncerrar);
     CadCli.reset();
     defineReconexao(nullptr);
     defineLeituraAvulsa(nullptr);

@@ -96,6 +96,7 @@ private:
     void preparaConexao(data::Connection &c);
     data::ClientDataSet *novoCds(const QString &nome, const QString &sql);
 
+    int m_passoEncerrar = 0; // the clean-up step run when the program ends at once
     int m_ultimaEntidade = -1;
     QString m_entNome, m_entEndereco, m_entCnpj, m_entMNome;
     bool m_entAchada = false;

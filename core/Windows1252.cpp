@@ -43,6 +43,11 @@ QByteArray CodificaWindows1252(QStringView texto)
     return r;
 }
 
+bool CabeEmWindows1252(QStringView texto)
+{
+    return DecodificaWindows1252(CodificaWindows1252(texto)) == texto;
+}
+
 QString DecodificaWindows1252(QByteArrayView bytes)
 {
     QString r(bytes.size(), Qt::Uninitialized);

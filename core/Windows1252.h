@@ -18,6 +18,9 @@ namespace kvo {
 QByteArray CodificaWindows1252(QStringView texto);
 /// Appends the text in Windows-1252 to `destino`.
 void AcrescentaWindows1252(QByteArray &destino, QStringView texto);
+/// Whether every character of the text survives the conversion (no "?"
+/// stands for a character the code page lacks).
+bool CabeEmWindows1252(QStringView texto);
 /// Windows-1252 bytes as text. The five bytes the code page leaves undefined
 /// (0x81, 0x8D, 0x8F, 0x90, 0x9D) come back as the control characters of the
 /// same number, as Windows reads them.

@@ -242,7 +242,8 @@ void GeracaoMensal::executaPasse(int passe, int passes)
     _GtodosPosition = 0;
     _GPartesPosition = 0;
     _GPartesMaximum = 0;
-    _GTodosMaximum = 130;
+    // Every file of the layout's run takes two steps.
+    _GTodosMaximum = 2 * int(ordemDeGeracao(m_leiaute).size());
     QtdErros = 0;
     if (m_observador)
         m_observador->gravaConfiguracao();

@@ -5,11 +5,11 @@
 #include "core/Formatacao.h"
 #include "core/Windows1252.h"
 #include "core/data/DataSet.h"
+#include "core/platform/ArquivoSeguro.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kvo::filegen {
 
@@ -238,11 +238,10 @@ constexpr qsizetype TamanhoBloco = 256 * 1024;
 
 ArquivoTribunal::ArquivoTribunal(const QString &caminho)
     : m_caminho(caminho)
-    , m_arquivo(std::make_unique<QSaveFile>(caminho))
+    , m_arquivo(std::make_unique<ArquivoSeguro>(caminho))
 {
-    if (!m_arquivo->open(QIODevice::WriteOnly))
-        throw Erro(
-            QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(caminho, m_arquivo->errorString()));
+    if (!m_arquivo->abre())
+        throw Erro(m_arquivo->erro());
     m_buffer.reserve(TamanhoBloco + 4096);
 }
 
@@ -276,26 +275,24 @@ void ArquivoTribunal::despeja()
 {
     if (m_buffer.isEmpty())
         return;
-    if (m_arquivo->write(m_buffer) != m_buffer.size())
-        throw Erro(
-            QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(m_caminho, m_arquivo->errorString()));
+    if (!m_arquivo->escreve(m_buffer))
+        throw Erro(m_arquivo->erro());
     m_buffer.clear();
 }
 
 void ArquivoTribunal::conclui()
 {
     despeja();
-    if (!m_arquivo->commit())
-        throw Erro(
-            QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(m_caminho, m_arquivo->errorString()));
+    if (!m_arquivo->conclui())
+        throw Erro(m_arquivo->erro());
     m_concluido = true;
 }
 
 void ArquivoTribunal::descarta()
 {
     m_buffer.clear();
-    if (m_arquivo && m_arquivo->isOpen())
-        m_arquivo->cancelWriting();
+    if (m_arquivo)
+        m_arquivo->descarta();
     m_arquivo.reset();
 }
 

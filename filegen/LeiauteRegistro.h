@@ -34,7 +34,9 @@
 #include <stdexcept>
 #include <vector>
 
-class QSaveFile;
+namespace kvo {
+class ArquivoSeguro;
+}
 
 namespace kvo::data {
 class DataSet;
@@ -256,7 +258,7 @@ private:
     void despeja();
 
     QString m_caminho;
-    std::unique_ptr<QSaveFile> m_arquivo;
+    std::unique_ptr<ArquivoSeguro> m_arquivo;
     QByteArray m_buffer;
     int m_linhas = 0;
     bool m_concluido = false;

@@ -6,6 +6,7 @@
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/DataErrors.h"
+#include "core/platform/ArquivoSeguro.h"
 #include "registers/PastaTrabalho.h"
 
 #include <QFileInfo>
@@ -109,12 +110,41 @@ struct Coluna
 struct Tabela
 {
     int planilha;
+    QString nome; ///< the table, for messages
     QString arquivo;
     FieldDefs campos;
     QList<Coluna> colunas;
     QString inicio;
     QString fim;
+    /// Row 1 of the sheet, column by column (empty: any title).
+    QStringList cabecalho;
 };
+
+// A header title as compared: trimmed, upper case, without accents.
+QString tituloComparavel(const ValorCelula &v)
+{
+    return RemoveAcentos(AparaControles(v.comoTexto()).toString().toUpper());
+}
+
+// Row 1 must hold the table's titles: a sheet of another table, or one
+// moved to the wrong place, is refused before anything is written.
+void verificaCabecalho(const PastaTrabalho &pasta, const Tabela &t)
+{
+    for (int c = 0; c < t.cabecalho.size(); ++c) {
+        if (t.cabecalho[c].isEmpty())
+            continue;
+        const QString achado = tituloComparavel(pasta.celula(1, c + 1));
+        if (achado != t.cabecalho[c])
+            throw Erro(
+                QStringLiteral("A planilha %1 deveria trazer a tabela %2: na linha 1, a coluna %3 deveria ter o título "
+                               "\"%4\" e tem \"%5\". Confira a ordem das planilhas (receita, despesa, "
+                               "fonte de recurso, plano de contas).\rNenhum arquivo foi alterado.")
+                    .arg(t.planilha)
+                    .arg(t.nome)
+                    .arg(c + 1)
+                    .arg(t.cabecalho[c], pasta.celula(1, c + 1).comoTexto()));
+    }
+}
 
 QString textoDoErro(const std::exception &e)
 {
@@ -261,18 +291,25 @@ ResultadoImportacao ImportacaoTabelasKvo::executa(const QString &planilha, const
                                                 {2, QStringLiteral("CODIGO")},
                                                 {3, QStringLiteral("DESCRICAO")},
                                                 {4, QStringLiteral("TIPO"), Conversao::Tipo}};
+    const QStringList cabecalhoEspecificacao = {QStringLiteral("ANO"), QStringLiteral("CODIGO"),
+                                                QStringLiteral("DESCRICAO"), QStringLiteral("TIPO")};
     const QList<Tabela> tabelas = {
-        {1, dm->ArqEspRecXML, tabelaskvo::camposEspecificacao(), colunasEspecificacao,
-         QStringLiteral("Inicio da ESPECIFICAÇÃO DA RECEITA"), QStringLiteral("Fim da ESPECIFICAÇÃO DA RECEITA")},
-        {2, dm->ArqEspDesXML, tabelaskvo::camposEspecificacao(), colunasEspecificacao,
-         QStringLiteral("Inicio da ESPECIFICAÇÃO DA DESPESAS"), QStringLiteral("Fim da ESPECIFICAÇÃO DA DESPESAS ")},
+        {1, QStringLiteral("ESPECIFICAÇÃO DA RECEITA"), dm->ArqEspRecXML, tabelaskvo::camposEspecificacao(),
+         colunasEspecificacao, QStringLiteral("Inicio da ESPECIFICAÇÃO DA RECEITA"),
+         QStringLiteral("Fim da ESPECIFICAÇÃO DA RECEITA"), cabecalhoEspecificacao},
+        {2, QStringLiteral("ESPECIFICAÇÃO DA DESPESA"), dm->ArqEspDesXML, tabelaskvo::camposEspecificacao(),
+         colunasEspecificacao, QStringLiteral("Inicio da ESPECIFICAÇÃO DA DESPESAS"),
+         QStringLiteral("Fim da ESPECIFICAÇÃO DA DESPESAS "), cabecalhoEspecificacao},
         {3,
+         QStringLiteral("FONTE DE RECURSO"),
          dm->ArqFontRecXML,
          tabelaskvo::camposFonteRecurso(),
          {{1, QStringLiteral("ANO")}, {2, QStringLiteral("CODIGO")}, {3, QStringLiteral("DESCRICAO")}},
          QStringLiteral("Inicio do FONTE DE RECURSO"),
-         QStringLiteral("Fim do FONTE DE RECURSO ")},
+         QStringLiteral("Fim do FONTE DE RECURSO "),
+         {QStringLiteral("ANO"), QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")}},
         {4,
+         QStringLiteral("PLANO DE CONTAS"),
          dm->ArqPlanoXML,
          tabelaskvo::camposPlanoContas(),
          {{1, QStringLiteral("ANO")},
@@ -284,7 +321,9 @@ ResultadoImportacao ImportacaoTabelasKvo::executa(const QString &planilha, const
           {7, QStringLiteral("DESCRCONTA")},
           {8, QStringLiteral("TIPO"), Conversao::Tipo}},
          QStringLiteral("Inicio do PLANO DE CONTAS"),
-         QStringLiteral("Fim do PLANO DE CONTAS")},
+         QStringLiteral("Fim do PLANO DE CONTAS"),
+         {QStringLiteral("ANO"), QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("SEQ"),
+          QStringLiteral("ATRIB"), QString(), QString(), QStringLiteral("TIPO")}},
     };
 
     // Everything is read first; the files are replaced only when the whole
@@ -294,6 +333,7 @@ ResultadoImportacao ImportacaoTabelasKvo::executa(const QString &planilha, const
         status(t.inicio);
         auto cds = tabelaVazia(t.campos);
         pasta.selecionaPlanilha(t.planilha);
+        verificaCabecalho(pasta, t);
         const int linhas = pasta.linhasUsadas();
         iniciaProgresso(linhas + 1);
         for (int passo = 0; passo < linhas; ++passo) {
@@ -319,6 +359,12 @@ ResultadoImportacao ImportacaoTabelasKvo::executa(const QString &planilha, const
             linhaLida(cds->fieldByName(QStringLiteral("DESCRICAO")).asString());
             avanca();
         }
+        // An empty table would wipe the court's codes of every exercise.
+        if (cds->recordCount() == 0)
+            throw Erro(QStringLiteral("A planilha %1 (%2) não tem linhas de dados: a linha 2 deve trazer a primeira "
+                                      "linha da tabela.\rNenhum arquivo foi alterado.")
+                           .arg(t.planilha)
+                           .arg(t.nome));
         processa();
         status(t.fim);
         prontas.emplace_back(naPasta(pastaSaida, t.arquivo), std::move(cds));
@@ -344,9 +390,21 @@ ResultadoImportacao ImportacaoTabelasKvo::executa(const QString &planilha, const
     processa();
     prontas.emplace_back(naPasta(pastaSaida, dm->ArqConfPlanoXML), std::move(lista));
 
-    // Each file is written whole (temporary file and rename).
-    for (const auto &[caminho, cds] : prontas)
-        cds->saveToFile(caminho, data::PacketFormat::Xml);
+    // The five files are written whole and together: all are complete
+    // before any replaces its previous file, and a failed rename puts the
+    // previous files back.
+    std::vector<std::unique_ptr<ArquivoSeguro>> arquivos;
+    std::vector<ArquivoSeguro *> juntos;
+    for (const auto &[caminho, cds] : prontas) {
+        auto &a = arquivos.emplace_back(std::make_unique<ArquivoSeguro>(caminho));
+        if (!a->abre() || !a->escreve(cds->saveToBytes(data::PacketFormat::Xml)))
+            throw Erro(a->erro() + QStringLiteral(".\rNenhum arquivo foi alterado."));
+        juntos.push_back(a.get());
+    }
+    QString erro;
+    bool intactos = true;
+    if (!ArquivoSeguro::concluiJuntos(juntos, &erro, &intactos))
+        throw Erro(erro + (intactos ? QStringLiteral(".\rNenhum arquivo foi alterado.") : QStringLiteral(".")));
     status(QStringLiteral("Fim do CONFIG PLANO DE CONTAS"));
 
     Mensagem(QStringLiteral("Arquivos Gerados Com Sucesso!"), TipoDialogo::Personalizado);

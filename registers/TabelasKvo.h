@@ -63,9 +63,14 @@ enum class ResultadoImportacao {
 /// in the output folder. Without widgets: the import form and the demo set-up
 /// both run it. File names come from the main data module `dm`.
 ///
-/// Every sheet is read and checked before any file is written, so a workbook
-/// that fails half-way (a missing sheet, a cell that is not a whole number
-/// where one is required) changes no file; each file is then replaced whole.
+/// Every sheet is read and checked before any file is written: its header
+/// row must hold the table's titles (ANO, CODIGO, DESCRICAO...), so that a
+/// sheet out of place is refused, and it must have data rows, so that a
+/// blank workbook never wipes a table. A workbook that fails half-way (a
+/// missing sheet, a cell that is not a whole number where one is required)
+/// changes no file. The five files are then written together: all complete
+/// before any is renamed, and the previous files put back when a rename
+/// fails.
 class ImportacaoTabelasKvo
 {
 public:

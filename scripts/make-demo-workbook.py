@@ -4,7 +4,8 @@
 Usage: make-demo-workbook.py OUTPUT.xls
 
 Four sheets, as the office fills them from the court's site for exercise
-2026 (with a few rows of 2025 left from the year before): 1 revenue
+2026 (with a few rows of 2025 left from the year before, and the same codes for the
+demo's exercise 2018): 1 revenue
 specifications, 2 expense specifications, 3 resource sources, 4 the court's
 chart of accounts. The codes the demo database relates to (CONPLA_KVO
 CODIGO_KVO, RECDIS COD_KVO, DESDIS codes, FONCODIGO FONCODIGOKVO) are all
@@ -17,6 +18,7 @@ import sys
 import xlwt
 
 ANO = 2026
+ANO_ANTERIOR = 2018
 
 # Revenue specifications: code, description, entry type (0 synthetic, 1 analytic).
 RECEITA = [
@@ -214,12 +216,15 @@ def main():
         return 2
     book = xlwt.Workbook(encoding="utf-8")
     espec = ["ANO", "CODIGO", "DESCRICAO", "TIPO"]
+    # The demo's earlier exercise (2018, the 2013 layout) finds the same codes.
     sheet(book, "Receita", espec,
-          [(ANO, c, d, t) for c, d, t in RECEITA] + [(ANO - 1, c, d, t) for c, d, t in RECEITA_2025])
-    sheet(book, "Despesa", espec, [(ANO, c, d, t) for c, d, t in DESPESA])
-    sheet(book, "Fonte de Recurso", ["ANO", "CODIGO", "DESCRICAO"], [(ANO, c, d) for c, d in FONTE])
+          [(a, c, d, t) for a in (ANO, ANO_ANTERIOR) for c, d, t in RECEITA]
+          + [(ANO - 1, c, d, t) for c, d, t in RECEITA_2025])
+    sheet(book, "Despesa", espec, [(a, c, d, t) for a in (ANO, ANO_ANTERIOR) for c, d, t in DESPESA])
+    sheet(book, "Fonte de Recurso", ["ANO", "CODIGO", "DESCRICAO"],
+          [(a, c, d) for a in (ANO, ANO_ANTERIOR) for c, d in FONTE])
     plano = []
-    for ano, contas in ((ANO, PLANO), (ANO - 1, PLANO_2025)):
+    for ano, contas in ((ANO, PLANO), (ANO - 1, PLANO_2025), (ANO_ANTERIOR, PLANO)):
         for seq, (codigo, titulo, atrib, (detalhe, descr), tipo) in enumerate(contas, start=1):
             plano.append((ano, codigo, titulo, seq, atrib, detalhe, descr, tipo))
     sheet(book, "Plano de Contas",

@@ -9,6 +9,7 @@
 #include "core/Tdm.h"
 #include "core/data/Connection.h"
 #include "core/data/Params.h"
+#include "core/platform/ArquivoSeguro.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/PeVersion.h"
 #include "registers/TabelasKvo.h"
@@ -81,11 +82,12 @@ int main(int argc, char **argv)
     } companheiros[] = {{QStringLiteral("AUXILIARES.EXE"), {{8, 0, 0, 183}}},
                         {QStringLiteral("DIARIO.EXE"), {{8, 2, 1, 16445}}}};
     for (const auto &c : companheiros) {
-        QFile f(pastaPrograma() + c.arquivo);
-        if (f.exists())
+        const QString caminho = pastaPrograma() + c.arquivo;
+        if (QFile::exists(caminho))
             continue;
-        if (!f.open(QIODevice::WriteOnly) || f.write(makeVersionedPeImage(c.versao)) < 0) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
+        QString erro;
+        if (!ArquivoSeguro::grava(caminho, makeVersionedPeImage(c.versao), &erro)) {
+            std::fprintf(stderr, "%s\n", qPrintable(erro));
             return 1;
         }
     }

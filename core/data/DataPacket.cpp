@@ -2,11 +2,11 @@
 
 #include "core/Decimal.h"
 #include "core/data/DataErrors.h"
+#include "core/platform/ArquivoSeguro.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTime>
 #include <QXmlStreamReader>
@@ -1161,9 +1161,9 @@ QByteArray readPacketFile(const QString &path)
 
 void writePacketFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw PacketError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(path, f.errorString()));
+    QString erro;
+    if (!ArquivoSeguro::grava(path, bytes, &erro))
+        throw PacketError(erro + u'.');
 }
 
 } // namespace kvo::data

@@ -1,9 +1,9 @@
 #include "core/platform/IniFile.h"
 
 #include "core/Windows1252.h"
+#include "core/platform/ArquivoSeguro.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace kvo {
 
@@ -170,19 +170,9 @@ bool IniFile::save()
         if (i + 1 < m_lines.size() || m_finalNewline)
             text += m_newline;
     }
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        m_error = f.errorString();
-        return false;
-    }
-    if (m_bom)
-        f.write("\xEF\xBB\xBF");
-    f.write(m_utf8 ? text.toUtf8() : CodificaWindows1252(text));
-    if (!f.commit()) {
-        m_error = f.errorString();
-        return false;
-    }
-    return true;
+    QByteArray bytes = m_bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    bytes += m_utf8 ? text.toUtf8() : CodificaWindows1252(text);
+    return ArquivoSeguro::grava(m_path, bytes, &m_error);
 }
 
 QString IniFile::read(const QString &path, QStringView section, QStringView key, const QString &defaultValue)

@@ -187,8 +187,10 @@ void FormGerador::montaTela()
     m_botoes->addStretch();
     m_botoes->addWidget(BtnGeraArq);
     m_botoes->addWidget(BitParar);
+    m_titulo = new QHBoxLayout;
+    m_titulo->addWidget(PTitulo, 1);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(PTitulo);
+    layout->addLayout(m_titulo);
     layout->addWidget(PageGeral, 1);
     layout->addLayout(m_botoes);
 }
@@ -382,6 +384,7 @@ QWidget *FormGerador::montaPaginaGeracao()
     QFont cabecalho = LblCabecalho->font();
     cabecalho.setBold(true);
     LblCabecalho->setFont(cabecalho);
+    LblCabecalho->hide();
     auto *layout = new QVBoxLayout(pagina);
     layout->addWidget(LblCabecalho);
     layout->addWidget(PEscolhas);
@@ -478,7 +481,7 @@ void FormGerador::CheckBoxTXTClick()
 {
     for (int i = 0; i < CheckTXT->count(); ++i) {
         QListWidgetItem *item = CheckTXT->item(i);
-        if (itemDesabilitado(item->text())) {
+        if (itemDesabilitado(item->text()) || item->data(SemDireito).toBool()) {
             item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable));
             item->setCheckState(Qt::Unchecked);
         } else {
@@ -514,7 +517,8 @@ void FormGerador::preencheEntidade(const data::DataSet &linha)
         EdNome->setText(texto("NOME_AUTORID"));
     if (!texto("CPF_AUTORID").trimmed().isEmpty())
         EdCPF->setText(SoNumeros(texto("CPF_AUTORID")));
-    if (const data::Field *f = linha.findField(QStringLiteral("INIMANDATO_AUTORIDADE")); f && !f->isNull())
+    if (const data::Field *f = linha.findField(QStringLiteral("INIMANDATO_AUTORIDADE"));
+        m_preencheMandato && f && !f->isNull())
         EvDtInicio->setDate(f->asDate());
     const QString unidade = texto("CODAUDESP").trimmed();
     if (!unidade.isEmpty())

@@ -144,7 +144,12 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *objeto, QEvent *e) override;
 
+    /// Data role of a file list item the user has no right to (kept greyed).
+    static constexpr int SemDireito = Qt::UserRole + 1;
+    /// The entity's mandate start fills the form's date (the 2019 form).
+    bool m_preencheMandato = true;
     /// Layouts the forms add their own controls to.
+    QHBoxLayout *m_titulo = nullptr;        ///< the title panel
     QVBoxLayout *m_chaves = nullptr;        ///< the switches, beside the choices
     QHBoxLayout *m_botoes = nullptr;        ///< the button bar
     QVBoxLayout *m_paginaEscolha = nullptr; ///< the file choice page

@@ -1,7 +1,8 @@
 #include "reports/engine/LayoutXml.h"
 
+#include "core/platform/ArquivoSeguro.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -559,15 +560,7 @@ LayoutReadResult readLayoutFile(const QString &path)
 
 bool writeLayoutFile(const ReportLayout &layout, const QString &path, QString *error)
 {
-    QSaveFile f(path);
-    const QByteArray bytes = writeLayout(layout);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error =
-                QStringLiteral("Não foi possível gravar o layout em ") + path + QStringLiteral(": ") + f.errorString();
-        return false;
-    }
-    return true;
+    return ArquivoSeguro::grava(path, writeLayout(layout), error);
 }
 
 } // namespace kvo::report

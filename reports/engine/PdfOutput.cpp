@@ -1,12 +1,13 @@
 #include "reports/engine/PdfOutput.h"
 
 #include "core/Clock.h"
+#include "core/platform/ArquivoSeguro.h"
 #include "reports/engine/ReportRenderer.h"
 
+#include <QIODevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace kvo::report {
 
@@ -232,13 +233,12 @@ ReportOutcome writeToFile(const QString &path, const PageSetup &page, const PdfS
 {
     if (path.trimmed().isEmpty())
         return ReportOutcome::failure(QStringLiteral("Nome do arquivo PDF não informado."));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return ReportOutcome::failure(QStringLiteral("Não foi possível criar o arquivo ") + path +
-                                      QStringLiteral(": ") + file.errorString());
+    ArquivoSeguro file(path);
+    if (!file.abre())
+        return ReportOutcome::failure(file.erro());
     {
         PdfDocumentWriter writer;
-        ReportOutcome r = writer.begin(&file, page, settings);
+        ReportOutcome r = writer.begin(file.dispositivo(), page, settings);
         if (!r)
             return r;
         if (!feed(writer))
@@ -247,9 +247,8 @@ ReportOutcome writeToFile(const QString &path, const PageSetup &page, const PdfS
         if (!r)
             return r;
     }
-    if (!file.commit())
-        return ReportOutcome::failure(QStringLiteral("Não foi possível gravar o arquivo ") + path +
-                                      QStringLiteral(": ") + file.errorString());
+    if (!file.conclui())
+        return ReportOutcome::failure(file.erro());
     return ReportOutcome::success();
 }
 

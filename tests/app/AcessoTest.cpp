@@ -1,6 +1,7 @@
 #include "core/Acesso.h"
 #include "app/TfrmLogin.h"
 #include "app/demo/UsuariosDemo.h"
+#include "core/Clock.h"
 #include "core/Sessao.h"
 #include "core/TDmPermissao.h"
 #include "core/TEvCriptografa.h"
@@ -76,6 +77,71 @@ TEST_F(AcessoTest, LoginNeedsTheRightCode)
     EXPECT_EQ(SessaoLogin, QStringLiteral("MARIA"));
     EXPECT_EQ(SessaoNomeUsuario, QStringLiteral("MARIA"));
     EXPECT_EQ(SessaoCodigoUsuario, QStringLiteral("2468"));
+}
+
+// After three wrong codes each try waits longer; the fixed clock stands in
+// for the waiting.
+TEST_F(AcessoTest, WrongCodesMakeTheNextTriesWaitLonger)
+{
+    gravaUsuarioDemo(*m->Conexao, QStringLiteral("MARIA"), QStringLiteral("2468"), QStringLiteral("NSN"), {2});
+    FixedClock relogio(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    setClock(&relogio);
+    TfrmLogin login;
+    login.EdLogin->setText(QStringLiteral("maria"));
+    auto tenta = [&](const char *codigo) {
+        caixas.clear();
+        login.EdCodigo->setText(QString::fromUtf8(codigo));
+        login.BtnOK->click();
+        return caixas.texts().join(u'|');
+    };
+    const QString invalido = QStringLiteral("Usuário ou código inválido. Verifique e tente novamente.");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(tenta("0000"), invalido);
+    EXPECT_TRUE(tenta("2468").contains(QStringLiteral("Aguarde 5 segundo(s)")));
+    EXPECT_EQ(login.result(), 0) << "the right code is not even checked while waiting";
+    relogio.set(relogio.now().addSecs(5));
+    EXPECT_EQ(tenta("1111"), invalido);
+    EXPECT_TRUE(tenta("2468").contains(QStringLiteral("Aguarde 10 segundo(s)")));
+    relogio.set(relogio.now().addSecs(9));
+    EXPECT_TRUE(tenta("2468").contains(QStringLiteral("Aguarde 1 segundo(s)")));
+    relogio.set(relogio.now().addSecs(1));
+    EXPECT_EQ(tenta("2468"), QString());
+    EXPECT_EQ(login.result(), int(QDialog::Accepted));
+    setClock(nullptr);
+
+    // The wait doubles up to five minutes.
+    TentativasAcesso t;
+    setClock(&relogio);
+    for (int i = 0; i < 20; ++i)
+        t.registraFalha();
+    EXPECT_EQ(t.segundosDeEspera(), 300);
+    t.registraSucesso();
+    EXPECT_EQ(t.segundosDeEspera(), 0);
+    setClock(nullptr);
+}
+
+// Windows-1252 turns every character it lacks into "?": such characters are
+// refused, so "Ж1" never opens the account whose code is "?1".
+TEST_F(AcessoTest, CodeCharactersWindows1252CannotHoldAreRefused)
+{
+    gravaUsuarioDemo(*m->Conexao, QStringLiteral("ANA"), QStringLiteral("?1"), QStringLiteral("NSN"), {2});
+    EXPECT_EQ(confirmaUsuario(QStringLiteral("ANA"), QStringLiteral("?1")), QStringLiteral("ANA"));
+    for (const char *codigo : {"Ж1", "Щ1", "€ç1😀"}) {
+        SCOPED_TRACE(codigo);
+        EXPECT_FALSE(confirmaUsuario(QStringLiteral("ANA"), QString::fromUtf8(codigo)));
+    }
+    EXPECT_TRUE(codigoCabeNoProduto(u"Ção€1"));
+    EXPECT_FALSE(codigoCabeNoProduto(u"€ç1😀"));
+
+    TfrmLogin login;
+    login.EdLogin->setText(QStringLiteral("ana"));
+    login.EdCodigo->setText(QStringLiteral("Ж1"));
+    login.BtnOK->click();
+    EXPECT_EQ(login.result(), 0);
+    ASSERT_EQ(caixas.boxes().size(), 1);
+    EXPECT_TRUE(caixas.boxes()[0].text.startsWith(QStringLiteral("O código tem caracteres que o sistema não consegue "
+                                                                 "guardar")));
+    EXPECT_TRUE(login.EdCodigo->text().isEmpty());
 }
 
 TEST_F(AcessoTest, EncipheredBytesRoundTripThroughTheUserTable)

@@ -10,7 +10,9 @@
 #include "core/platform/IniFile.h"
 #include "core/platform/PeVersion.h"
 #include "core/platform/Registry.h"
+#include "filegen/TdmGeral.h"
 #include "filegen/TdmGeral_2019.h"
+#include "filegen/ui/TfrmGeraArquivoTXT.h"
 #include "filegen/ui/TfrmGeraArquivoTXT2019.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInstalacao.h"
@@ -168,19 +170,18 @@ TEST_F(PrincipalTest, MonthlyGeneratorOpensForTheExerciseLayout)
         inst->execIsql(QStringLiteral("UPDATE CADCLI SET MEXER = '%1';").arg(QString::fromLatin1(exercicio)));
         inicia();
         filegen::TdmGeral_2019 gerador;
+        filegen::TdmGeral gerador2013;
         TFrmPrincipalQZ w;
         w.show();
         caixas.clear();
         w.botao(QStringLiteral("BtnGerar"))->click();
-        if (QString::fromLatin1(exercicio) == u"2026") {
-            ASSERT_EQ(w.MdiArea->subWindowList().size(), 1);
-            EXPECT_NE(qobject_cast<filegen::TfrmGeraArquivoTXT2019 *>(w.MdiArea->subWindowList()[0]->widget()),
-                      nullptr);
-            EXPECT_TRUE(w.MdiArea->subWindowList()[0]->isMaximized());
-        } else {
-            EXPECT_TRUE(w.MdiArea->subWindowList().isEmpty());
-            EXPECT_EQ(caixas.boxes().size(), 1) << "the 2013 layout's generator is not in this version";
-        }
+        ASSERT_EQ(w.MdiArea->subWindowList().size(), 1);
+        QWidget *form = w.MdiArea->subWindowList()[0]->widget();
+        if (QString::fromLatin1(exercicio) == u"2026")
+            EXPECT_NE(qobject_cast<filegen::TfrmGeraArquivoTXT2019 *>(form), nullptr);
+        else
+            EXPECT_NE(qobject_cast<filegen::TfrmGeraArquivoTXT *>(form), nullptr);
+        EXPECT_TRUE(w.MdiArea->subWindowList()[0]->isMaximized());
         w.MdiArea->closeAllSubWindows();
         inst->destroiTdm();
     }

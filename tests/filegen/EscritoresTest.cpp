@@ -58,6 +58,8 @@ QStringList errosEsperados(const QString &arquivo)
 struct CasoLeiaute
 {
     Leiaute leiaute;
+    int exercicio;
+    const char *referencias;
     const char *nome;
 };
 
@@ -67,23 +69,20 @@ class EscritoresTest : public ::testing::TestWithParam<CasoLeiaute>
 } // namespace
 
 // The demo city hall's January: every file of these writers against its
-// reference (the 2013 layout differs in ContaCont.txt, Fonte.txt and
-// Dotacao.txt only), the broken rules with the court's texts, the list of
-// files, and one query per file whatever its rows.
+// reference (the 2019 layout on the 2026 database, the 2013 layout on the
+// same body's 2018 exercise), the broken rules with the court's texts, the
+// list of files, and one query per file whatever its rows.
 TEST_P(EscritoresTest, DemoJanuaryMatchesTheReferences)
 {
     const CasoLeiaute caso = GetParam();
-    test::ExecucaoEscritores e(caso.leiaute);
+    test::ExecucaoEscritores e(caso.leiaute, QString(), caso.exercicio);
     ASSERT_EQ(e.gera(u"01 - Janeiro"_s), ResultadoGeracao::ComErros) << e.caixas.texts().join(u'|').toStdString();
     EXPECT_TRUE(e.caixas.boxes().isEmpty()) << e.caixas.texts().join(u'|').toStdString();
 
     for (const QString &arquivo : ArquivosDosEscritores) {
         SCOPED_TRACE(arquivo.toStdString());
-        const bool proprio2013 = arquivo == u"ContaCont.txt" || arquivo == u"Fonte.txt" || arquivo == u"Dotacao.txt";
-        const QString referencia =
-            caso.leiaute == Leiaute::L2013 && proprio2013 ? u"janeiro-2013"_s : u"janeiro-2019"_s;
         const QStringList linhas = e.linhas(arquivo);
-        test::comparaComReferencia(referencia, arquivo, linhas);
+        test::comparaComReferencia(QString::fromLatin1(caso.referencias), arquivo, linhas);
         for (const QString &l : linhas)
             ASSERT_EQ(l.size(), registro(caso.leiaute, arquivo).largura);
 
@@ -121,7 +120,8 @@ TEST_P(EscritoresTest, DemoJanuaryMatchesTheReferences)
 }
 
 INSTANTIATE_TEST_SUITE_P(Leiautes, EscritoresTest,
-                         ::testing::Values(CasoLeiaute{Leiaute::L2019, "L2019"}, CasoLeiaute{Leiaute::L2013, "L2013"}),
+                         ::testing::Values(CasoLeiaute{Leiaute::L2019, 2026, "janeiro-2019", "L2019"},
+                                           CasoLeiaute{Leiaute::L2013, 2018, "janeiro-2018", "L2013"}),
                          [](const ::testing::TestParamInfo<CasoLeiaute> &i) { return std::string(i.param.nome); });
 
 // Later months send only the allocations entered within the month; a month

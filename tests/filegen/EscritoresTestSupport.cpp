@@ -12,9 +12,10 @@
 
 namespace kvo::test {
 
-void criaTabelasTribunal(const QString &pastaMorvix)
+void criaTabelasTribunal(const QString &pastaMorvix, int exercicio)
 {
-    const QString a = QStringLiteral("2026");
+    const QString a = QString::number(exercicio);
+    const QString anterior = QString::number(exercicio - 1);
     gravaTabelaCodigo(
         pastaMorvix + QStringLiteral("ESP_RECEITA_QZ_2013.XML"), tabelaskvo::camposEspecificacao(),
         {{a, QStringLiteral("1.1.1.2.50.0.0.00"), QStringLiteral("IPTU"), QStringLiteral("0")},
@@ -24,8 +25,7 @@ void criaTabelasTribunal(const QString &pastaMorvix)
          {a, QStringLiteral("1.3.2.1.00.1.1.00"), QStringLiteral("REMUNERAÇÃO DE DEPÓSITOS"), QStringLiteral("1")},
          {a, QStringLiteral("1.7.1.1.51.1.1.00"), QStringLiteral("FPM - COTA MENSAL"), QStringLiteral("1")},
          {a, QStringLiteral("1.7.5.1.50.0.1.00"), QStringLiteral("FUNDEB"), QStringLiteral("1")},
-         {QStringLiteral("2025"), QStringLiteral("9.1.7.1.1.51.1.00"), QStringLiteral("DEDUÇÃO DO FPM"),
-          QStringLiteral("1")}});
+         {anterior, QStringLiteral("9.1.7.1.1.51.1.00"), QStringLiteral("DEDUÇÃO DO FPM"), QStringLiteral("1")}});
     gravaTabelaCodigo(
         pastaMorvix + QStringLiteral("ESP_DESPESA_QZ_2013.XML"), tabelaskvo::camposEspecificacao(),
         {{a, QStringLiteral("3.1.90.00.00"), QStringLiteral("APLICAÇÕES DIRETAS"), QStringLiteral("0")},
@@ -38,8 +38,7 @@ void criaTabelasTribunal(const QString &pastaMorvix)
          {a, QStringLiteral("4.4.90.51.00"), QStringLiteral("OBRAS E INSTALAÇÕES"), QStringLiteral("1")},
          {a, QStringLiteral("4.6.90.71.00"), QStringLiteral("PRINCIPAL DA DÍVIDA"), QStringLiteral("1")},
          {a, QStringLiteral("9.9.99.99.00"), QStringLiteral("RESERVA DE CONTINGÊNCIA"), QStringLiteral("1")},
-         {QStringLiteral("2025"), QStringLiteral("4.4.90.52.00"), QStringLiteral("EQUIPAMENTOS"),
-          QStringLiteral("1")}});
+         {anterior, QStringLiteral("4.4.90.52.00"), QStringLiteral("EQUIPAMENTOS"), QStringLiteral("1")}});
 
     QList<QVariantList> fontes;
     for (const char *c : {"15000000", "15001001", "15001002", "15400000", "16000000"})
@@ -50,7 +49,7 @@ void criaTabelasTribunal(const QString &pastaMorvix)
     QList<QVariantList> plano;
     // The 2025 row of the cash account carries another sequence number: a
     // reader that forgets the exercise shows it.
-    plano.append({QStringLiteral("2025"), QStringLiteral("1.1.1.1.1.01.01"), QStringLiteral("CAIXA"), 9, 1, QVariant(),
+    plano.append({anterior, QStringLiteral("1.1.1.1.1.01.01"), QStringLiteral("CAIXA"), 9, 1, QVariant(),
                   QStringLiteral("02"), QStringLiteral("FONTE DE RECURSOS"), QStringLiteral("1"), true});
     plano.append({a, QStringLiteral("1.0.0.0.0.00.00"), QStringLiteral("ATIVO"), 100, 1, QVariant(), QVariant(),
                   QVariant(), QStringLiteral("0"), false});
@@ -73,9 +72,11 @@ void criaTabelasTribunal(const QString &pastaMorvix)
     gravaTabelaCodigo(pastaMorvix + QStringLiteral("PLANO_CONTAS_QZ.XML"), tabelaskvo::camposPlanoContas(), plano);
 }
 
-ExecucaoEscritores::ExecucaoEscritores(filegen::Leiaute leiaute, const QString &fixture)
+ExecucaoEscritores::ExecucaoEscritores(filegen::Leiaute leiaute, const QString &fixture, int exercicio)
+    : inst(TestInstalacao::Opcoes{QString::number(exercicio)})
+    , m_exercicio(exercicio)
 {
-    criaTabelasTribunal(inst.pastaMorvix());
+    criaTabelasTribunal(inst.pastaMorvix(), exercicio);
     if (!fixture.isEmpty())
         inst.execIsql(fixture);
     inst.criaTdm();

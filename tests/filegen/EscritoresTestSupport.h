@@ -23,7 +23,7 @@ namespace kvo::test {
 /// for exercise 2026 and a few rows of 2025, with the demo database's codes
 /// and a few left out on purpose: the revenue deduction 9.1.7.1.1.51.1.00,
 /// the expense element 4.4.90.52.00 and the chart account 9.9.9.9.9.99.99.
-void criaTabelasTribunal(const QString &pastaMorvix);
+void criaTabelasTribunal(const QString &pastaMorvix, int exercicio = 2026);
 
 /// One generation run of the demo database for the writers' tests: a whole
 /// installation, the court's tables, a generator of the chosen layout with
@@ -31,8 +31,10 @@ void criaTabelasTribunal(const QString &pastaMorvix);
 class ExecucaoEscritores
 {
 public:
-    /// `fixture`: SQL run on the database before the program connects.
-    explicit ExecucaoEscritores(filegen::Leiaute leiaute, const QString &fixture = QString());
+    /// `fixture`: SQL run on the database before the program connects;
+    /// `exercicio`: the demo database of 2026, or an earlier exercise made
+    /// from it (db/exercicio-<ano>.sql).
+    explicit ExecucaoEscritores(filegen::Leiaute leiaute, const QString &fixture = QString(), int exercicio = 2026);
     ~ExecucaoEscritores();
 
     MessageRecorder caixas;
@@ -55,6 +57,7 @@ public:
 
 private:
     QString m_mes;
+    int m_exercicio;
 };
 
 /// Compares the lines with the reference file tests/data/filegen/<caso>/<arquivo>

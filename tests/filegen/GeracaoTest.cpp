@@ -10,6 +10,7 @@
 #include "filegen/LeiauteRegistro.h"
 #include "filegen/TdmGeral_2019.h"
 #include "tests/filegen/FilegenTestSupport.h"
+#include "tests/support/DiscoPequeno.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInstalacao.h"
 
@@ -346,6 +347,26 @@ TEST_F(GeracaoTest, ErrorInsideAWriterLeavesNoHalfFileAndEndsTheRun)
     caixas.clear();
     EXPECT_EQ(g->GERAR_ARQUIVOS(), ResultadoGeracao::Sucesso);
     EXPECT_EQ(test::linhasDoArquivo(pasta(u"03 - Março"_s) + u"Orgao.txt"_s).size(), 5);
+}
+
+// A rerun of the month on a full disk: the run fails naming the file, and
+// the court file of the previous run stays as it was (it used to become an
+// empty file and the run ended "with errors").
+TEST_F(GeracaoTest, FullDiskFailsTheRunAndKeepsThePreviousFile)
+{
+    test::DiscoPequeno disco;
+    KVO_EXIGE_DISCO_PEQUENO(disco);
+    saida = disco.pasta();
+    preparaMes(u"03 - Março"_s);
+    const QString orgao = pasta(u"03 - Março"_s) + u"Orgao.txt"_s;
+    gravaArquivo(orgao, "ANTIGO\r\n");
+    disco.enche();
+    EXPECT_EQ(g->GERAR_ARQUIVOS(), ResultadoGeracao::Falhou);
+    EXPECT_EQ(leArquivo(orgao), QByteArray("ANTIGO\r\n"));
+    ASSERT_FALSE(caixas.boxes().isEmpty());
+    EXPECT_TRUE(caixas.texts().join(u'|').contains(u"Orgao.txt"_s)) << caixas.texts().join(u'|').toStdString();
+    disco.esvazia();
+    EXPECT_EQ(QDir(pasta(u"03 - Março"_s)).entryList(QDir::Files), QStringList{u"Orgao.txt"_s});
 }
 
 TEST_F(GeracaoTest, FolderTypedWithoutSeparatorIsUsedAsTyped)

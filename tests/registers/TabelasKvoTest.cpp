@@ -4,10 +4,13 @@
 #include "core/data/ClientDataSet.h"
 #include "core/data/DataPacket.h"
 #include "tests/registers/PlanilhaTeste.h"
+#include "tests/support/DiscoPequeno.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
@@ -32,7 +35,7 @@ QJsonArray cabecalho(std::initializer_list<const char *> nomes)
 {
     QJsonArray a;
     for (const char *n : nomes)
-        a << QString::fromLatin1(n);
+        a << QString::fromUtf8(n);
     return a;
 }
 
@@ -54,11 +57,11 @@ QJsonObject folhaReceita()
 
 QJsonObject folhaDespesa()
 {
-    // The second row has no year: the table ends before its first row.
+    // The third row has no year: the table ends there.
     return folha(QStringLiteral("Despesa"),
-                 {cabecalho({"ANO", "CODIGO", "DESCRICAO", "TIPO"}),
-                  QJsonArray{QJsonValue(), QStringLiteral("3.1.90.11.00"), QStringLiteral("SEM ANO"), 1},
-                  QJsonArray{2026, QStringLiteral("3.1.90.11.00"), QStringLiteral("VENCIMENTOS"), 1}});
+                 {cabecalho({"ANO", "CODIGO", "DESCRIÇÃO", "TIPO"}),
+                  QJsonArray{2026, QStringLiteral("3.1.90.11.00"), QStringLiteral("VENCIMENTOS"), 1},
+                  QJsonArray{QJsonValue(), QStringLiteral("3.1.90.13.00"), QStringLiteral("SEM ANO"), 1}});
 }
 
 QJsonObject folhaFonte()
@@ -135,13 +138,14 @@ protected:
             r << kvo::test::conteudo(a);
         return r;
     }
-    ResultadoImportacao importa(const QString &planilha)
+    ResultadoImportacao importa(const QString &planilha) { return importaEm(planilha, saida.path()); }
+    ResultadoImportacao importaEm(const QString &planilha, const QString &pasta)
     {
         ImportacaoTabelasKvo imp;
         imp.aoMudarStatus = [this](const QString &t) { status << t; };
         imp.aoIniciarProgresso = [this](int partes) { progressos << partes; };
         imp.aoAvancar = [this] { ++avancos; };
-        return imp.executa(planilha, saida.path());
+        return imp.executa(planilha, pasta);
     }
 
     MessageRecorder caixas;
@@ -175,7 +179,7 @@ TEST_P(ImportacaoFormatoTest, ImportsTheFourSheetsAndTheRelationshipList)
                      QStringLiteral("Fim do CONFIG PLANO DE CONTAS"), QString()}));
     // Used rows + 1 per sheet, chart rows + 1 for the list; one step per row taken.
     EXPECT_EQ(progressos, (QList<int>{7, 4, 4, 7, 6}));
-    EXPECT_EQ(avancos, 3 + 0 + 2 + 5 + 5);
+    EXPECT_EQ(avancos, 3 + 1 + 2 + 5 + 5);
 
     for (const QString &a : cincoArquivos()) {
         SCOPED_TRACE(a.toStdString());
@@ -192,7 +196,7 @@ TEST_P(ImportacaoFormatoTest, ImportsTheFourSheetsAndTheRelationshipList)
                                           "URBANA|1"),
                            QStringLiteral("2025|1.1.1.2.50.0.1.00|IPTU|A")}));
     EXPECT_EQ(nomesDosCampos(arquivo(modulo.ArqEspDesXML)).size(), 4);
-    EXPECT_TRUE(linhas(arquivo(modulo.ArqEspDesXML)).isEmpty());
+    EXPECT_EQ(linhas(arquivo(modulo.ArqEspDesXML)), QStringList{QStringLiteral("2026|3.1.90.11.00|VENCIMENTOS|1")});
     EXPECT_EQ(linhas(arquivo(modulo.ArqFontRecXML)),
               (QStringList{QStringLiteral("2026|15000000|RECURSOS NÃO VINCULADOS DE IMPOSTOS"),
                            QStringLiteral("2026|1.500.1001|EDUCAÇÃO - MÍNIMO 25%")}));
@@ -269,6 +273,31 @@ TEST_F(ImportacaoTest, AWorkbookThatFailsHalfWayChangesNoFile)
         {"sem a planilha do plano",
          {folhaReceita(), folhaDespesa(), folhaFonte()},
          "A pasta de trabalho não tem a planilha 4."},
+        {"pasta em branco",
+         {folha(QStringLiteral("A"), {}), folha(QStringLiteral("B"), {}), folha(QStringLiteral("C"), {}),
+          folha(QStringLiteral("D"), {})},
+         "A planilha 1 deveria trazer a tabela ESPECIFICAÇÃO DA RECEITA: na linha 1, a coluna 1 deveria ter o título "
+         "\"ANO\" e "
+         "tem \"\""},
+        {"só os cabeçalhos",
+         {folha(QStringLiteral("Receita"), QJsonArray{QJsonValue(cabecalho({"ANO", "CODIGO", "DESCRICAO", "TIPO"}))}),
+          folhaDespesa(), folhaFonte(), folhaPlano()},
+         "A planilha 1 (ESPECIFICAÇÃO DA RECEITA) não tem linhas de dados"},
+        {"primeira linha sem ano",
+         {folhaReceita(), folhaDespesa(),
+          folha(QStringLiteral("Fonte"), {cabecalho({"ANO", "CODIGO", "DESCRICAO"}),
+                                          QJsonArray{QStringLiteral(" "), 15000000, QStringLiteral("LIVRES")}}),
+          folhaPlano()},
+         "A planilha 3 (FONTE DE RECURSO) não tem linhas de dados"},
+        {"fonte e plano trocados",
+         {folhaReceita(), folhaDespesa(), folhaPlano(), folhaFonte()},
+         "A planilha 4 deveria trazer a tabela PLANO DE CONTAS: na linha 1, a coluna 4 deveria ter o título \"SEQ\" e "
+         "tem \"\""},
+        {"plano no lugar da receita",
+         {folhaPlano(), folhaDespesa(), folhaFonte(), folhaReceita()},
+         "A planilha 1 deveria trazer a tabela ESPECIFICAÇÃO DA RECEITA: na linha 1, a coluna 4 deveria ter o título "
+         "\"TIPO\" e "
+         "tem \"SEQ\""},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -283,6 +312,58 @@ TEST_F(ImportacaoTest, AWorkbookThatFailsHalfWayChangesNoFile)
         }
         EXPECT_TRUE(caixas.texts().isEmpty());
         EXPECT_EQ(instantaneo(), antes);
+    }
+}
+
+// The five files are replaced together: a full disk, or a rename that fails
+// after others went through, leaves every previous file as it was (a full
+// disk used to leave empty tables and the import said it had succeeded).
+TEST_F(ImportacaoTest, FullDiskOrAFailedRenameKeepsEveryPreviousFile)
+{
+    const QString boa = pastaPlanilhas.filePath(QStringLiteral("boa.xls"));
+    kvo::test::escrevePlanilha(boa, planilhaCompleta(), FormatoPlanilha::Xls);
+    const QString outra = pastaPlanilhas.filePath(QStringLiteral("outra.xls"));
+    kvo::test::escrevePlanilha(outra, {folhaReceita(), folhaDespesa(), folhaFonte(), folhaPlano(7)},
+                               FormatoPlanilha::Xls);
+    auto falha = [&](const QString &pasta, const QString &trecho) {
+        caixas.clear();
+        try {
+            importaEm(outra, pasta);
+            ADD_FAILURE() << "the import did not fail";
+        } catch (const Erro &e) {
+            EXPECT_TRUE(e.mensagem().contains(trecho)) << e.mensagem().toStdString();
+            EXPECT_TRUE(e.mensagem().contains(QStringLiteral("Nenhum arquivo foi alterado.")));
+        }
+        EXPECT_TRUE(caixas.texts().isEmpty()) << caixas.texts().join(u'|').toStdString();
+    };
+
+    {
+        SCOPED_TRACE("the last rename fails");
+        ASSERT_EQ(importa(boa), ResultadoImportacao::Sucesso);
+        const QString lista = arquivo(modulo.ArqConfPlanoXML);
+        ASSERT_TRUE(QFile::remove(lista));
+        ASSERT_TRUE(QDir().mkpath(lista + QStringLiteral("/ocupado")));
+        const QList<QByteArray> antes = instantaneo();
+        falha(saida.path(), lista);
+        EXPECT_EQ(instantaneo(), antes);
+        EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files).size(), 4) << "a temporary file stayed";
+    }
+    {
+        SCOPED_TRACE("full disk");
+        kvo::test::DiscoPequeno disco;
+        KVO_EXIGE_DISCO_PEQUENO(disco);
+        ASSERT_EQ(importaEm(boa, disco.pasta()), ResultadoImportacao::Sucesso);
+        QList<QByteArray> antes;
+        for (const QString &a : cincoArquivos())
+            antes << kvo::test::conteudo(disco.pasta() + QFileInfo(a).fileName());
+        disco.enche();
+        falha(disco.pasta(), disco.pasta());
+        disco.esvazia();
+        QList<QByteArray> depois;
+        for (const QString &a : cincoArquivos())
+            depois << kvo::test::conteudo(disco.pasta() + QFileInfo(a).fileName());
+        EXPECT_EQ(depois, antes);
+        EXPECT_EQ(QDir(disco.pasta()).entryList(QDir::Files).size(), 5) << "a temporary file stayed";
     }
 }
 

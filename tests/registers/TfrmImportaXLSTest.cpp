@@ -34,8 +34,11 @@ QJsonArray planilhaMinima()
     return {folha("Receita", {cab, QJsonArray{2026, QStringLiteral("1.1.1.2.50.0.1.00"), QStringLiteral("IPTU"), 1}}),
             folha("Despesa", {cab, QJsonArray{2026, QStringLiteral("3.1.90.11.00"), QStringLiteral("VENC."), 1}}),
             folha("Fonte", {cab, QJsonArray{2026, QStringLiteral("15000000"), QStringLiteral("LIVRES")}}),
-            folha("Plano", {cab, QJsonArray{2026, QStringLiteral("1.1.1.1.1.01.01"), QStringLiteral("CAIXA"), 1, 1,
-                                            QJsonValue(), QJsonValue(), 1}})};
+            folha("Plano", {QJsonArray{QStringLiteral("ANO"), QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"),
+                                       QStringLiteral("SEQ"), QStringLiteral("ATRIB"), QStringLiteral("DETALHE"),
+                                       QStringLiteral("DESCRCONTA"), QStringLiteral("TIPO")},
+                            QJsonArray{2026, QStringLiteral("1.1.1.1.1.01.01"), QStringLiteral("CAIXA"), 1, 1,
+                                       QJsonValue(), QJsonValue(), 1}})};
 }
 
 class TfrmImportaXLSTest : public ::testing::Test

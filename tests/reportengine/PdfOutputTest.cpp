@@ -6,8 +6,10 @@
 #include "reports/engine/PrinterOutput.h"
 #include "reports/engine/ReportRenderer.h"
 #include "tests/reportengine/ReportTestSupport.h"
+#include "tests/support/DiscoPequeno.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPageRanges>
@@ -261,6 +263,27 @@ TEST(PdfOutput, FailuresAreNeverReportedAsSuccess)
     });
     EXPECT_THROW(writePdf(fx.report, path), std::runtime_error);
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(PdfOutput, FullDiskKeepsThePreviousPdf)
+{
+    kvo::test::DiscoPequeno disco;
+    KVO_EXIGE_DISCO_PEQUENO(disco);
+    const QString path = disco.pasta() + QStringLiteral("erros.pdf");
+    QFile antigo(path);
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.write("%PDF-1.4 antigo");
+    antigo.close();
+    disco.enche();
+    ErrorFixture fx(1, 2);
+    const ReportOutcome r = writePdf(fx.report, path);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(path)) << r.error.toStdString();
+    disco.esvazia();
+    QFile lido(path);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lido.readAll(), QByteArray("%PDF-1.4 antigo"));
+    EXPECT_EQ(QDir(disco.pasta()).entryList(QDir::Files), QStringList{QStringLiteral("erros.pdf")});
 }
 
 TEST(PdfOutput, PrinterGetsThePagesOfItsRange)

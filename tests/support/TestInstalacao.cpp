@@ -39,6 +39,16 @@ TestInstalacao::TestInstalacao(const Opcoes &opcoes)
         ADD_FAILURE() << "cannot copy the template database to " << arquivoBanco().toStdString();
     QFile::setPermissions(arquivoBanco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
                                               QFileDevice::WriteOther);
+    // An earlier exercise is the demo database with its dates moved back
+    // (db/exercicio-<ano>.sql).
+    if (opcoes.ano != u"2026") {
+        QFile script(qEnvironmentVariable("KVO_SOURCE_DIR") + QStringLiteral("/db/exercicio-") + opcoes.ano +
+                     QStringLiteral(".sql"));
+        if (!script.open(QIODevice::ReadOnly))
+            ADD_FAILURE() << "no database script for exercise " << opcoes.ano.toStdString();
+        else
+            execIsql(QString::fromUtf8(script.readAll()));
+    }
 
     IniFile ini(qiraIni());
     ini.setValue(u"QIRA", u"ANO", opcoes.ano);

@@ -81,6 +81,25 @@ TEST_F(TdmTest, MissingDatabaseEndsTheProgramAfterTheBox)
     EXPECT_FALSE(TestaConexaoBanco(QStringLiteral("QIRA2026.FDB"), QStringLiteral("D")));
 }
 
+// Each module's clean-up step went with it: ending the program after several
+// modules came and went touches none of them (it used to roll back a
+// connection already destroyed).
+TEST_F(TdmTest, EndingAfterSeveralModulesTouchesOnlyTheLiveOne)
+{
+    TestInstalacao inst;
+    const int passos = passosAoEncerrar();
+    for (int i = 0; i < 3; ++i) {
+        inst.criaTdm();
+        EXPECT_EQ(passosAoEncerrar(), passos + 1);
+        inst.destroiTdm();
+    }
+    EXPECT_EQ(passosAoEncerrar(), passos) << "a destroyed module left its clean-up step";
+    QFile::remove(inst.arquivoBanco());
+    Tdm m;
+    EXPECT_THROW(m.DataModuleCreate(), ProgramaEncerrado);
+    EXPECT_THROW(encerraPrograma(3), ProgramaEncerrado);
+}
+
 TEST_F(TdmTest, ChartCacheIsBuiltOnceFromTheDeliveredTable)
 {
     TestInstalacao inst;
