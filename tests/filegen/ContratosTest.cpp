@@ -71,6 +71,8 @@ QByteArray leArquivo(const QString &caminho)
 struct CasoLeiaute
 {
     Leiaute leiaute;
+    int exercicio;
+    const char *referencias;
     const char *nome;
 };
 
@@ -99,21 +101,21 @@ private:
 
 } // namespace
 
-// The demo city hall's January in both layouts: every line against its
-// reference, the rules broken, the list of files. The 2013 layout ignores
-// the flags and the publications, and has no waiver number.
+// The demo city hall's January in both layouts (the 2013 layout on the
+// body's exercise 2018): every line against its reference, the rules
+// broken, the list of files. The 2013 layout ignores the flags and the
+// publications, and has no waiver number.
 TEST_P(ContratosTest, DemoJanuaryMatchesTheReferences)
 {
     const CasoLeiaute caso = GetParam();
     const bool l2019 = caso.leiaute == Leiaute::L2019;
-    test::ExecucaoEscritores e(caso.leiaute);
+    test::ExecucaoEscritores e(caso.leiaute, QString(), caso.exercicio);
     e.gera(u"01 - Janeiro"_s);
     EXPECT_TRUE(e.caixas.boxes().isEmpty()) << e.caixas.texts().join(u'|').toStdString();
     for (const QString &arquivo : ArquivosContratos) {
         SCOPED_TRACE(arquivo.toStdString());
         const QStringList linhas = e.linhas(arquivo);
-        const bool igual2019 = arquivo == u"ResCont.txt";
-        test::comparaComReferencia(l2019 || igual2019 ? u"janeiro-2019"_s : u"janeiro-2013"_s, arquivo, linhas);
+        test::comparaComReferencia(QString::fromLatin1(caso.referencias), arquivo, linhas);
         for (const QString &l : linhas)
             ASSERT_EQ(l.size(), registro(caso.leiaute, arquivo).largura);
         const LinhaArquivo *lista = e.linhaLista(arquivo);
@@ -135,7 +137,8 @@ TEST_P(ContratosTest, DemoJanuaryMatchesTheReferences)
 }
 
 INSTANTIATE_TEST_SUITE_P(Leiautes, ContratosTest,
-                         ::testing::Values(CasoLeiaute{Leiaute::L2019, "L2019"}, CasoLeiaute{Leiaute::L2013, "L2013"}),
+                         ::testing::Values(CasoLeiaute{Leiaute::L2019, 2026, "janeiro-2019", "L2019"},
+                                           CasoLeiaute{Leiaute::L2013, 2018, "janeiro-2018", "L2013"}),
                          [](const ::testing::TestParamInfo<CasoLeiaute> &i) { return std::string(i.param.nome); });
 
 // Run, run again, clear a flag, run: what was sent is marked in its own

@@ -26,6 +26,8 @@ QString erroSemCredor(int categoria)
 struct CasoLeiaute
 {
     Leiaute leiaute;
+    int exercicio;
+    const char *referencias;
     const char *nome;
 };
 
@@ -34,20 +36,20 @@ class ConveniosTest : public ::testing::TestWithParam<CasoLeiaute>
 
 } // namespace
 
-// The city hall's January: the 2013 layout adds the allocation (the first
-// commitment's for the agreement, one line per allocation of the resource
-// link for an amendment); the participant file is the same in both.
+// The city hall's January (the 2013 layout on the body's exercise 2018):
+// the 2013 layout adds the allocation (the first commitment's for the
+// agreement, one line per allocation of the resource link for an
+// amendment).
 TEST_P(ConveniosTest, DemoJanuaryMatchesTheReferences)
 {
     const CasoLeiaute caso = GetParam();
-    test::ExecucaoEscritores e(caso.leiaute);
+    test::ExecucaoEscritores e(caso.leiaute, QString(), caso.exercicio);
     e.gera(u"01 - Janeiro"_s);
     EXPECT_TRUE(e.caixas.boxes().isEmpty()) << e.caixas.texts().join(u'|').toStdString();
     for (const QString &arquivo : ArquivosConvenios) {
         SCOPED_TRACE(arquivo.toStdString());
         const QStringList linhas = e.linhas(arquivo);
-        const bool proprio2013 = caso.leiaute == Leiaute::L2013 && arquivo != u"PartConv.txt";
-        test::comparaComReferencia(proprio2013 ? u"janeiro-2013"_s : u"janeiro-2019"_s, arquivo, linhas);
+        test::comparaComReferencia(QString::fromLatin1(caso.referencias), arquivo, linhas);
         for (const QString &l : linhas)
             ASSERT_EQ(l.size(), registro(caso.leiaute, arquivo).largura);
         const LinhaArquivo *lista = e.linhaLista(arquivo);
@@ -64,7 +66,8 @@ TEST_P(ConveniosTest, DemoJanuaryMatchesTheReferences)
 }
 
 INSTANTIATE_TEST_SUITE_P(Leiautes, ConveniosTest,
-                         ::testing::Values(CasoLeiaute{Leiaute::L2019, "L2019"}, CasoLeiaute{Leiaute::L2013, "L2013"}),
+                         ::testing::Values(CasoLeiaute{Leiaute::L2019, 2026, "janeiro-2019", "L2019"},
+                                           CasoLeiaute{Leiaute::L2013, 2018, "janeiro-2018", "L2013"}),
                          [](const ::testing::TestParamInfo<CasoLeiaute> &i) { return std::string(i.param.nome); });
 
 // A revenue link with two sheets of the entity gives one participant line;

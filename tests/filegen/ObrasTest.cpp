@@ -20,12 +20,13 @@ const QStringList ArquivosObras{u"Fiscal.txt"_s, u"Obra.txt"_s, u"ObraFis.txt"_s
 // The city hall's January. Works of kind 32 and of no kind get code 8; the
 // unit of measure "05 - ..." is " 5", a quantity of 12.5 has three implied
 // decimals; a unit that is no code is a broken rule and leaves the field
-// blank. The 2013 layout writes the inspectors only.
+// blank. The 2013 layout (the body's exercise 2018) writes the inspectors
+// only, the same lines.
 TEST(Obras, DemoJanuaryMatchesTheReferences)
 {
     for (Leiaute leiaute : {Leiaute::L2019, Leiaute::L2013}) {
         SCOPED_TRACE(leiaute == Leiaute::L2019 ? "2019" : "2013");
-        test::ExecucaoEscritores e(leiaute);
+        test::ExecucaoEscritores e(leiaute, QString(), leiaute == Leiaute::L2019 ? 2026 : 2018);
         e.gera(u"01 - Janeiro"_s);
         EXPECT_TRUE(e.caixas.boxes().isEmpty()) << e.caixas.texts().join(u'|').toStdString();
         for (const QString &arquivo : ArquivosObras) {
