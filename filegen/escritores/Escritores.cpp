@@ -9,6 +9,7 @@ const RegistroEscritores &escritoresDoPrograma()
         RegistroEscritores r;
         registraCadastros(r);
         registraOrcamento(r);
+        registraDocumentos(r);
         registraContratos(r);
         registraConvenios(r);
         registraObras(r);

@@ -12,6 +12,8 @@ void registraOrcamento(RegistroEscritores &registro);
 /// Registration and planning files (ContaCont.txt, Programappa.txt,
 /// IndProg.txt), both layouts.
 void registraCadastros(RegistroEscritores &registro);
+/// Expense document files (NotaFiscal.txt), both layouts.
+void registraDocumentos(RegistroEscritores &registro);
 /// Contract files (Contrato.txt, ResCont.txt, AdCont.txt), both layouts.
 void registraContratos(RegistroEscritores &registro);
 /// Agreement files (Convenio.txt, PartConv.txt, AdConv.txt), both layouts.

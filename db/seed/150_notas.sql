@@ -1,0 +1,15 @@
+/* Invoices of the commitments paid in February and March: the office
+   material (its object on two lines), a second invoice of it without amount,
+   one numbered with zeros only and one with a number shorter than three
+   characters; the creche's measurement invoice of March. */
+INSERT INTO NOTA (PKEMP, NOTA, SERIE, DTLAN, VALOR, OBJETO_NOTA)
+VALUES (2, '000000004512', '1', '2026-02-03', 8000.00,
+        'PAPEL A4 E CANETAS' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'PARA O "GABINETE"');
+INSERT INTO NOTA (PKEMP, NOTA, SERIE, DTLAN, VALOR, OBJETO_NOTA)
+VALUES (2, '000000004513', '1', '2026-02-04', NULL, 'GRAMPEADORES');
+INSERT INTO NOTA (PKEMP, NOTA, SERIE, DTLAN, VALOR, OBJETO_NOTA)
+VALUES (2, '000000000000', 'U', '2026-02-04', 450.90, 'SEM NÚMERO');
+INSERT INTO NOTA (PKEMP, NOTA, SERIE, DTLAN, VALOR, OBJETO_NOTA)
+VALUES (4, '77', 'A', '2026-03-10', 14250.00, 'COMBUSTÍVEL');
+INSERT INTO NOTA (PKEMP, NOTA, SERIE, DTLAN, VALOR, OBJETO_NOTA)
+VALUES (3, '000000001301', '2', '2026-03-02', 412500.00, 'PRIMEIRA MEDIÇÃO DA CRECHE');

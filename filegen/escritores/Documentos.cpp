@@ -1,0 +1,112 @@
+// Writers of the expense document files: the invoices of the payments
+// (NotaFiscal.txt).
+
+#include "core/Formatacao.h"
+#include "filegen/Escritor.h"
+#include "filegen/LeiauteRegistro.h"
+#include "filegen/escritores/AtosJuridicos.h"
+#include "filegen/escritores/Registros.h"
+
+namespace kvo::filegen {
+
+using atos::anoMes;
+using atos::tipoPessoa;
+
+namespace {
+
+// The budget unit of the payment's allocation: its court code, or the first
+// four characters of its location when it has none.
+const QString UnidadeOrcamentaria =
+    QStringLiteral("COALESCE(CAST(U.CODAUDESP AS VARCHAR(12)), SUBSTRING(S.CODLO FROM 1 FOR 4)) "
+                   "AS CD_UNIDADEORCAMENTARIA");
+
+// The court's invoice number: characters 3 to 12 of the twelve of NOTA.
+QString numeroNota(const QVariant &valor, int)
+{
+    return LimpaTextoArquivo(textoDoValor(valor).mid(2, 10));
+}
+
+QString soNumerosLimpo(const QVariant &valor, int)
+{
+    return LimpaTextoArquivo(SoNumeros(textoDoValor(valor)));
+}
+
+LeiauteRegistro registroNotaFiscal(Leiaute l)
+{
+    return {
+        QStringLiteral("NotaFiscal.txt"),
+        l,
+        291,
+        {
+            {1, 4, QStringLiteral("unidade gestora"), execucao(ValorExecucao::Unidade), fmt::numerosDireita},
+            {5, 4, QStringLiteral("unidade orçamentária"), coluna(QStringLiteral("CD_UNIDADEORCAMENTARIA")),
+             fmt::numerosDireita},
+            {9, 10, QStringLiteral("número do empenho"), variavel(QStringLiteral("EMPENHO")), fmt::numerosDireita},
+            {19, 8, QStringLiteral("data do pagamento"), coluna(QStringLiteral("DTPAG")), fmt::data},
+            {27, 10, QStringLiteral("número da nota"), coluna(QStringLiteral("NOTA")), numeroNota},
+            {37, 4, QStringLiteral("ano do pagamento"), coluna(QStringLiteral("ANO")), fmt::numerosDireita},
+            {41, 3, QStringLiteral("série"), coluna(QStringLiteral("SERIE")), fmt::limpo},
+            {44, 3, QStringLiteral("brancos"), brancos()},
+            {47, 14, QStringLiteral("CPF/CNPJ do credor"), coluna(QStringLiteral("INSMF")), soNumerosLimpo},
+            {61, 50, QStringLiteral("nome do credor"), coluna(QStringLiteral("NOME")), fmt::umaLinha},
+            {111, 1, QStringLiteral("tipo de pessoa"), coluna(QStringLiteral("INSMF")), tipoPessoa},
+            {112, 8, QStringLiteral("data da nota"), coluna(QStringLiteral("DTLAN")), fmt::data},
+            {120, 16, QStringLiteral("valor da nota"), coluna(QStringLiteral("VALOR")), fmt::valor},
+            {136, 16, QStringLiteral("brancos"), brancos()},
+            l == Leiaute::L2019 ? CampoRegistro{152, 120, QStringLiteral("objeto da nota"),
+                                                coluna(QStringLiteral("OBJETO_NOTA")), fmt::umaLinha}
+                                : CampoRegistro{152, 120, QStringLiteral("brancos"), brancos()},
+            {272, 6, QStringLiteral("ano e mês do pagamento"), variavel(QStringLiteral("ANOMES")), fmt::numerosDireita},
+            {278, 4, QStringLiteral("órgão"), coluna(QStringLiteral("ORGAO")), fmt::numerosDireita},
+            {282, 10, QStringLiteral("\"0\""), fixo(QStringLiteral("0")), fmt::numerosDireita},
+        }};
+}
+
+Escritor escritorNotaFiscal(Leiaute l)
+{
+    const bool l2019 = l == Leiaute::L2019;
+    Escritor e{registroNotaFiscal(l)};
+    e.consulta = [](const ContextoGeracao &c) {
+        const bool l2019 = c.leiaute == Leiaute::L2019;
+        return QStringLiteral("SELECT ") + (l2019 ? QStringLiteral("DISTINCT ") : QString()) + UnidadeOrcamentaria +
+               QStringLiteral(", E.NEMPG, P.DTPAG, N.NOTA, EXTRACT(YEAR FROM P.DTPAG) AS ANO, "
+                              "EXTRACT(MONTH FROM P.DTPAG) AS MES, N.SERIE, F.INSMF, F.NOME, N.DTLAN, N.VALOR, "
+                              "S.PODER || S.ORGAO AS ORGAO") +
+               (l2019 ? QStringLiteral(", SUBSTRING(N.OBJETO_NOTA FROM 1 FOR 120) AS OBJETO_NOTA, S.ORGAO AS ORGAO2, "
+                                       "S.UNIDADE")
+                      : QString()) +
+               QStringLiteral(" FROM NOTA N JOIN VIEWVAPAG P ON P.PKEMP = N.PKEMP "
+                              "JOIN DESPES E ON E.PKEMP = N.PKEMP JOIN DESDIS S ON S.FICHA = P.FICHA "
+                              "JOIN DESFOR F ON F.CODIF = E.CODIF LEFT JOIN TABUNIDADE U ON U.CODLO = S.CODLO "
+                              "WHERE (S.EMPRESA = :EMPRESA OR S.EMPRESA IS NULL) AND P.DTPAG IS NOT NULL "
+                              "AND P.DTPAG BETWEEN :INICIO AND :FIM AND N.DTLAN BETWEEN :INICIO AND :FIM "
+                              "AND S.EXTRA = 'N' AND N.NOTA <> '000000000000'") +
+               (c.filtro._ChCNPJ ? QStringLiteral(" AND F.INSMF IS NOT NULL") : QString()) +
+               QStringLiteral(" ORDER BY E.NEMPG, P.DTPAG, N.NOTA");
+    };
+    const Variavel empenho = e.variavel(QStringLiteral("EMPENHO"));
+    const Variavel anoMesVar = e.variavel(QStringLiteral("ANOMES"));
+    e.porLinha = [=](LinhaGeracao &linha) {
+        const QString nempg = linha.texto(QStringLiteral("NEMPG"));
+        linha.define(empenho, l2019 ? linha.contexto().MontaNumEmpenho(linha.texto(QStringLiteral("ORGAO2")),
+                                                                       linha.texto(QStringLiteral("UNIDADE")), nempg)
+                                    : nempg);
+        linha.define(anoMesVar, anoMes(linha));
+        // Written with "0", and said.
+        if (linha.valor(QStringLiteral("VALOR")).isNull())
+            linha.erro(37, nempg, QStringLiteral("O VALOR DA NOTA FISCAL ESTA VÁZIO PARA O EMPRENHO \"%1\"").arg(nempg),
+                       QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\", \"EMPENHOS\", NA ABA \"NOTA\""));
+        return true;
+    };
+    return e;
+}
+
+} // namespace
+
+void registraDocumentos(RegistroEscritores &registro)
+{
+    for (Leiaute l : {Leiaute::L2019, Leiaute::L2013})
+        registro.adiciona(escritorNotaFiscal(l));
+}
+
+} // namespace kvo::filegen

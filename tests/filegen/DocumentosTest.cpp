@@ -1,0 +1,61 @@
+// The invoice file of the demo, line by line against reviewed reference
+// files in both layouts, and its rules: the invoice number's characters,
+// the twelve zeros, the invoice without amount, the object on one line.
+
+#include "filegen/LeiauteRegistro.h"
+#include "tests/filegen/EscritoresTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvo;
+using namespace kvo::filegen;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString ErroSemValor =
+    u"37|2|O VALOR DA NOTA FISCAL ESTA VÁZIO PARA O EMPRENHO \"2\"|INFORME NO MODULO CONTAS MENU "
+    u"\"DESPESA\", \"EMPENHOS\", NA ABA \"NOTA\""_s;
+
+} // namespace
+
+// February: the office material's invoices paid in the month (the one
+// without amount is written with zeros and said; the one numbered with
+// zeros only is never sent). The 2013 layout (the body's exercise 2018)
+// writes the commitment number as it is and no object.
+TEST(NotaFiscal, DemoFebruaryMatchesTheReferences)
+{
+    for (auto [leiaute, exercicio, referencias] :
+         {std::tuple{Leiaute::L2019, 2026, "fevereiro-2019"}, std::tuple{Leiaute::L2013, 2018, "fevereiro-2018"}}) {
+        SCOPED_TRACE(referencias);
+        test::ExecucaoEscritores e(leiaute, QString(), exercicio);
+        e.gera(u"02 - Fevereiro"_s);
+        EXPECT_TRUE(e.caixas.boxes().isEmpty()) << e.caixas.texts().join(u'|').toStdString();
+        const QStringList linhas = e.linhas(u"NotaFiscal.txt"_s);
+        test::comparaComReferencia(QString::fromLatin1(referencias), u"NotaFiscal.txt"_s, linhas);
+        for (const QString &l : linhas)
+            ASSERT_EQ(l.size(), 291);
+        EXPECT_EQ(e.erros(u"NotaFiscal.txt"_s), QStringList{ErroSemValor});
+        ASSERT_NE(e.linhaLista(u"NotaFiscal.txt"_s), nullptr);
+        EXPECT_EQ(e.linhaLista(u"NotaFiscal.txt"_s)->estado, DadosIncorretos);
+    }
+}
+
+// March: an invoice number shorter than three characters gives a blank
+// field; only the invoices dated and paid in the month go; January has
+// none.
+TEST(NotaFiscal, ShortNumberAndMonthsWithoutInvoices)
+{
+    test::ExecucaoEscritores e(Leiaute::L2019);
+    e.gera(u"03 - Março"_s);
+    const QStringList linhas = e.linhas(u"NotaFiscal.txt"_s);
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(test::campo(linhas[0], 27, 10), u"0000001301"_s);
+    EXPECT_EQ(test::campo(linhas[1], 27, 10), u"          "_s);
+    EXPECT_EQ(test::campo(linhas[1], 111, 1), u"2"_s);
+    EXPECT_TRUE(e.erros(u"NotaFiscal.txt"_s).isEmpty());
+
+    e.gera(u"01 - Janeiro"_s);
+    EXPECT_FALSE(e.existe(u"NotaFiscal.txt"_s));
+    EXPECT_EQ(e.linhaLista(u"NotaFiscal.txt"_s)->estado, NenhumaInformacao);
+}
