@@ -54,18 +54,18 @@ QString limpo(const QVariant &valor, int)
     return LimpaTextoArquivo(textoDoValor(valor));
 }
 
-QString umaLinha(const QVariant &valor, int)
+QString semQuebrasLimpo(const QVariant &valor, int)
+{
+    return LimpaTextoArquivo(RemoveQuebrasLinha(textoDoValor(valor)));
+}
+
+QString quebrasEmBrancoLimpo(const QVariant &valor, int)
 {
     QString t = textoDoValor(valor);
     t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     t.replace(u'\r', u' ');
     t.replace(u'\n', u' ');
     return LimpaTextoArquivo(t);
-}
-
-QString semQuebrasLimpo(const QVariant &valor, int)
-{
-    return LimpaTextoArquivo(RemoveQuebrasLinha(textoDoValor(valor)));
 }
 
 QString soNumeros(const QVariant &valor, int)

@@ -137,9 +137,9 @@ QString numerosDireita(const QVariant &valor, int largura);
 QString limpo(const QVariant &valor, int largura);
 /// Line breaks removed, then cleaned (RemoveQuebrasLinha, LimpaTextoArquivo).
 QString semQuebrasLimpo(const QVariant &valor, int largura);
-/// Free text on one line: every line break (CR LF, CR or LF) becomes one
-/// blank, so the words on both sides stay apart; then cleaned.
-QString umaLinha(const QVariant &valor, int largura);
+/// Each line break (CR LF, CR or LF) made one blank, so that the words on
+/// both sides stay apart, then cleaned (LimpaTextoArquivo).
+QString quebrasEmBrancoLimpo(const QVariant &valor, int largura);
 /// Its digits only, left-aligned (SoNumeros).
 QString soNumeros(const QVariant &valor, int largura);
 /// Its digits only, right-aligned in the width (SoNumeros, NumerosAlinhadosDireita).

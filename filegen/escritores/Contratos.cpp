@@ -103,10 +103,10 @@ LeiauteRegistro registroContrato(Leiaute leiaute)
             {5, 36, QStringLiteral("número da licitação"), variavel(QStringLiteral("NUMLICITACAO"))},
             {41, 16, QStringLiteral("número do contrato"), coluna(QStringLiteral("CODIGO"))},
             {57, 2, QStringLiteral("\"1\""), fixo(QStringLiteral("1")), fmt::numerosDireita},
-            {59, 400, QStringLiteral("objeto"), coluna(QStringLiteral("OBJETO")), fmt::umaLinha},
+            {59, 400, QStringLiteral("objeto"), coluna(QStringLiteral("OBJETO")), fmt::quebrasEmBrancoLimpo},
             {459, 1, QStringLiteral("tipo de pessoa"), coluna(QStringLiteral("INSMF")), tipoPessoa},
             {460, 14, QStringLiteral("CPF/CNPJ do credor"), coluna(QStringLiteral("INSMF")), fmt::soNumeros},
-            {474, 50, QStringLiteral("nome do credor"), coluna(QStringLiteral("NOME")), fmt::umaLinha},
+            {474, 50, QStringLiteral("nome do credor"), coluna(QStringLiteral("NOME")), fmt::quebrasEmBrancoLimpo},
             {524, 8, QStringLiteral("data de assinatura"), coluna(QStringLiteral("DTASSI")), fmt::data},
             {532, 8, QStringLiteral("fim da vigência"), coluna(QStringLiteral("VIGENF")), fmt::data},
             {540, 50, QStringLiteral("veículo de publicação"), coluna(QStringLiteral("CODVEICPUB")), veiculoPublicacao},
@@ -242,7 +242,7 @@ LeiauteRegistro registroResCont(Leiaute leiaute)
             {1, 4, QStringLiteral("unidade gestora"), execucao(ValorExecucao::Unidade), fmt::numerosDireita},
             {5, 16, QStringLiteral("número do contrato"), coluna(QStringLiteral("CODIGO"))},
             {21, 16, QStringLiteral("número da rescisão"), coluna(QStringLiteral("NUMANU"))},
-            {37, 50, QStringLiteral("motivo"), coluna(QStringLiteral("MOTIANU")), fmt::umaLinha},
+            {37, 50, QStringLiteral("motivo"), coluna(QStringLiteral("MOTIANU")), fmt::quebrasEmBrancoLimpo},
             {87, 8, QStringLiteral("data da rescisão"), coluna(QStringLiteral("DTANULA")), fmt::data},
             {95, 8, QStringLiteral("data da rescisão"), coluna(QStringLiteral("DTANULA")), fmt::data},
             {103, 8, QStringLiteral("data de publicação"), coluna(QStringLiteral("DTPUBANU")), fmt::data},
@@ -250,8 +250,9 @@ LeiauteRegistro registroResCont(Leiaute leiaute)
             {127, 16, QStringLiteral("indenização"), coluna(QStringLiteral("VALINDEN")), fmt::valor},
             {143, 6, QStringLiteral("ano e mês da rescisão"), variavel(QStringLiteral("ANOMES")), fmt::numerosDireita},
             {149, 1, QStringLiteral("exame prévio"), coluna(QStringLiteral("EXAMEPREVIO"))},
-            {150, 50, QStringLiteral("artigo"), coluna(QStringLiteral("ARTIGO")), fmt::umaLinha},
-            {200, 50, QStringLiteral("veículo de publicação"), coluna(QStringLiteral("VEICANU")), fmt::umaLinha},
+            {150, 50, QStringLiteral("artigo"), coluna(QStringLiteral("ARTIGO")), fmt::quebrasEmBrancoLimpo},
+            {200, 50, QStringLiteral("veículo de publicação"), coluna(QStringLiteral("VEICANU")),
+             fmt::quebrasEmBrancoLimpo},
         }};
 }
 
@@ -292,7 +293,7 @@ LeiauteRegistro registroAdCont(Leiaute leiaute)
             leiaute == Leiaute::L2019
                 ? CampoRegistro{31, 16, QStringLiteral("termo"), variavel(QStringLiteral("TERMO_NOVO")), fmt::limpo}
                 : CampoRegistro{31, 16, QStringLiteral("termo"), coluna(QStringLiteral("TERMO")), fmt::limpo},
-            {47, 50, QStringLiteral("descrição"), coluna(QStringLiteral("DESCRICAO")), fmt::umaLinha},
+            {47, 50, QStringLiteral("descrição"), coluna(QStringLiteral("DESCRICAO")), fmt::quebrasEmBrancoLimpo},
             {97, 50, QStringLiteral("brancos"), brancos()},
             {147, 8, QStringLiteral("data do termo"), coluna(QStringLiteral("DTLAN")), fmt::data},
             {155, 8, QStringLiteral("data de encerramento"), coluna(QStringLiteral("DATAENCERRAMENTO")), fmt::data},
@@ -308,7 +309,8 @@ LeiauteRegistro registroAdCont(Leiaute leiaute)
             {383, 1, QStringLiteral("tipo do projeto/atividade"), coluna(QStringLiteral("TIPO_PROJATIV")),
              fmt::numerosDireita},
             {384, 4, QStringLiteral("projeto/atividade"), coluna(QStringLiteral("PROJATIV_DOT")), fmt::limpo},
-            {388, 50, QStringLiteral("fundamento legal"), coluna(QStringLiteral("FUNDLEGAL")), fmt::umaLinha},
+            {388, 50, QStringLiteral("fundamento legal"), coluna(QStringLiteral("FUNDLEGAL")),
+             fmt::quebrasEmBrancoLimpo},
             {438, 1, QStringLiteral("exame prévio"), coluna(QStringLiteral("EXAMEPREVIO"))},
             {439, 4, QStringLiteral("ano do termo"), coluna(QStringLiteral("ANO"))},
             {443, 4, QStringLiteral("\"00\""), fixo(QStringLiteral("00"))},

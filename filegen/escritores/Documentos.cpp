@@ -48,13 +48,13 @@ LeiauteRegistro registroNotaFiscal(Leiaute l)
             {41, 3, QStringLiteral("série"), coluna(QStringLiteral("SERIE")), fmt::limpo},
             {44, 3, QStringLiteral("brancos"), brancos()},
             {47, 14, QStringLiteral("CPF/CNPJ do credor"), coluna(QStringLiteral("INSMF")), soNumerosLimpo},
-            {61, 50, QStringLiteral("nome do credor"), coluna(QStringLiteral("NOME")), fmt::umaLinha},
+            {61, 50, QStringLiteral("nome do credor"), coluna(QStringLiteral("NOME")), fmt::quebrasEmBrancoLimpo},
             {111, 1, QStringLiteral("tipo de pessoa"), coluna(QStringLiteral("INSMF")), tipoPessoa},
             {112, 8, QStringLiteral("data da nota"), coluna(QStringLiteral("DTLAN")), fmt::data},
             {120, 16, QStringLiteral("valor da nota"), coluna(QStringLiteral("VALOR")), fmt::valor},
             {136, 16, QStringLiteral("brancos"), brancos()},
             l == Leiaute::L2019 ? CampoRegistro{152, 120, QStringLiteral("objeto da nota"),
-                                                coluna(QStringLiteral("OBJETO_NOTA")), fmt::umaLinha}
+                                                coluna(QStringLiteral("OBJETO_NOTA")), fmt::quebrasEmBrancoLimpo}
                                 : CampoRegistro{152, 120, QStringLiteral("brancos"), brancos()},
             {272, 6, QStringLiteral("ano e mês do pagamento"), variavel(QStringLiteral("ANOMES")), fmt::numerosDireita},
             {278, 4, QStringLiteral("órgão"), coluna(QStringLiteral("ORGAO")), fmt::numerosDireita},

@@ -8,7 +8,9 @@ const RegistroEscritores &escritoresDoPrograma()
     static const RegistroEscritores todos = [] {
         RegistroEscritores r;
         registraCadastros(r);
+        registraContas(r);
         registraOrcamento(r);
+        registraReceitas(r);
         registraDocumentos(r);
         registraContratos(r);
         registraConvenios(r);

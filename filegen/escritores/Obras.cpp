@@ -54,7 +54,7 @@ Escritor escritorFiscal(Leiaute l)
                         {
                             unidadeGestora(),
                             {5, 10, QStringLiteral("código do fiscal"), coluna(QStringLiteral("CODIGO")), fmt::limpo},
-                            {15, 50, QStringLiteral("nome"), coluna(QStringLiteral("NOME")), fmt::umaLinha},
+                            {15, 50, QStringLiteral("nome"), coluna(QStringLiteral("NOME")), fmt::quebrasEmBrancoLimpo},
                             {65, 16, QStringLiteral("CREA"), coluna(QStringLiteral("CREA")), fmt::limpo},
                             {81, 20, QStringLiteral("CPF"), coluna(QStringLiteral("CPF")), fmt::soNumeros},
                         }}};
@@ -84,7 +84,7 @@ Escritor escritorObra()
             unidadeGestora(),
             {5, 10, QStringLiteral("número da obra"), coluna(QStringLiteral("NUMERO")), fmt::limpo},
             {15, 8, QStringLiteral("data da obra"), coluna(QStringLiteral("DATA")), fmt::data},
-            {23, 255, QStringLiteral("descrição"), coluna(QStringLiteral("DESCRICAO")), fmt::umaLinha},
+            {23, 255, QStringLiteral("descrição"), coluna(QStringLiteral("DESCRICAO")), fmt::quebrasEmBrancoLimpo},
             {278, 6, QStringLiteral("prazo"), coluna(QStringLiteral("PRAZO")), fmt::numerosDireita},
             {284, 8, QStringLiteral("data da situação"), coluna(QStringLiteral("DTSITU")), fmt::data},
             {292, 8, QStringLiteral("data do recebimento"), coluna(QStringLiteral("DATAREC")), fmt::data},
@@ -95,12 +95,13 @@ Escritor escritorObra()
             {333, 16, QStringLiteral("brancos"), brancos()},
             {349, 16, QStringLiteral("número da licitação"), coluna(QStringLiteral("NUMLIC")), fmt::limpo},
             {365, 9, QStringLiteral("brancos"), brancos()},
-            {374, 255, QStringLiteral("justificativa"), coluna(QStringLiteral("JUSTIFICATIVA")), fmt::umaLinha},
+            {374, 255, QStringLiteral("justificativa"), coluna(QStringLiteral("JUSTIFICATIVA")),
+             fmt::quebrasEmBrancoLimpo},
             {629, 1, QStringLiteral("\"N\""), fixo(QStringLiteral("N"))},
             {630, 1, QStringLiteral("tem contrato"), coluna(QStringLiteral("CONTRATO")), fmt::limpo},
-            {631, 50, QStringLiteral("localização"), coluna(QStringLiteral("LOCALIZACAO")), fmt::umaLinha},
+            {631, 50, QStringLiteral("localização"), coluna(QStringLiteral("LOCALIZACAO")), fmt::quebrasEmBrancoLimpo},
             {681, 8, QStringLiteral("CEP"), coluna(QStringLiteral("CEP")), fmt::limpo},
-            {689, 50, QStringLiteral("bairro"), coluna(QStringLiteral("BAIRRO")), fmt::umaLinha},
+            {689, 50, QStringLiteral("bairro"), coluna(QStringLiteral("BAIRRO")), fmt::quebrasEmBrancoLimpo},
             {739, 6, QStringLiteral("função"), variavel(QStringLiteral("FUNCAO_OBRA")), fmt::limpo},
             {745, 1, QStringLiteral("tipo da obra"), variavel(QStringLiteral("TIPO_OBRA"))},
             {746, 2, QStringLiteral("unidade de medida"), variavel(QStringLiteral("UNIDADE_OBRA"))},
@@ -184,7 +185,7 @@ Escritor escritorObraMed()
             {99, 10, QStringLiteral("primeiro fiscal"), coluna(QStringLiteral("NUMFISCAL1")), fmt::limpo},
             {109, 10, QStringLiteral("segundo fiscal"), coluna(QStringLiteral("NUMFISCAL2")), fmt::limpo},
             {119, 11, QStringLiteral("CPF"), coluna(QStringLiteral("CPF")), fmt::soNumeros},
-            {130, 100, QStringLiteral("nome"), coluna(QStringLiteral("NOME")), fmt::umaLinha},
+            {130, 100, QStringLiteral("nome"), coluna(QStringLiteral("NOME")), fmt::quebrasEmBrancoLimpo},
         }}};
     e.sql = QStringLiteral("SELECT O.NUMERO, M.MEDICAO AS NUMMED, ") + AnoMesDaObra +
             QStringLiteral(", M.DTINI, M.DTFIM, M.DTMED, M.VALOR, M.NOTA, M.DTNOTA, M.NUMFISCAL1, M.NUMFISCAL2, M.CPF, "

@@ -174,6 +174,10 @@ const char *const kColumns[][2] = {
                        "CONTA_CORRENTE, DESCRICAO, VALOR, ORIGEM, REG_ORIGEM, DATAREF"},
     {"REGULARIZACAO_QZ", "ORIGEM, REG_ORIGEM, SEQ_CONCILIA, EMPRESA, DATALANC, CONTA_CONTABIL, TIPO, CONTA_CORRENTE, "
                          "CONTA, COMPETREG, DATAREG, DESCRICAO, CHEQN, NOTA_EXPLICATIVA, VALOR, DATAREF"},
+    // The carried-over commitments of Restosap.txt.
+    {"VIEWVAPAG", "PKEMP, NEMPG, NUMSUB, FICHA, CONTA, CHEQN, DTPAG, VAPAG, DESCO"},
+    {"DESPES", "ANO_RESTO"},
+    {"DESDIS", "RPROC"},
     {"NOTA_EXPLICATIVA", "ORIGEM, CHAVE, DESCR_NOTA, NUMERO, TIPO"},
 };
 
@@ -230,7 +234,7 @@ TEST_F(TemplateDatabase, ProgramUserWritesTheTablesItChanges)
         QStringLiteral("INSERT INTO CONCILIACAO_QZ (SEQUENCIAL, EMPRESA, CONTA, VALOR, ORIGEM, REG_ORIGEM, DATAREF) "
                        "VALUES (1, 1, '12345', 189.90, 'B', 2, '2026-01-31')"),
         QStringLiteral("INSERT INTO REGULARIZACAO_QZ (ORIGEM, REG_ORIGEM, SEQ_CONCILIA, EMPRESA, VALOR, DATAREF) "
-                       "VALUES ('B', 2, 1, 1, 189.90, '2026-02-28')"),
+                       "VALUES ('B', 99, 1, 1, 189.90, '2026-02-28')"),
         QStringLiteral("INSERT INTO NOTA_EXPLICATIVA (ORIGEM, CHAVE, DESCR_NOTA) VALUES ('B', '2', 'Tarifa lançada.')"),
     };
     for (const QString &sql : statements) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <ostream>
 
@@ -59,6 +61,33 @@ private:
     QString m_mes;
     int m_exercicio;
 };
+
+/// An error row as erros() gives it: "SEQ|ID|ERRO|SOLUCAO".
+inline QString erro(int seq, const QString &id, const QString &texto, const QString &solucao)
+{
+    return QString::number(seq) + u'|' + id + u'|' + texto + u'|' + solucao;
+}
+
+/// A layout of the tests run in both layouts: the 2019 layout on the demo
+/// database of 2026, the 2013 layout on the same body's exercise 2018, each
+/// with its folder of reference files and its name for the case.
+struct CasoLeiaute
+{
+    filegen::Leiaute leiaute;
+    int exercicio;
+    const char *referencias;
+    const char *nome;
+};
+/// The two layouts as test parameters, and the name of each case.
+inline auto leiautes()
+{
+    return ::testing::Values(CasoLeiaute{filegen::Leiaute::L2019, 2026, "janeiro-2019", "L2019"},
+                             CasoLeiaute{filegen::Leiaute::L2013, 2018, "janeiro-2018", "L2013"});
+}
+inline std::string nomeDoCaso(const ::testing::TestParamInfo<CasoLeiaute> &i)
+{
+    return i.param.nome;
+}
 
 /// Compares the lines with the reference file tests/data/filegen/<caso>/<arquivo>
 /// (one record per line), reporting the first differing line and position.
