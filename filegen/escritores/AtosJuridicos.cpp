@@ -31,6 +31,11 @@ QString juncaoDotacao(const QString &ficha)
         .arg(ficha);
 }
 
+CampoRegistro unidadeGestora(int posicao)
+{
+    return {posicao, 4, QStringLiteral("unidade gestora"), execucao(ValorExecucao::Unidade), fmt::numerosDireita};
+}
+
 QString anoMes(const LinhaGeracao &l)
 {
     return l.texto(QStringLiteral("ANO")) + ZerosEsquerda(l.texto(QStringLiteral("MES")), 2);

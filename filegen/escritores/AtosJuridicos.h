@@ -1,8 +1,9 @@
 #pragma once
 
-// What the writers of the legal acts (contracts, agreements) share: the first
-// day of their selections, the allocation a contract or an agreement is
-// charged to, and a few of their fields.
+// What the writers of the legal acts (contracts, agreements) and of the
+// works and expense documents share: the first day of the legal acts'
+// selections, the allocation a contract or an agreement is charged to, and a
+// few of their fields.
 
 #include "filegen/LeiauteRegistro.h"
 
@@ -36,6 +37,8 @@ QString colunasDotacao();
 /// is none.
 QString juncaoDotacao(const QString &ficha);
 
+/// The run's management unit, four positions from `posicao`.
+CampoRegistro unidadeGestora(int posicao = 1);
 /// The year and month of the row's ANO and MES columns, "yyyymm".
 QString anoMes(const LinhaGeracao &linha);
 /// The court's person type of a tax number: "2" for 14 digits, else "1".

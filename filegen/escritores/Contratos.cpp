@@ -99,7 +99,7 @@ LeiauteRegistro registroContrato(Leiaute leiaute)
         leiaute,
         719,
         {
-            {1, 4, QStringLiteral("unidade gestora"), execucao(ValorExecucao::Unidade), fmt::numerosDireita},
+            atos::unidadeGestora(),
             {5, 36, QStringLiteral("número da licitação"), variavel(QStringLiteral("NUMLICITACAO"))},
             {41, 16, QStringLiteral("número do contrato"), coluna(QStringLiteral("CODIGO"))},
             {57, 2, QStringLiteral("\"1\""), fixo(QStringLiteral("1")), fmt::numerosDireita},
@@ -239,7 +239,7 @@ LeiauteRegistro registroResCont(Leiaute leiaute)
         leiaute,
         249,
         {
-            {1, 4, QStringLiteral("unidade gestora"), execucao(ValorExecucao::Unidade), fmt::numerosDireita},
+            atos::unidadeGestora(),
             {5, 16, QStringLiteral("número do contrato"), coluna(QStringLiteral("CODIGO"))},
             {21, 16, QStringLiteral("número da rescisão"), coluna(QStringLiteral("NUMANU"))},
             {37, 50, QStringLiteral("motivo"), coluna(QStringLiteral("MOTIANU")), fmt::quebrasEmBrancoLimpo},
@@ -288,7 +288,7 @@ LeiauteRegistro registroAdCont(Leiaute leiaute)
         leiaute,
         460,
         {
-            {1, 4, QStringLiteral("unidade gestora"), execucao(ValorExecucao::Unidade), fmt::numerosDireita},
+            atos::unidadeGestora(),
             {5, 26, QStringLiteral("número do contrato"), coluna(QStringLiteral("CONTR"))},
             leiaute == Leiaute::L2019
                 ? CampoRegistro{31, 16, QStringLiteral("termo"), variavel(QStringLiteral("TERMO_NOVO")), fmt::limpo}

@@ -22,11 +22,6 @@ const QString SemCredor = QStringLiteral("Convênio sem credor cadastrado: não 
 const QString SolucaoCredor =
     QStringLiteral("Informe o credor (concedente ou convenente) no cadastro de convênios do módulo Contas.");
 
-CampoRegistro unidadeGestora(int posicao)
-{
-    return {posicao, 4, QStringLiteral("unidade gestora"), execucao(ValorExecucao::Unidade), fmt::numerosDireita};
-}
-
 // An allocation field of the 2013 layout; blank in the 2019 layout.
 CampoRegistro dotacao(Leiaute leiaute, int posicao, int largura, const QString &conteudo, const QString &coluna_,
                       Formatador formato = fmt::numerosDireita)
@@ -55,7 +50,7 @@ LeiauteRegistro registroConvenio(Leiaute l)
         l,
         354,
         {
-            unidadeGestora(1),
+            atos::unidadeGestora(1),
             {5, 16, QStringLiteral("número do convênio"), coluna(QStringLiteral("NUMCONV")), fmt::limpo},
             {21, 16, QStringLiteral("brancos"), brancos()},
             {37, 60, QStringLiteral("especificação"), coluna(QStringLiteral("ESPECIF")), fmt::quebrasEmBrancoLimpo},
@@ -131,7 +126,7 @@ LeiauteRegistro registroPartConv(Leiaute l)
         275,
         {
             {1, 16, QStringLiteral("número do convênio"), coluna(QStringLiteral("NUMCONV")), fmt::limpo},
-            unidadeGestora(17),
+            atos::unidadeGestora(17),
             {21, 1, QStringLiteral("tipo de pessoa"), coluna(QStringLiteral("INSMF")), tipoPessoa},
             {22, 14, QStringLiteral("CPF/CNPJ do participante"), coluna(QStringLiteral("INSMF")), fmt::soNumeros},
             {36, 50, QStringLiteral("nome do participante"), coluna(QStringLiteral("NOME")), fmt::quebrasEmBrancoLimpo},
@@ -177,7 +172,7 @@ LeiauteRegistro registroAdConv(Leiaute l)
         l,
         805,
         {
-            unidadeGestora(1),
+            atos::unidadeGestora(1),
             {5, 16, QStringLiteral("convênio"), coluna(QStringLiteral("CONVENIO")), fmt::limpo},
             {21, 16, QStringLiteral("termo"), coluna(QStringLiteral("TERMO")), fmt::limpo},
             {37, 16, QStringLiteral("brancos"), brancos()},

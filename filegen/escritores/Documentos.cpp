@@ -38,7 +38,7 @@ LeiauteRegistro registroNotaFiscal(Leiaute l)
         l,
         291,
         {
-            {1, 4, QStringLiteral("unidade gestora"), execucao(ValorExecucao::Unidade), fmt::numerosDireita},
+            atos::unidadeGestora(),
             {5, 4, QStringLiteral("unidade orçamentária"), coluna(QStringLiteral("CD_UNIDADEORCAMENTARIA")),
              fmt::numerosDireita},
             {9, 10, QStringLiteral("número do empenho"), variavel(QStringLiteral("EMPENHO")), fmt::numerosDireita},

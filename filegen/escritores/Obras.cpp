@@ -19,11 +19,6 @@ using atos::anoMes;
 
 namespace {
 
-CampoRegistro unidadeGestora()
-{
-    return {1, 4, QStringLiteral("unidade gestora"), execucao(ValorExecucao::Unidade), fmt::numerosDireita};
-}
-
 CampoRegistro anoMesObra(int posicao)
 {
     return {posicao, 6, QStringLiteral("ano e mês da obra"), variavel(QStringLiteral("ANOMES")), fmt::numerosDireita};
@@ -52,7 +47,7 @@ Escritor escritorFiscal(Leiaute l)
                         l,
                         100,
                         {
-                            unidadeGestora(),
+                            atos::unidadeGestora(),
                             {5, 10, QStringLiteral("código do fiscal"), coluna(QStringLiteral("CODIGO")), fmt::limpo},
                             {15, 50, QStringLiteral("nome"), coluna(QStringLiteral("NOME")), fmt::quebrasEmBrancoLimpo},
                             {65, 16, QStringLiteral("CREA"), coluna(QStringLiteral("CREA")), fmt::limpo},
@@ -81,7 +76,7 @@ Escritor escritorObra()
         Leiaute::L2019,
         763,
         {
-            unidadeGestora(),
+            atos::unidadeGestora(),
             {5, 10, QStringLiteral("número da obra"), coluna(QStringLiteral("NUMERO")), fmt::limpo},
             {15, 8, QStringLiteral("data da obra"), coluna(QStringLiteral("DATA")), fmt::data},
             {23, 255, QStringLiteral("descrição"), coluna(QStringLiteral("DESCRICAO")), fmt::quebrasEmBrancoLimpo},
@@ -151,7 +146,7 @@ Escritor escritorObraFis()
         Leiaute::L2019,
         46,
         {
-            unidadeGestora(),
+            atos::unidadeGestora(),
             {5, 10, QStringLiteral("número da obra"), coluna(QStringLiteral("NUMERO")), fmt::limpo},
             {15, 10, QStringLiteral("número do fiscal"), coluna(QStringLiteral("NUMFISCAL")), fmt::limpo},
             anoMesObra(25),
@@ -172,7 +167,7 @@ Escritor escritorObraMed()
         Leiaute::L2019,
         229,
         {
-            unidadeGestora(),
+            atos::unidadeGestora(),
             {5, 10, QStringLiteral("número da obra"), coluna(QStringLiteral("NUMERO")), fmt::limpo},
             {15, 10, QStringLiteral("número da medição"), coluna(QStringLiteral("NUMMED")), fmt::limpo},
             anoMesObra(25),
@@ -202,7 +197,7 @@ Escritor escritorObraContrato()
         Leiaute::L2019,
         36,
         {
-            unidadeGestora(),
+            atos::unidadeGestora(),
             {5, 10, QStringLiteral("número da obra"), coluna(QStringLiteral("NUMERO")), fmt::limpo},
             {15, 16, QStringLiteral("número do contrato"), coluna(QStringLiteral("CODIGO")), fmt::limpo},
             anoMesObra(31),

@@ -23,8 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList ArquivosContratos{u"Contrato.txt"_s, u"ResCont.txt"_s, u"AdCont.txt"_s};
-
 QString erro(int seq, const QString &id, const QString &texto, const QString &solucao)
 {
     return QString::number(seq) + u'|' + id + u'|' + texto + u'|' + solucao;
@@ -112,24 +110,13 @@ TEST_P(ContratosTest, DemoJanuaryMatchesTheReferences)
     test::ExecucaoEscritores e(caso.leiaute, QString(), caso.exercicio);
     e.gera(u"01 - Janeiro"_s);
     EXPECT_TRUE(e.caixas.boxes().isEmpty()) << e.caixas.texts().join(u'|').toStdString();
-    for (const QString &arquivo : ArquivosContratos) {
-        SCOPED_TRACE(arquivo.toStdString());
-        const QStringList linhas = e.linhas(arquivo);
-        test::comparaComReferencia(QString::fromLatin1(caso.referencias), arquivo, linhas);
-        for (const QString &l : linhas)
-            ASSERT_EQ(l.size(), registro(caso.leiaute, arquivo).largura);
-        const LinhaArquivo *lista = e.linhaLista(arquivo);
-        ASSERT_NE(lista, nullptr);
-        EXPECT_EQ(lista->registros, QString::number(linhas.size()));
-        QStringList esperados;
-        if (l2019 && arquivo == u"Contrato.txt")
-            esperados = {ErroSemPublicacao};
-        if (l2019 && arquivo == u"AdCont.txt")
-            esperados = {ErroTermo};
-        EXPECT_EQ(e.erros(arquivo), esperados);
-        // A warning leaves the file as generated.
-        EXPECT_EQ(lista->estado, l2019 && arquivo == u"AdCont.txt" ? DadosIncorretos : GeradoComSucesso);
-    }
+    const QString referencias = QString::fromLatin1(caso.referencias);
+    // A warning leaves the file as generated.
+    test::confereArquivo(e, referencias, u"Contrato.txt"_s, l2019 ? QStringList{ErroSemPublicacao} : QStringList{},
+                         GeradoComSucesso);
+    test::confereArquivo(e, referencias, u"ResCont.txt"_s, {}, GeradoComSucesso);
+    test::confereArquivo(e, referencias, u"AdCont.txt"_s, l2019 ? QStringList{ErroTermo} : QStringList{},
+                         l2019 ? DadosIncorretos : GeradoComSucesso);
     if (!l2019) {
         EXPECT_EQ(marcas(u"CONTRATOS"_s), MarcasContratosDemo) << "the 2013 layout marks nothing";
         EXPECT_EQ(marcas(u"CONTRATOSADITAMENTO"_s), MarcasAditamentosDemo);

@@ -14,8 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList ArquivosConvenios{u"Convenio.txt"_s, u"PartConv.txt"_s, u"AdConv.txt"_s};
-
 QString erroSemCredor(int categoria)
 {
     return QString::number(categoria) +
@@ -46,21 +44,10 @@ TEST_P(ConveniosTest, DemoJanuaryMatchesTheReferences)
     test::ExecucaoEscritores e(caso.leiaute, QString(), caso.exercicio);
     e.gera(u"01 - Janeiro"_s);
     EXPECT_TRUE(e.caixas.boxes().isEmpty()) << e.caixas.texts().join(u'|').toStdString();
-    for (const QString &arquivo : ArquivosConvenios) {
-        SCOPED_TRACE(arquivo.toStdString());
-        const QStringList linhas = e.linhas(arquivo);
-        test::comparaComReferencia(QString::fromLatin1(caso.referencias), arquivo, linhas);
-        for (const QString &l : linhas)
-            ASSERT_EQ(l.size(), registro(caso.leiaute, arquivo).largura);
-        const LinhaArquivo *lista = e.linhaLista(arquivo);
-        ASSERT_NE(lista, nullptr);
-        EXPECT_EQ(lista->registros, QString::number(linhas.size()));
-        const QStringList esperados = arquivo == u"Convenio.txt"   ? QStringList{erroSemCredor(28)}
-                                      : arquivo == u"PartConv.txt" ? QStringList{erroSemCredor(29)}
-                                                                   : QStringList{};
-        EXPECT_EQ(e.erros(arquivo), esperados);
-        EXPECT_EQ(lista->estado, esperados.isEmpty() ? GeradoComSucesso : DadosIncorretos);
-    }
+    const QString referencias = QString::fromLatin1(caso.referencias);
+    test::confereArquivo(e, referencias, u"Convenio.txt"_s, {erroSemCredor(28)}, DadosIncorretos);
+    test::confereArquivo(e, referencias, u"PartConv.txt"_s, {erroSemCredor(29)}, DadosIncorretos);
+    test::confereArquivo(e, referencias, u"AdConv.txt"_s, {}, GeradoComSucesso);
     // The two-position year of the agreement keeps the year's first digits.
     EXPECT_EQ(test::campo(e.linhas(u"Convenio.txt"_s).value(0), 346, 2), u"20"_s);
 }

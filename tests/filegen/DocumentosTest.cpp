@@ -31,13 +31,7 @@ TEST(NotaFiscal, DemoFebruaryMatchesTheReferences)
         test::ExecucaoEscritores e(leiaute, QString(), exercicio);
         e.gera(u"02 - Fevereiro"_s);
         EXPECT_TRUE(e.caixas.boxes().isEmpty()) << e.caixas.texts().join(u'|').toStdString();
-        const QStringList linhas = e.linhas(u"NotaFiscal.txt"_s);
-        test::comparaComReferencia(QString::fromLatin1(referencias), u"NotaFiscal.txt"_s, linhas);
-        for (const QString &l : linhas)
-            ASSERT_EQ(l.size(), 291);
-        EXPECT_EQ(e.erros(u"NotaFiscal.txt"_s), QStringList{ErroSemValor});
-        ASSERT_NE(e.linhaLista(u"NotaFiscal.txt"_s), nullptr);
-        EXPECT_EQ(e.linhaLista(u"NotaFiscal.txt"_s)->estado, DadosIncorretos);
+        test::confereArquivo(e, QString::fromLatin1(referencias), u"NotaFiscal.txt"_s, {ErroSemValor}, DadosIncorretos);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/data/ClientDataSet.h"
 #include "filegen/Catalogo.h"
+#include "filegen/LeiauteRegistro.h"
 #include "registers/TabelasKvo.h"
 #include "tests/filegen/FilegenTestSupport.h"
 
@@ -166,6 +167,22 @@ void comparaComReferencia(const QString &caso, const QString &arquivo, const QSt
 QString campo(const QString &linha, int posicao, int largura)
 {
     return linha.mid(posicao - 1, largura);
+}
+
+void confereArquivo(const ExecucaoEscritores &e, const QString &caso, const QString &arquivo, const QStringList &erros,
+                    int estado)
+{
+    SCOPED_TRACE(arquivo.toStdString());
+    const QStringList linhas = e.linhas(arquivo);
+    comparaComReferencia(caso, arquivo, linhas);
+    const int largura = filegen::registro(e.g->leiaute(), arquivo).largura;
+    for (const QString &l : linhas)
+        ASSERT_EQ(l.size(), largura);
+    const filegen::LinhaArquivo *lista = e.linhaLista(arquivo);
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(lista->registros, QString::number(linhas.size()));
+    EXPECT_EQ(lista->estado, estado);
+    EXPECT_EQ(e.erros(arquivo), erros);
 }
 
 } // namespace kvo::test

@@ -30,24 +30,20 @@ TEST(Obras, DemoJanuaryMatchesTheReferences)
         e.gera(u"01 - Janeiro"_s);
         EXPECT_TRUE(e.caixas.boxes().isEmpty()) << e.caixas.texts().join(u'|').toStdString();
         for (const QString &arquivo : ArquivosObras) {
-            SCOPED_TRACE(arquivo.toStdString());
             if (leiaute == Leiaute::L2013 && arquivo != u"Fiscal.txt") {
                 EXPECT_FALSE(e.existe(arquivo));
                 EXPECT_EQ(e.linhaLista(arquivo), nullptr) << "the 2013 form cannot choose it";
                 continue;
             }
-            const QStringList linhas = e.linhas(arquivo);
-            test::comparaComReferencia(u"janeiro-2019"_s, arquivo, linhas);
-            for (const QString &l : linhas)
-                ASSERT_EQ(l.size(), registro(leiaute, arquivo).largura);
-            const QStringList esperados =
+            const QStringList erros =
                 arquivo == u"Obra.txt"
                     ? QStringList{u"39|003/2026|Unidade de medida \"M2\" da obra não começa pelo código de dois "
                                   u"dígitos "
                                   u"do Tribunal.|Informe a unidade de medida da obra pelo código do Tribunal (por "
                                   u"exemplo \"05 - METRO QUADRADO\") no cadastro de obras."_s}
                     : QStringList{};
-            EXPECT_EQ(e.erros(arquivo), esperados);
+            test::confereArquivo(e, u"janeiro-2019"_s, arquivo, erros,
+                                 erros.isEmpty() ? GeradoComSucesso : DadosIncorretos);
         }
     }
 }
