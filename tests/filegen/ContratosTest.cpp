@@ -52,19 +52,7 @@ const QString MarcasContratosDemo = u"0001/2026=N,0002/2026=N,0003/2026=-,0004/2
 const QString MarcasAditamentosDemo = u"0001/2026 1/2026=N,0005/2026 3/2026=-,0005/2026 4/2026=N,0005/2026 A/2026=N"_s;
 const QString MarcasApostilasDemo = u"0002/2026 1/2026=N,0005/2026 3/2026=N"_s;
 
-void escreveArquivo(const QString &caminho, const QByteArray &conteudo)
-{
-    QDir().mkpath(QFileInfo(caminho).absolutePath());
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(conteudo);
-}
-
-QByteArray leArquivo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::leArquivo;
 
 struct CasoLeiaute
 {
@@ -178,7 +166,7 @@ TEST(ContratosMarcas, StoppedOrFailedRunMarksNothing)
     auto confere = [&](const char *caso, ResultadoGeracao esperado) {
         SCOPED_TRACE(caso);
         for (const QString &a : {u"Contrato.txt"_s, u"AdCont.txt"_s})
-            escreveArquivo(pasta + a, "ANTIGO\r\n");
+            test::gravaArquivo(pasta + a, "ANTIGO\r\n");
         e.caixas.clear();
         EXPECT_EQ(e.gera(u"01 - Janeiro"_s), esperado);
         for (const QString &a : {u"Contrato.txt"_s, u"AdCont.txt"_s})
@@ -214,7 +202,7 @@ TEST(ContratosMarcas, StoppedOrFailedRunMarksNothing)
         return porLinha(l);
     };
     e.g->defineEscritor(aditamentos);
-    escreveArquivo(pasta + u"AdCont.txt"_s, "ANTIGO\r\n");
+    test::gravaArquivo(pasta + u"AdCont.txt"_s, "ANTIGO\r\n");
     EXPECT_EQ(e.gera(u"01 - Janeiro"_s), ResultadoGeracao::Falhou);
     EXPECT_EQ(leArquivo(pasta + u"AdCont.txt"_s), QByteArray("ANTIGO\r\n"));
     EXPECT_EQ(marcas(u"CONTRATOS"_s), u"0001/2026=S,0002/2026=N,0003/2026=S,0004/2026=N,0005/2026=S,0006/2026=S"_s);
