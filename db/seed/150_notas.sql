@@ -1,7 +1,11 @@
 /* Invoices of the commitments paid in February and March: the office
    material (its object on two lines), a second invoice of it without amount,
    one numbered with zeros only and one with a number shorter than three
-   characters; the creche's measurement invoice of March. */
+   characters; the creche's measurement invoice of March. The commitments'
+   economic category is their allocation's (the payroll of the city hall's
+   administration kept without dots, as some databases keep it). */
+UPDATE DESPES E SET CATEC = (SELECT S.CATEC FROM DESDIS S WHERE S.FICHA = E.FICHA) WHERE CATEC IS NULL;
+UPDATE DESPES SET CATEC = '319011' WHERE PKEMP = 12;
 INSERT INTO NOTA (PKEMP, NOTA, SERIE, DTLAN, VALOR, OBJETO_NOTA)
 VALUES (2, '000000004512', '1', '2026-02-03', 8000.00,
         'PAPEL A4 E CANETAS' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'PARA O "GABINETE"');

@@ -1,5 +1,5 @@
 // Writers of the expense document files: the invoices of the payments
-// (NotaFiscal.txt).
+// (NotaFiscal.txt) and the payroll payments (FolhaPgt.txt).
 
 #include "core/Formatacao.h"
 #include "filegen/Escritor.h"
@@ -29,6 +29,17 @@ QString numeroNota(const QVariant &valor, int)
 QString soNumerosLimpo(const QVariant &valor, int)
 {
     return LimpaTextoArquivo(SoNumeros(textoDoValor(valor)));
+}
+
+// The commitment number: the 2019 layout's (MontaNumEmpenho of the
+// allocation's organ and unit), the 2013 layout's NEMPG as it is.
+QString numeroEmpenho(const LinhaGeracao &linha)
+{
+    const QString nempg = linha.texto(QStringLiteral("NEMPG"));
+    if (linha.contexto().leiaute != Leiaute::L2019)
+        return nempg;
+    return linha.contexto().MontaNumEmpenho(linha.texto(QStringLiteral("ORGAO2")),
+                                            linha.texto(QStringLiteral("UNIDADE")), nempg);
 }
 
 LeiauteRegistro registroNotaFiscal(Leiaute l)
@@ -64,7 +75,6 @@ LeiauteRegistro registroNotaFiscal(Leiaute l)
 
 Escritor escritorNotaFiscal(Leiaute l)
 {
-    const bool l2019 = l == Leiaute::L2019;
     Escritor e{registroNotaFiscal(l)};
     e.consulta = [](const ContextoGeracao &c) {
         const bool l2019 = c.leiaute == Leiaute::L2019;
@@ -88,9 +98,7 @@ Escritor escritorNotaFiscal(Leiaute l)
     const Variavel anoMesVar = e.variavel(QStringLiteral("ANOMES"));
     e.porLinha = [=](LinhaGeracao &linha) {
         const QString nempg = linha.texto(QStringLiteral("NEMPG"));
-        linha.define(empenho, l2019 ? linha.contexto().MontaNumEmpenho(linha.texto(QStringLiteral("ORGAO2")),
-                                                                       linha.texto(QStringLiteral("UNIDADE")), nempg)
-                                    : nempg);
+        linha.define(empenho, numeroEmpenho(linha));
         linha.define(anoMesVar, anoMes(linha));
         // Written with "0", and said.
         if (linha.valor(QStringLiteral("VALOR")).isNull())
@@ -101,12 +109,68 @@ Escritor escritorNotaFiscal(Leiaute l)
     return e;
 }
 
+// ---------------------------------------------------------------------------
+// FolhaPgt.txt
+
+LeiauteRegistro registroFolhaPgt(Leiaute l)
+{
+    return {
+        QStringLiteral("FolhaPgt.txt"),
+        l,
+        192,
+        {
+            atos::unidadeGestora(),
+            {5, 4, QStringLiteral("unidade orçamentária"), coluna(QStringLiteral("CD_UNIDADEORCAMENTARIA")),
+             fmt::numerosDireita},
+            {9, 10, QStringLiteral("número do empenho"), variavel(QStringLiteral("EMPENHO")), fmt::numerosDireita},
+            {19, 8, QStringLiteral("data do pagamento"), coluna(QStringLiteral("DTPAG")), fmt::data},
+            {27, 4, QStringLiteral("ano do empenho"), coluna(QStringLiteral("ANO")), fmt::numerosDireita},
+            {31, 2, QStringLiteral("mês do pagamento"), coluna(QStringLiteral("MES")), fmt::numerosDireita},
+            {33, 4, QStringLiteral("ano do empenho"), coluna(QStringLiteral("ANO")), fmt::numerosDireita},
+            {37, 120, QStringLiteral("descrição do empenho"), coluna(QStringLiteral("PRODU")),
+             fmt::quebrasEmBrancoLimpo},
+            {157, 16, QStringLiteral("valor pago"), coluna(QStringLiteral("VAPAG")), fmt::valor},
+            {173, 6, QStringLiteral("ano e mês do pagamento"), variavel(QStringLiteral("ANOMES")), fmt::numerosDireita},
+            {179, 4, QStringLiteral("órgão"), coluna(QStringLiteral("ORGAO")), fmt::numerosDireita},
+            {183, 10, QStringLiteral("\"0\""), fixo(QStringLiteral("0")), fmt::numerosDireita},
+        }};
+}
+
+Escritor escritorFolhaPgt(Leiaute l)
+{
+    Escritor e{registroFolhaPgt(l)};
+    e.consulta = [](const ContextoGeracao &c) {
+        // Personnel: economic category 3.1, with its dots or kept as digits.
+        return QStringLiteral("SELECT ") + UnidadeOrcamentaria +
+               QStringLiteral(", E.NEMPG, P.DTPAG, EXTRACT(YEAR FROM E.DATAE) AS ANO, EXTRACT(YEAR FROM P.DTPAG) AS "
+                              "COMP, EXTRACT(MONTH FROM P.DTPAG) AS MES, SUBSTRING(E.PRODU FROM 1 FOR 120) AS PRODU, "
+                              "P.VAPAG, S.PODER || S.ORGAO AS ORGAO, S.ORGAO AS ORGAO2, S.UNIDADE "
+                              "FROM VIEWVAPAG P JOIN DESPES E ON E.PKEMP = P.PKEMP JOIN DESDIS S ON S.FICHA = P.FICHA "
+                              "JOIN DESFOR F ON F.CODIF = E.CODIF LEFT JOIN TABUNIDADE U ON U.CODLO = S.CODLO "
+                              "WHERE (S.EMPRESA = :EMPRESA OR S.EMPRESA IS NULL) AND P.VAPAG > 0 AND S.EXTRA = 'N' "
+                              "AND P.DTPAG BETWEEN :INICIO AND :FIM AND REPLACE(E.CATEC, '.', '') STARTING WITH '31'") +
+               (c.filtro._ChCNPJ ? QStringLiteral(" AND F.INSMF IS NOT NULL") : QString()) +
+               QStringLiteral(" ORDER BY E.NEMPG, P.DTPAG");
+    };
+    const Variavel empenho = e.variavel(QStringLiteral("EMPENHO"));
+    const Variavel anoMesVar = e.variavel(QStringLiteral("ANOMES"));
+    e.porLinha = [=](LinhaGeracao &linha) {
+        linha.define(empenho, numeroEmpenho(linha));
+        linha.define(anoMesVar,
+                     linha.texto(QStringLiteral("COMP")) + ZerosEsquerda(linha.texto(QStringLiteral("MES")), 2));
+        return true;
+    };
+    return e;
+}
+
 } // namespace
 
 void registraDocumentos(RegistroEscritores &registro)
 {
-    for (Leiaute l : {Leiaute::L2019, Leiaute::L2013})
+    for (Leiaute l : {Leiaute::L2019, Leiaute::L2013}) {
         registro.adiciona(escritorNotaFiscal(l));
+        registro.adiciona(escritorFolhaPgt(l));
+    }
 }
 
 } // namespace kvo::filegen

@@ -53,7 +53,7 @@ MovimentoConta movimentoDaConta(const QString &tipo, const QString &conta, const
                                 const Decimal &credito);
 } // namespace escritores
 
-/// Expense document files (NotaFiscal.txt), both layouts.
+/// Expense document files (NotaFiscal.txt, FolhaPgt.txt), both layouts.
 void registraDocumentos(RegistroEscritores &registro);
 /// Contract files (Contrato.txt, ResCont.txt, AdCont.txt), both layouts.
 void registraContratos(RegistroEscritores &registro);

@@ -1,6 +1,7 @@
-// The invoice file of the demo, line by line against reviewed reference
-// files in both layouts, and its rules: the invoice number's characters,
-// the twelve zeros, the invoice without amount, the object on one line.
+// The invoice and payroll files of the demo, line by line against reviewed
+// reference files in both layouts, and their rules: the invoice number's
+// characters, the twelve zeros, the invoice without amount, the object on
+// one line; personnel commitments only in the payroll file.
 
 #include "filegen/LeiauteRegistro.h"
 #include "tests/filegen/EscritoresTestSupport.h"
@@ -52,4 +53,35 @@ TEST(NotaFiscal, ShortNumberAndMonthsWithoutInvoices)
     e.gera(u"01 - Janeiro"_s);
     EXPECT_FALSE(e.existe(u"NotaFiscal.txt"_s));
     EXPECT_EQ(e.linhaLista(u"NotaFiscal.txt"_s)->estado, NenhumaInformacao);
+}
+
+// January: the city hall's payroll, in both layouts (the 2013 layout on the
+// body's exercise 2018, with the commitment number as it is).
+TEST(FolhaPgt, DemoJanuaryMatchesTheReferences)
+{
+    for (auto [leiaute, exercicio, referencias] :
+         {std::tuple{Leiaute::L2019, 2026, "janeiro-2019"}, std::tuple{Leiaute::L2013, 2018, "janeiro-2018"}}) {
+        SCOPED_TRACE(referencias);
+        test::ExecucaoEscritores e(leiaute, QString(), exercicio);
+        e.gera(u"01 - Janeiro"_s);
+        test::confereArquivo(e, QString::fromLatin1(referencias), u"FolhaPgt.txt"_s, {}, GeradoComSucesso);
+    }
+}
+
+// Only personnel commitments (category 3.1, also kept as digits "319011")
+// go; the office material paid in February does not. The month at 31 is
+// right-aligned, the year and month at 173 has two digits.
+TEST(FolhaPgt, PersonnelOnlyAndTheMonthFields)
+{
+    test::ExecucaoEscritores e(Leiaute::L2019);
+    e.gera(u"02 - Fevereiro"_s);
+    const QStringList fevereiro = e.linhas(u"FolhaPgt.txt"_s);
+    ASSERT_EQ(fevereiro.size(), 1);
+    EXPECT_EQ(test::campo(fevereiro[0], 9, 10).trimmed(), u"6"_s) << "the payroll of category 319011";
+    e.gera(u"03 - Março"_s);
+    const QStringList marco = e.linhas(u"FolhaPgt.txt"_s);
+    ASSERT_EQ(marco.size(), 1);
+    EXPECT_EQ(test::campo(marco[0], 31, 2), u" 3"_s);
+    EXPECT_EQ(test::campo(marco[0], 173, 6), u"202603"_s);
+    EXPECT_EQ(test::campo(marco[0], 157, 16), u"0000000021480000"_s);
 }
