@@ -10,17 +10,20 @@
 #include "core/data/Connection.h"
 #include "core/data/SqlQuery.h"
 #include "coreui/GradePesquisa.h"
+#include "coreui/TFrmPesquisaEmpresa.h"
 #include "filegen/ui/TFrmContratosEnvio.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInstalacao.h"
 #include "widgets/TEvDateEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -330,4 +333,25 @@ TEST_F(ContratosEnvioTest, RightsGuardTheRegister)
     f->EdEntidade->setText(u"1"_s);
     f->BtnLocClick();
     EXPECT_EQ(listados(*f->CdsContratos), QString()) << "another entity, even when typed";
+}
+
+// An entity code that does not exist opens the entity lookup; the entity
+// chosen there is the filter.
+TEST_F(ContratosEnvioTest, UnknownEntityOpensTheLookup)
+{
+    auto f = abre();
+    ASSERT_TRUE(f);
+    bool abriu = false;
+    QTimer::singleShot(0, [&] {
+        auto *p = qobject_cast<TFrmPesquisaEmpresa *>(QApplication::activeModalWidget());
+        ASSERT_NE(p, nullptr);
+        abriu = true;
+        ASSERT_TRUE(p->cdsLocEmpresa->locate(u"EMPRESA"_s, 3));
+        p->BtnOk->click();
+    });
+    f->EdEntidade->setText(u"9"_s);
+    QTest::keyClick(f->EdEntidade, Qt::Key_Return);
+    EXPECT_TRUE(abriu);
+    EXPECT_EQ(f->EdEntidade->text(), u"3"_s);
+    EXPECT_EQ(listados(*f->CdsContratos), u"0002/2026"_s);
 }
