@@ -54,6 +54,12 @@ const QString MsgPendentesFechar =
 // Rows whose change the database has not taken yet.
 const QColor CorPendente(255, 200, 200);
 
+// Amounts as the list shows them: "#,##0.00" in the Brazilian way.
+QString mascaraValor(const data::Field &f)
+{
+    return f.isNull() ? QString() : FormataMascaraValor(u"###.###.###.###.##0,00", f.asDecimal()).trimmed();
+}
+
 QString texto(const data::DataSet &c, const QString &campo)
 {
     const data::Field *f = c.findField(campo);
@@ -207,9 +213,7 @@ void TFrmContratosEnvio::preparaDados()
             {"DTPUBL", "Data de Publicação"}, {"OBJETO", "Objeto"},         {"PROCLIC", "Licitação"}};
         for (const auto &[campo, titulo] : rotulos)
             c.fieldByName(QString::fromLatin1(campo)).setDisplayLabel(QString::fromUtf8(titulo));
-        c.fieldByName(QStringLiteral("VALCON")).displayFormatter = [](const data::Field &f) {
-            return f.isNull() ? QString() : FormataMascaraValor(u"###.###.###.###.##0,00", f.asDecimal()).trimmed();
-        };
+        c.fieldByName(QStringLiteral("VALCON")).displayFormatter = mascaraValor;
     };
     auto rotulosAlteracao = [](data::ClientDataSet &c) {
         const QList<std::pair<const char *, const char *>> rotulos = {
@@ -221,6 +225,7 @@ void TFrmContratosEnvio::preparaDados()
         for (const auto &[campo, titulo] : rotulos)
             if (data::Field *f = c.findField(QString::fromLatin1(campo)))
                 f->setDisplayLabel(QString::fromUtf8(titulo));
+        c.fieldByName(QStringLiteral("VALOR")).displayFormatter = mascaraValor;
         c.fieldByName(QStringLiteral("DATAENCERRAMENTO"))
             .setDisplayLabel(c.objectName() == u"CdsAditamentos" ? QStringLiteral("Data de Encerramento")
                                                                  : QStringLiteral("Data Encerramento"));
@@ -337,7 +342,7 @@ void TFrmContratosEnvio::montaTela()
         memo = new QPlainTextEdit(p);
         memo->setObjectName(nomeMemo);
         memo->setReadOnly(true);
-        memo->setMaximumHeight(70);
+        memo->setMaximumHeight(56);
         l->addWidget(marca);
         l->addWidget(g, 1);
         l->addWidget(memo);
@@ -537,6 +542,8 @@ void TFrmContratosEnvio::pesquisa()
             CdsContratos->locate(QStringLiteral("CODIGO"), atual);
         m_emMassa = false;
         filtraAlteracoes();
+        for (GradePesquisa *g : {DBGridContratos, DBGridAditamentos, DBGridApostilamentos})
+            g->resizeColumnsToContents();
     } catch (const std::exception &e) {
         m_emMassa = false;
         trataExcecaoGlobal(this, e);
