@@ -1,5 +1,6 @@
 // Writers of the expense document files: the invoices of the payments
-// (NotaFiscal.txt) and the payroll payments (FolhaPgt.txt).
+// (NotaFiscal.txt), the payroll payments (FolhaPgt.txt) and, in the 2013
+// layout, the travel tickets (Bilhete.txt).
 
 #include "core/Formatacao.h"
 #include "filegen/Escritor.h"
@@ -163,6 +164,67 @@ Escritor escritorFolhaPgt(Leiaute l)
     return e;
 }
 
+// ---------------------------------------------------------------------------
+// Bilhete.txt (2013 layout)
+
+// The first five characters of a time of day ("07:30").
+QString horaMinuto(const QVariant &valor, int)
+{
+    return LimpaTextoArquivo(textoDoValor(valor).left(5));
+}
+
+Escritor escritorBilhete()
+{
+    Escritor e{LeiauteRegistro{
+        QStringLiteral("Bilhete.txt"),
+        Leiaute::L2013,
+        589,
+        {
+            atos::unidadeGestora(),
+            {5, 4, QStringLiteral("unidade orçamentária"), coluna(QStringLiteral("CD_UNIDADEORCAMENTARIA")),
+             fmt::numerosDireita},
+            {9, 4, QStringLiteral("ano do bilhete"), coluna(QStringLiteral("ANO")), fmt::numerosDireita},
+            {13, 10, QStringLiteral("número do empenho"), coluna(QStringLiteral("NEMPG")), fmt::numerosDireita},
+            {23, 8, QStringLiteral("data do pagamento"), coluna(QStringLiteral("DTPAG")), fmt::data},
+            {31, 15, QStringLiteral("número do bilhete"), coluna(QStringLiteral("NUMBILH")), fmt::limpo},
+            // Digits only: a tax number with its dots would not fit the field.
+            {46, 14, QStringLiteral("CNPJ do emissor"), coluna(QStringLiteral("CNPJEMI")), fmt::soNumeros},
+            {60, 100, QStringLiteral("nome do emissor"), coluna(QStringLiteral("NOMEEMI")), fmt::quebrasEmBrancoLimpo},
+            {160, 8, QStringLiteral("data do bilhete"), coluna(QStringLiteral("DATABILH")), fmt::data},
+            {168, 200, QStringLiteral("motivo"), coluna(QStringLiteral("MOTIVO")), fmt::quebrasEmBrancoLimpo},
+            {368, 100, QStringLiteral("destino"), coluna(QStringLiteral("DESTINO")), fmt::quebrasEmBrancoLimpo},
+            {468, 8, QStringLiteral("data de saída"), coluna(QStringLiteral("DATASAI")), fmt::data},
+            {476, 5, QStringLiteral("hora de saída"), coluna(QStringLiteral("HORASAI")), horaMinuto},
+            {481, 8, QStringLiteral("data de chegada"), coluna(QStringLiteral("DATACHE")), fmt::data},
+            {489, 5, QStringLiteral("hora de chegada"), coluna(QStringLiteral("HORACHE")), horaMinuto},
+            {494, 10, QStringLiteral("matrícula"), coluna(QStringLiteral("MATRICULA")), fmt::limpo},
+            {504, 50, QStringLiteral("nome do viajante"), coluna(QStringLiteral("NOMESERV")),
+             fmt::quebrasEmBrancoLimpo},
+            {554, 16, QStringLiteral("valor do bilhete"), coluna(QStringLiteral("VALORBILH")), fmt::valor},
+            {570, 6, QStringLiteral("ano e mês do bilhete"), variavel(QStringLiteral("ANOMES")), fmt::numerosDireita},
+            {576, 4, QStringLiteral("órgão"), coluna(QStringLiteral("ORGAO")), fmt::numerosDireita},
+            {580, 10, QStringLiteral("\"0\""), fixo(QStringLiteral("0")), fmt::numerosDireita},
+        }}};
+    e.consulta = [](const ContextoGeracao &c) {
+        return QStringLiteral("SELECT ") + UnidadeOrcamentaria +
+               QStringLiteral(", EXTRACT(YEAR FROM B.DATABILH) AS ANO, EXTRACT(MONTH FROM B.DATABILH) AS MES, E.NEMPG, "
+                              "P.DTPAG, B.NUMBILH, B.CNPJEMI, B.NOMEEMI, B.DATABILH, B.MOTIVO, B.DESTINO, B.DATASAI, "
+                              "B.HORASAI, B.DATACHE, B.HORACHE, B.MATRICULA, B.NOMESERV, B.VALORBILH, "
+                              "S.PODER || S.ORGAO AS ORGAO FROM DESPESAD B JOIN VIEWVAPAG P ON P.PKEMP = B.PKEMP "
+                              "JOIN DESPES E ON E.PKEMP = B.PKEMP JOIN DESDIS S ON S.FICHA = P.FICHA "
+                              "JOIN DESFOR F ON F.CODIF = E.CODIF LEFT JOIN TABUNIDADE U ON U.CODLO = S.CODLO "
+                              "WHERE B.TIPO = 'V' AND S.EMPRESA = :EMPRESA AND B.DATABILH BETWEEN :INICIO AND :FIM") +
+               (c.filtro._ChCNPJ ? QStringLiteral(" AND F.INSMF IS NOT NULL") : QString()) +
+               QStringLiteral(" ORDER BY B.NUMBILH, P.DTPAG");
+    };
+    const Variavel anoMesVar = e.variavel(QStringLiteral("ANOMES"));
+    e.porLinha = [anoMesVar](LinhaGeracao &linha) {
+        linha.define(anoMesVar, anoMes(linha));
+        return true;
+    };
+    return e;
+}
+
 } // namespace
 
 void registraDocumentos(RegistroEscritores &registro)
@@ -171,6 +233,7 @@ void registraDocumentos(RegistroEscritores &registro)
         registro.adiciona(escritorNotaFiscal(l));
         registro.adiciona(escritorFolhaPgt(l));
     }
+    registro.adiciona(escritorBilhete());
 }
 
 } // namespace kvo::filegen

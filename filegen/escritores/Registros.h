@@ -53,7 +53,8 @@ MovimentoConta movimentoDaConta(const QString &tipo, const QString &conta, const
                                 const Decimal &credito);
 } // namespace escritores
 
-/// Expense document files (NotaFiscal.txt, FolhaPgt.txt), both layouts.
+/// Expense document files (NotaFiscal.txt, FolhaPgt.txt, both layouts;
+/// Bilhete.txt in the 2013 layout).
 void registraDocumentos(RegistroEscritores &registro);
 /// Contract files (Contrato.txt, ResCont.txt, AdCont.txt), both layouts.
 void registraContratos(RegistroEscritores &registro);

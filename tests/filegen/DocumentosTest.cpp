@@ -1,8 +1,9 @@
-// The invoice and payroll files of the demo, line by line against reviewed
-// reference files in both layouts, and their rules: the invoice number's
-// characters, the twelve zeros, the invoice without amount, the object on
-// one line; personnel commitments only in the payroll file.
+// The invoice, payroll and ticket files of the demo, line by line against
+// reviewed reference files in both layouts, and their rules: the invoice
+// number's characters, the twelve zeros, the invoice without amount, the
+// object on one line; personnel commitments only in the payroll file.
 
+#include "filegen/Escritor.h"
 #include "filegen/LeiauteRegistro.h"
 #include "tests/filegen/EscritoresTestSupport.h"
 
@@ -84,4 +85,18 @@ TEST(FolhaPgt, PersonnelOnlyAndTheMonthFields)
     EXPECT_EQ(test::campo(marco[0], 31, 2), u" 3"_s);
     EXPECT_EQ(test::campo(marco[0], 173, 6), u"202603"_s);
     EXPECT_EQ(test::campo(marco[0], 157, 16), u"0000000021480000"_s);
+}
+
+// The 2013 layout's tickets (the body's exercise 2018): February's bus
+// tickets of the allowance commitment, the issuer's tax number as digits,
+// the reason on one line, the times as hours and minutes. The 2019 layout
+// has no such file.
+TEST(Bilhete, DemoFebruaryMatchesTheReference)
+{
+    test::ExecucaoEscritores e(Leiaute::L2013, QString(), 2018);
+    e.gera(u"02 - Fevereiro"_s);
+    test::confereArquivo(e, u"fevereiro-2018"_s, u"Bilhete.txt"_s, {}, GeradoComSucesso);
+    e.gera(u"01 - Janeiro"_s);
+    EXPECT_FALSE(e.existe(u"Bilhete.txt"_s));
+    EXPECT_EQ(escritoresDoPrograma().escritor(Leiaute::L2019, u"Bilhete.txt"), nullptr);
 }
