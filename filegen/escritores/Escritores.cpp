@@ -11,6 +11,8 @@ const RegistroEscritores &escritoresDoPrograma()
         registraContas(r);
         registraOrcamento(r);
         registraReceitas(r);
+        registraLicitacoes(r);
+        registraDespesas(r);
         registraDocumentos(r);
         registraContratos(r);
         registraConvenios(r);

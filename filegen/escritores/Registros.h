@@ -20,6 +20,9 @@ void registraCadastros(RegistroEscritores &registro);
 /// Budget change and revenue files (AltOrc.txt, RecLanc.txt, APrevRec.txt),
 /// both layouts.
 void registraReceitas(RegistroEscritores &registro);
+/// Commitment files (Empenho.txt, EstorEmp.txt, LiqEmp.txt, PagEmp.txt,
+/// Retencao.txt), both layouts.
+void registraDespesas(RegistroEscritores &registro);
 
 /// Accounting files (MovConta.txt, Concilia.txt, Regulariza.txt,
 /// Restosap.txt), both layouts.
@@ -52,6 +55,8 @@ struct MovimentoConta
 MovimentoConta movimentoDaConta(const QString &tipo, const QString &conta, const Decimal &debito,
                                 const Decimal &credito);
 } // namespace escritores
+/// Tender files (Licitaca.txt ... Dispensa.TXT; CpartLic.txt in 2013 only).
+void registraLicitacoes(RegistroEscritores &registro);
 
 /// Expense document files (NotaFiscal.txt, FolhaPgt.txt, both layouts;
 /// Bilhete.txt in the 2013 layout).

@@ -281,14 +281,17 @@ TEST_F(TemplateDatabase, ProceduresGiveTheColumnsTheProgramReads)
         QStringLiteral("-1"));
 }
 
-// Amounts are exact decimals: no column is a binary floating number, and
-// sums and procedure results keep every cent.
+// Amounts are exact decimals: no column is a binary floating number (but the
+// day numbers of the stored layouts), and sums and procedure results keep
+// every cent.
 TEST_F(TemplateDatabase, AmountsAreExact)
 {
     QSqlQuery floats = run(QStringLiteral(
         "SELECT TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF "
         "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-        "WHERE COALESCE(RF.RDB$SYSTEM_FLAG, 0) = 0 AND F.RDB$FIELD_TYPE IN (10, 27)"));
+        "WHERE COALESCE(RF.RDB$SYSTEM_FLAG, 0) = 0 AND F.RDB$FIELD_TYPE IN (10, 27) "
+        // The stored layouts' moments are day numbers of the report designer's table, not amounts.
+        "AND RF.RDB$RELATION_NAME <> 'RB_RELATORIOS'"));
     EXPECT_FALSE(floats.isValid()) << "floating column " << text(floats.value(0).toString());
 
     const struct
