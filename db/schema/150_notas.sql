@@ -1,3 +1,18 @@
+/* KVO_ADICIONA_COLUNA adds a column to a table of the accounting product
+   only when the table lacks it: the product's own databases have the
+   columns the program reads, and several subjects' files may add the same
+   one. The schema files after this one use it. */
+SET TERM ^ ;
+CREATE PROCEDURE KVO_ADICIONA_COLUNA (TABELA VARCHAR(63), COLUNA VARCHAR(63), TIPO VARCHAR(100))
+AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                  WHERE RDB$RELATION_NAME = :TABELA AND RDB$FIELD_NAME = :COLUNA)) THEN
+    EXECUTE STATEMENT 'ALTER TABLE ' || TABELA || ' ADD ' || COLUNA || ' ' || TIPO;
+END^
+SET TERM ; ^
+COMMIT;
+
 /* The invoices of the commitments (NOTA: NOTA the twelve-character number,
    SERIE, the invoice date DTLAN, the amount, the object). */
 CREATE TABLE NOTA (
@@ -13,15 +28,9 @@ CREATE TABLE NOTA (
 COMMIT;
 
 /* The economic category of a commitment (CATEC of DESPES, as the product
-   keeps it), added only when the database lacks it. */
-SET TERM ^ ;
-EXECUTE BLOCK AS
-BEGIN
-  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
-                  WHERE RDB$RELATION_NAME = 'DESPES' AND RDB$FIELD_NAME = 'CATEC')) THEN
-    EXECUTE STATEMENT 'ALTER TABLE DESPES ADD CATEC VARCHAR(12)';
-END^
-SET TERM ; ^
+   keeps it). */
+EXECUTE PROCEDURE KVO_ADICIONA_COLUNA ('DESPES', 'CATEC', 'VARCHAR(12)');
+COMMIT;
 
 /* Travel documents of the commitments (DESPESAD): TIPO 'V' a ticket (its
    number, issuer, date, reason, destination, departure and arrival, the
