@@ -1,4 +1,4 @@
-/* What the court files of agreements read: the agreement's specification,
+/* What the court files of agreements read: the agreement's object (ESPECIF),
    date, expiry, law, value, publication, creditor (CODIF), entity, resource
    link (VINGRUPO, VINCODIGO: the revenue sheets and the commitments of the
    agreement) and resource source; and its amendments. Columns of the

@@ -1,5 +1,5 @@
 /* Agreements of 2026: the city hall's FNDE agreement for the creche (its
-   specification on two lines, an amendment with a closing date in 2027 and
+   object on two lines, an amendment with a closing date in 2027 and
    one without), a health fund agreement whose resource link has two revenue
    sheets and no commitment, with an amendment, and a city hall agreement
    whose creditor is not registered. */
