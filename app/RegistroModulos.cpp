@@ -6,6 +6,7 @@
 #include "filegen/GeracaoMensal.h"
 #include "filegen/TdmGeral.h"
 #include "filegen/TdmGeral_2019.h"
+#include "filegen/ui/TFrmContratosEnvio.h"
 #include "filegen/ui/TfrmGeraArquivoTXT.h"
 #include "filegen/ui/TfrmGeraArquivoTXT2019.h"
 #include "registers/Dispensas.h"
@@ -81,6 +82,8 @@ void registraModulosDoPrograma()
                         return new filegen::TfrmGeraArquivoTXT(filegen::dmGeral);
                     }});
     registraOcupacao(QStringLiteral("BtnGerar"), [] { return filegen::geracaoEmAndamento(); });
+    registraModulo(QStringLiteral("SbContratos"),
+                   {Abertura::Modal, [](QWidget *p) -> QWidget * { return filegen::TFrmContratosEnvio::cria(p); }});
     registraModulo(QStringLiteral("btnConciliacao"),
                    {Abertura::Mdi, [](QWidget *) -> QWidget * { return new TFrmConcilia_Novo; }});
     // The waiver registers change what the waiver file sends: the purchasing right guards them.
