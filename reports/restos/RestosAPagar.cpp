@@ -1,0 +1,516 @@
+#include "reports/restos/RestosAPagar.h"
+
+#include "core/Erro.h"
+#include "core/data/Connection.h"
+#include "core/data/Params.h"
+#include "core/data/SqlQuery.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace kvo::restos {
+
+namespace {
+
+// Carried-over commitments sit on sheets of this balance account.
+constexpr auto Balco3211 = "DESDIS.BALCO LIKE '3211%'";
+
+Decimal decimal(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    if (v.canConvert<Decimal>() && v.userType() == qMetaTypeId<Decimal>())
+        return v.value<Decimal>();
+    return Decimal::parse(v.toString()).value_or(Decimal{});
+}
+
+QString texto(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+// An equality condition on a column for a non-blank text; the text itself
+// (not trimmed) is the value.
+void igual(FiltroSql &f, const QString &coluna, const QString &valor, const QString &nome,
+           const QString &operador = u"="_s)
+{
+    if (valor.trimmed().isEmpty())
+        return;
+    FiltroSql c;
+    c.condicao = coluna + u' ' + operador + u" :"_s + nome;
+    c.parametros.append({nome, valor});
+    f.junta(c);
+}
+
+// Appends " AND <condition>" when there is one.
+QString e(const FiltroSql &f)
+{
+    return f.vazio() ? QString() : u" AND "_s + f.condicao;
+}
+
+void vincula(data::SqlQuery &q, const FiltroSql &f)
+{
+    f.vincula(q.params());
+}
+
+int mes(const QVariant &v)
+{
+    const int m = v.toInt();
+    return m >= 1 && m <= 12 ? m - 1 : -1;
+}
+
+} // namespace
+
+const QStringList &sufixosMeses()
+{
+    static const QStringList s{u"JAN"_s, u"FEV"_s, u"MAR"_s, u"ABR"_s, u"MAI"_s, u"JUN"_s,
+                               u"JUL"_s, u"AGO"_s, u"SET"_s, u"OUT"_s, u"NOV"_s, u"DEZ"_s};
+    return s;
+}
+
+QDate dataDigitada(const QString &texto, const QString &campo)
+{
+    QString t = texto;
+    t.remove(u'/').remove(u'_');
+    if (t.trimmed().isEmpty())
+        return {};
+    const QDate d = QDate::fromString(texto.trimmed(), u"dd/MM/yyyy"_s);
+    if (!d.isValid())
+        throw Erro(u"'%1' não é uma data válida (%2)."_s.arg(texto.trimmed(), campo));
+    return d;
+}
+
+CondicoesRestos montaCondicoes(const OpcoesRestos &o)
+{
+    CondicoesRestos c;
+    FiltroSql &f = c.empenho;
+    if (o.orcamentaria || o.restos) {
+        QStringList alternativas;
+        if (o.orcamentaria)
+            alternativas << u"DESDIS.EXTRA = 'N'"_s;
+        if (o.restos)
+            alternativas << u"(DESDIS.BALCO LIKE '3211%' AND DESDIS.EXTRA = 'S')"_s;
+        f.junta({u"("_s + alternativas.join(u" OR "_s) + u")"_s, {}});
+    }
+    if (const QDate d = dataDigitada(o.dataInicial, u"Empenhos do Período De"_s); d.isValid())
+        f.junta({u"DESPES.DATAE >= :DATAINICIAL"_s, {{u"DATAINICIAL"_s, d}}});
+    if (const QDate d = dataDigitada(o.dataFinal, u"Empenhos do Período Até"_s); d.isValid())
+        f.junta({u"DESPES.DATAE <= :DATAFINAL"_s, {{u"DATAFINAL"_s, d}}});
+    f.junta(FiltroCheckListBox(o.tiposFicha, u"COALESCE(DESPES.TIPO, DESDIS.TIPO)"_s, u"ens"_s));
+    f.junta(FiltroCheckListBox(o.gruposDespesa, u"COALESCE(SUBSTRING(DESPES.CATEC_ANT FROM 3 FOR 1), DESDIS.GRUPO)"_s,
+                               u"grp"_s));
+    f.junta(o.entidade);
+    if (o.intraOrcamentario == 1)
+        f.junta({u"DESPES.MODALIDADE = '91'"_s, {}});
+    else if (o.intraOrcamentario == 2)
+        f.junta({u"DESPES.MODALIDADE <> '91'"_s, {}});
+    f.junta(FiltroCheckListBox(o.tiposEmpenho, u"DESPES.TPEM"_s, u"tpem"_s));
+    igual(f, u"DESPES.VINGRUPO"_s, o.vinGrupo, u"VINGRUPO"_s, u"LIKE"_s);
+    if (!o.fundo.trimmed().isEmpty()) {
+        bool ok = false;
+        const int fundo = o.fundo.trimmed().toInt(&ok);
+        if (!ok)
+            throw Erro(u"'%1' não é um código de fundo válido."_s.arg(o.fundo.trimmed()));
+        f.junta({u"DESDIS.FUNDO = :FUNDO"_s, {{u"FUNDO"_s, fundo}}});
+    }
+    igual(f, u"DESPES.VINCODIGO"_s, o.vinCodigo, u"VINCODIGO"_s, u"LIKE"_s);
+    igual(f, u"COALESCE(DESPES.FRI, DESDIS.FONINDUSO)"_s, o.fonteIduso, u"FRI"_s);
+    igual(f, u"COALESCE(DESPES.FRG, DESDIS.FONGRUPO)"_s, o.fonteGrupo, u"FRG"_s);
+    igual(f, u"COALESCE(DESPES.FRC, DESDIS.FONCODIGO)"_s, o.fonteCodigo, u"FRC"_s);
+    igual(f, u"COALESCE(DESPES.FONRO, DESDIS.FONRO)"_s, o.fonteDetalhe, u"FONRO"_s);
+    const QString local = QString(o.local).remove(u'_').trimmed();
+    if (!local.isEmpty())
+        f.junta({u"COALESCE(DESPES.CODLO_ANT, DESDIS.CODLO) LIKE :LOCAL"_s, {{u"LOCAL"_s, local + u'%'}}});
+    // The functional and category codes match as typed, points and blanks
+    // included: a code typed in part matches only a code with blanks there.
+    const QString funcional = QString(o.funcional).replace(u'_', u' ');
+    if (!funcional.trimmed().isEmpty() && funcional.trimmed() != u".   .    .    ."_s)
+        f.junta({u"COALESCE(DESPES.CFPRO_ANT, DESDIS.CFPRO) LIKE :FUNCIONAL"_s, {{u"FUNCIONAL"_s, funcional}}});
+    const QString categoria = QString(o.categoria).replace(u'_', u' ');
+    if (!categoria.trimmed().isEmpty() && categoria.trimmed() != u". .  .  ."_s)
+        f.junta({u"COALESCE(DESPES.CATEC_ANT, DESPES.CATEC) LIKE :CATEGORIA"_s, {{u"CATEGORIA"_s, categoria}}});
+
+    FiltroSql &k = c.conta;
+    igual(k, u"DESCON_DETALHE.FONINDUSO"_s, o.contaIduso, u"CFONINDUSO"_s);
+    igual(k, u"DESCON_DETALHE.FONGRUPO"_s, o.contaGrupo, u"CFONGRUPO"_s);
+    igual(k, u"DESCON_DETALHE.FONCODIGO"_s, o.contaCodigo, u"CFONCODIGO"_s);
+    igual(k, u"DESCON_DETALHE.FONRO"_s, o.contaDetalhe, u"CFONRO"_s);
+    igual(k, u"DESCON_DETALHE.VINGRUPO"_s, o.contaVinGrupo, u"CVINGRUPO"_s);
+    igual(k, u"DESCON_DETALHE.VINCODIGO"_s, o.contaVinCodigo, u"CVINCODIGO"_s);
+    igual(k, u"DESCON.CONTA"_s, o.conta, u"CCONTA"_s);
+    return c;
+}
+
+AnaliseRestos::AnaliseRestos(data::Connection *conexao)
+    : m_conexao(conexao)
+{}
+
+void AnaliseRestos::executa(const OpcoesRestos &opcoes)
+{
+    m_linhas.clear();
+    m_porEmpenho.clear();
+    m_consultas = 0;
+    const CondicoesRestos c = montaCondicoes(opcoes);
+    const QString mexer = texto(m_conexao->selectValue(u"SELECT FIRST 1 MEXER FROM CADCLI"_s, {}));
+    ++m_consultas;
+    bool ok = false;
+    m_exercicio = mexer.toInt(&ok);
+    if (!ok)
+        throw Erro(u"O exercício '%1' do cadastro do cliente não é um ano válido."_s.arg(mexer));
+    m_janeiro = QDate(m_exercicio, 1, 1);
+    m_referencia = dataDigitada(opcoes.posicao, u"Posição em"_s);
+    if (!m_referencia.isValid())
+        m_referencia = QDate(m_exercicio, 12, 31);
+
+    leEmpenhos(c);
+    leSituacao(c);
+    lePagamentos(c);
+
+    for (LinhaResto &l : m_linhas)
+        calcula(l);
+    if (opcoes.soPagamentos || opcoes.soAnulacoes)
+        std::erase_if(m_linhas, [&](const LinhaResto &l) {
+            return excluida(l, opcoes.soPagamentos, opcoes.soAnulacoes);
+        });
+}
+
+void AnaliseRestos::leEmpenhos(const CondicoesRestos &c)
+{
+    // Codes of the year the commitment was made, else the sheet's.
+    const QString colunas =
+        u"SELECT A.PKEMP, DESPES.NEMPG, DESDIS.EMPRESA, DESPES.FICHA, COALESCE(DESPES.FONRO, DESDIS.FONRO) FONRO, "
+        "F.NOME, EXTRACT(YEAR FROM DESPES.DATAE) ANO_RESTO, EXTRACT(MONTH FROM DESPES.DATAE) MES, DESDIS.EXTRA, "
+        "%1 SALDOANT, %2 PROCESSADO, %3 NPROCESSADO, %4 RAMO, "
+        "COALESCE(DESPES.FRG, DESDIS.FONGRUPO) FONGRUPO, DESPES.VINGRUPO, DESPES.VINCODIGO, "
+        "COALESCE(DESPES.FRC, DESDIS.FONCODIGO) FONCODIGO, FG.FONGRUPODESC, VG.VINGRUPONOME, VC.VINCODIGONOME, "
+        "COALESCE(FC.FONCODIGODESC, 'Indefinido') FONCODIGODESC, "
+        "COALESCE(DESPES.CATEC_ANT, DESDIS.CATEC) CATEG_ECON, COALESCE(DESPES.CFPRO_ANT, DESDIS.CFPRO) FUNC_PROG, "
+        "COALESCE(DESPES.CODLO_ANT, DESDIS.CODLO) CODLOCAL, "
+        "COALESCE(SUBSTRING(DESPES.CFPRO_ANT FROM 1 FOR 2), DESDIS.FUNCAO) FUNCAO, "
+        "COALESCE(SUBSTRING(DESPES.CFPRO_ANT FROM 4 FOR 3), DESDIS.SUBFUNCAO) SUBFUNCAO, "
+        "COALESCE(SUBSTRING(DESPES.CFPRO_ANT FROM 8 FOR 4), DESDIS.PROGRAMA) PROGRAMA, "
+        "COALESCE(SUBSTRING(DESPES.CFPRO_ANT FROM 13 FOR 4), DESDIS.PROJATIV) PROJATIV, "
+        "COALESCE(SUBSTRING(DESPES.CATEC_ANT FROM 1 FOR 1), DESDIS.CATEGORIA) CATEGORIA, "
+        "COALESCE(SUBSTRING(DESPES.CATEC_ANT FROM 3 FOR 1), DESDIS.GRUPO) GRUPO, "
+        "COALESCE(SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2), DESDIS.MODALIDADE) MODALIDADE, "
+        "COALESCE(SUBSTRING(DESPES.CATEC_ANT FROM 8 FOR 2), DESDIS.ELEMENTO) ELEMENTO, "
+        "SUBSTRING(DESPES.CODLO_ANT FROM 1 FOR 2) PODER, SUBSTRING(DESPES.CODLO_ANT FROM 1 FOR 4) ORGAO, "
+        "SUBSTRING(DESPES.CODLO_ANT FROM 1 FOR 6) UNIDADE, DESDIS.CATEC, DESDIS.CFPRO, "
+        "TE.NOME EMPRESANOME, FG.FONGRUPODESC FONGRUPONOME, FC.FONCODIGODESC FONCODIGONOME, "
+        "FR.DESCRICAO FONRONOME, TCA.NOME CATEGORIANOME, TGR.NOME GRUPONOME, TMO.NOME MODALIDADENOME, "
+        "TEL.NOME ELEMENTONOME, TCT.NOME CATECNOME, TPO.NOME PODERNOME, TOR.NOME ORGAONOME, TUN.NOME UNIDADENOME, "
+        "TFU.NOME FUNCAONOME, TSF.NOME SUBFUNCAONOME, TPR.NOME PROGRAMANOME, TPA.NOME PROJATIVNOME, "
+        "TAC.NOME CFPRONOME "
+        "FROM CALCULA_APAGAR(%5) A "
+        "JOIN DESPES ON DESPES.PKEMP = A.PKEMP "
+        "JOIN DESFOR F ON F.CODIF = DESPES.CODIF "
+        "JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA "
+        "JOIN VINCODIGO VC ON VC.VINCODIGO = DESPES.VINCODIGO AND VC.VINGRUPO = DESPES.VINGRUPO "
+        "JOIN VINGRUPO VG ON VG.VINGRUPO = DESPES.VINGRUPO "
+        "LEFT JOIN TABEMPRESA TE ON TE.EMPRESA = DESDIS.EMPRESA "
+        "LEFT JOIN FONGRUPO FG ON FG.FONGRUPO = COALESCE(DESPES.FRG, DESDIS.FONGRUPO) "
+        "LEFT JOIN FONCODIGO FC ON FC.FONCODIGO = COALESCE(DESPES.FRC, DESDIS.FONCODIGO) "
+        "LEFT JOIN FONRO FR ON FR.FONRO = COALESCE(DESPES.FONRO, DESDIS.FONRO) "
+        "LEFT JOIN TABCATEGORIA TCA ON TCA.CATEGORIA = COALESCE(SUBSTRING(DESPES.CATEC_ANT FROM 1 FOR 1), "
+        "DESDIS.CATEGORIA) "
+        "LEFT JOIN TABGRUPO TGR ON TGR.GRUPO = COALESCE(SUBSTRING(DESPES.CATEC_ANT FROM 3 FOR 1), DESDIS.GRUPO) "
+        "LEFT JOIN TABMODALIDADE TMO ON TMO.MODALIDADE = COALESCE(SUBSTRING(DESPES.CATEC_ANT FROM 5 FOR 2), "
+        "DESDIS.MODALIDADE) "
+        "LEFT JOIN TABELEMENTO TEL ON TEL.ELEMENTO = COALESCE(SUBSTRING(DESPES.CATEC_ANT FROM 8 FOR 2), "
+        "DESDIS.ELEMENTO) "
+        "LEFT JOIN TABCATEC TCT ON TCT.CATEC = DESPES.CATEC "
+        "LEFT JOIN TABPODER TPO ON TPO.PODER = SUBSTRING(COALESCE(DESPES.CODLO_ANT, DESDIS.CODLO) FROM 1 FOR 2) "
+        "LEFT JOIN TABORGAO TOR ON TOR.PODER || TOR.ORGAO = SUBSTRING(COALESCE(DESPES.CODLO_ANT, DESDIS.CODLO) "
+        "FROM 1 FOR 4) "
+        "LEFT JOIN TABUNIDADE TUN ON TUN.PODER || TUN.ORGAO || TUN.UNIDADE = "
+        "COALESCE(SUBSTRING(DESPES.CODLO_ANT FROM 1 FOR 6), DESDIS.CODLO) "
+        "LEFT JOIN TABFUNCAO TFU ON TFU.FUNCAO = COALESCE(SUBSTRING(DESPES.CFPRO_ANT FROM 1 FOR 2), DESDIS.FUNCAO) "
+        "LEFT JOIN TABSUBFUNCAO TSF ON TSF.SUBFUNCAO = COALESCE(SUBSTRING(DESPES.CFPRO_ANT FROM 4 FOR 3), "
+        "DESDIS.SUBFUNCAO) "
+        "LEFT JOIN TABPROGRAMA TPR ON TPR.PROGRAMA = COALESCE(SUBSTRING(DESPES.CFPRO_ANT FROM 8 FOR 4), "
+        "DESDIS.PROGRAMA) "
+        "LEFT JOIN TABPROJATIV TPA ON TPA.PROJATIV = COALESCE(SUBSTRING(DESPES.CFPRO_ANT FROM 13 FOR 4), "
+        "DESDIS.PROJATIV) "
+        "LEFT JOIN TABACAO TAC ON TAC.PROJATIV = DESDIS.PROJATIV AND TAC.ACAO = DESDIS.ACAO "
+        "WHERE "_s;
+    const QString cond = e(c.empenho);
+    // A commitment of the exercise on a "3211" sheet marked budgetary is
+    // taken by the second branch only, so it is counted once.
+    const QString sql =
+        colunas.arg(u"A.APAGAR"_s, u"0"_s, u"0"_s, u"1"_s, u":JAN1"_s) + QLatin1StringView(Balco3211)
+        + u" AND EXTRACT(YEAR FROM DESPES.DATAE) < :EXERCICIO"_s + cond + u" UNION ALL "_s
+        + colunas.arg(u"0"_s, u"A.PROCESSADO"_s, u"A.NPROCESSADO"_s, u"2"_s, u":REF"_s)
+        + QLatin1StringView(Balco3211) + u" AND EXTRACT(YEAR FROM DESPES.DATAE) = :EXERCICIO"_s + cond
+        + u" UNION ALL "_s + colunas.arg(u"0"_s, u"A.PROCESSADO"_s, u"A.NPROCESSADO"_s, u"3"_s, u":REF"_s)
+        + u"EXTRACT(YEAR FROM DESPES.DATAE) = :EXERCICIO AND DESDIS.EXTRA = 'N' "
+          "AND COALESCE(DESDIS.BALCO, '') NOT LIKE '3211%'"_s
+        + cond;
+    data::SqlQuery q(m_conexao, sql);
+    q.setParam(u"JAN1"_s, m_janeiro).setParam(u"REF"_s, m_referencia).setParam(u"EXERCICIO"_s, m_exercicio);
+    vincula(q, c.empenho);
+    q.open();
+    ++m_consultas;
+    static const QStringList fixos{u"PKEMP"_s, u"MES"_s, u"EXTRA"_s, u"SALDOANT"_s, u"PROCESSADO"_s,
+                                   u"NPROCESSADO"_s, u"RAMO"_s, u"NOME"_s};
+    QStringList textos;
+    for (const auto &col : q.columns())
+        if (!fixos.contains(col.name))
+            textos << col.name;
+    for (; !q.eof(); q.next()) {
+        LinhaResto l;
+        l.pkemp = q.value(u"PKEMP"_s).toInt();
+        l.nempg = q.value(u"NEMPG"_s).toInt();
+        l.ramo = q.value(u"RAMO"_s).toInt();
+        l.extra = texto(q.value(u"EXTRA"_s)) == u"S"_s;
+        l.mesEmpenho = std::clamp(q.value(u"MES"_s).toInt(), 1, 12);
+        l.saldoAnt = decimal(q.value(u"SALDOANT"_s));
+        l.processado = decimal(q.value(u"PROCESSADO"_s));
+        l.nprocessado = decimal(q.value(u"NPROCESSADO"_s));
+        for (const QString &t : textos) {
+            const QVariant v = q.value(t);
+            l.campos.insert(t, v.isNull() ? QVariant() : QVariant(v.toString().trimmed()));
+        }
+        const QString nome = texto(q.value(u"NOME"_s));
+        l.campos.insert(u"NOME"_s, nome);
+        l.campos.insert(u"FORNECEDORNOME"_s, nome);
+        m_porEmpenho[l.pkemp].append(int(m_linhas.size()));
+        m_linhas.push_back(std::move(l));
+    }
+    // The natural order of the report.
+    static const QStringList ordem{u"FICHA"_s, u"CATEG_ECON"_s, u"FUNC_PROG"_s, u"CODLOCAL"_s, u"VINCODIGO"_s,
+                                   u"FONGRUPODESC"_s};
+    std::vector<int> pos(m_linhas.size());
+    for (size_t i = 0; i < pos.size(); ++i)
+        pos[i] = int(i);
+    std::stable_sort(pos.begin(), pos.end(), [&](int a, int b) {
+        const LinhaResto &x = m_linhas[size_t(a)], &y = m_linhas[size_t(b)];
+        for (const QString &campo : ordem) {
+            const QVariant vx = x.campos.value(campo), vy = y.campos.value(campo);
+            const int r = campo == u"FICHA"_s ? vx.toInt() - vy.toInt() : vx.toString().compare(vy.toString());
+            if (r != 0)
+                return r < 0;
+        }
+        return false;
+    });
+    std::vector<LinhaResto> ordenadas;
+    ordenadas.reserve(m_linhas.size());
+    m_porEmpenho.clear();
+    for (int p : pos) {
+        m_porEmpenho[m_linhas[size_t(p)].pkemp].append(int(ordenadas.size()));
+        ordenadas.push_back(std::move(m_linhas[size_t(p)]));
+    }
+    m_linhas = std::move(ordenadas);
+    // Enrolments by the month of the commitment's date, budget sheets only;
+    // a commitment returned twice gives its month to the first row.
+    QSet<int> vistos;
+    for (LinhaResto &l : m_linhas) {
+        if (l.extra || vistos.contains(l.pkemp))
+            continue;
+        vistos.insert(l.pkemp);
+        l.processadoMes[size_t(l.mesEmpenho - 1)] += l.processado;
+        l.nprocessadoMes[size_t(l.mesEmpenho - 1)] += l.nprocessado;
+    }
+}
+
+void AnaliseRestos::leSituacao(const CondicoesRestos &c)
+{
+    // Payments and annulments of the commitments up to the position date,
+    // per month and processed kind of the sheet: the annual totals and the
+    // monthly annulments in one read.
+    data::SqlQuery q(m_conexao,
+                     u"SELECT A.PKEMP, EXTRACT(MONTH FROM A.DATAE) MES, DESDIS.RPROC, "
+                     "SUM(COALESCE(A.VAPAG, 0)) VAPAG, SUM(COALESCE(A.VADEMANULA, 0)) ANULA "
+                     "FROM CALCULA_SITUACAO_COM_ANULACAO(:REF) A "
+                     "JOIN DESPES ON DESPES.PKEMP = A.PKEMP "
+                     "JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA "
+                     "WHERE "_s
+                         + QLatin1StringView(Balco3211) + e(c.empenho) + u" GROUP BY 1, 2, 3"_s);
+    q.setParam(u"REF"_s, m_referencia);
+    vincula(q, c.empenho);
+    q.open();
+    ++m_consultas;
+    for (; !q.eof(); q.next()) {
+        const auto it = m_porEmpenho.constFind(q.value(u"PKEMP"_s).toInt());
+        if (it == m_porEmpenho.constEnd())
+            continue;
+        const int m = mes(q.value(u"MES"_s));
+        const QString rproc = texto(q.value(u"RPROC"_s));
+        const Decimal pago = decimal(q.value(u"VAPAG"_s)), anula = decimal(q.value(u"ANULA"_s));
+        for (int i : *it) {
+            LinhaResto &l = m_linhas[size_t(i)];
+            l.baixaP += pago;
+            l.anulado += anula;
+            if (rproc == u"S"_s)
+                l.anuladoP += anula;
+            else if (rproc == u"N"_s)
+                l.anuladoNP += anula;
+            if (m < 0)
+                continue;
+            l.anulaMes[size_t(m)] += anula;
+            if (rproc == u"S"_s)
+                l.anulaPMes[size_t(m)] += anula;
+            else if (rproc == u"N"_s)
+                l.anulaNPMes[size_t(m)] += anula;
+        }
+    }
+}
+
+void AnaliseRestos::lePagamentos(const CondicoesRestos &c)
+{
+    // The payment splits of the carried-over sheets up to the position
+    // date, through the accounts the user chose. Processed payments are
+    // those of sheets marked processed whose liquidation is before the
+    // exercise; not processed, those of sheets marked not processed
+    // liquidated in the exercise. A direct payment (a commitment without
+    // sub-commitments) looks for a liquidation of its commitment, so
+    // several liquidations never multiply it; a payment of a sub-commitment
+    // is matched to its sub-commitment's liquidation.
+    const QString base = u"FROM RATEIO_PAGAMENTO A "
+                         "JOIN DESPES ON DESPES.PKEMP = A.PKEMP "
+                         "JOIN DESCON ON DESCON.CONTA = A.CONTA "
+                         "JOIN DESCON_DETALHE ON DESCON_DETALHE.CONTA = A.CONTA AND DESCON_DETALHE.CONTAD = A.CONTAD "
+                         "JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA "_s;
+    const QString filtros = u" AND A.DTLAN <= :REF AND DESDIS.EXTRA = 'S' AND "_s + QLatin1StringView(Balco3211)
+                            + e(c.empenho) + e(c.conta);
+    auto ramo = [&](const QString &tipo, bool sub, bool processado) {
+        const QString liq = processado ? u"< :JAN1"_s : u">= :JAN1"_s;
+        const QString rproc = processado ? u"'S'"_s : u"'N'"_s;
+        QString sql = u"SELECT A.PKEMP, EXTRACT(MONTH FROM A.DTLAN) MES, '"_s + tipo + u"' TIPO, SUM(A.VALOR) VAPAG "_s
+                      + base;
+        if (sub)
+            sql += u"JOIN DESSUB ON DESSUB.PKEMP = A.PKEMP AND DESSUB.NUMSUB = A.NUMSUB "
+                   "JOIN VIEWLIQ ON VIEWLIQ.PKEMP = A.PKEMP AND VIEWLIQ.NUMSUB = DESSUB.NUMLIQ "
+                   "WHERE COALESCE(DESPES.SUBEM, 0) <> 0 AND VIEWLIQ.DATAE "_s
+                   + liq;
+        else
+            sql += u"WHERE COALESCE(DESPES.SUBEM, 0) = 0 AND EXISTS (SELECT 1 FROM VIEWLIQ L "
+                   "WHERE L.PKEMP = DESPES.PKEMP AND L.DATAE "_s
+                   + liq + u")"_s;
+        return sql + filtros + u" AND DESDIS.RPROC = "_s + rproc + u" GROUP BY 1, 2, 3"_s;
+    };
+    data::SqlQuery q(m_conexao, ramo(u"EP"_s, false, true) + u" UNION ALL "_s + ramo(u"SP"_s, true, true)
+                                    + u" UNION ALL "_s + ramo(u"EN"_s, false, false) + u" UNION ALL "_s
+                                    + ramo(u"SN"_s, true, false));
+    q.setParam(u"REF"_s, m_referencia).setParam(u"JAN1"_s, m_janeiro);
+    vincula(q, c.empenho);
+    vincula(q, c.conta);
+    q.open();
+    ++m_consultas;
+    for (; !q.eof(); q.next()) {
+        const auto it = m_porEmpenho.constFind(q.value(u"PKEMP"_s).toInt());
+        if (it == m_porEmpenho.constEnd())
+            continue;
+        const int m = mes(q.value(u"MES"_s));
+        const QString tipo = texto(q.value(u"TIPO"_s));
+        const Decimal valor = decimal(q.value(u"VAPAG"_s));
+        for (int i : *it) {
+            LinhaResto &l = m_linhas[size_t(i)];
+            const bool processado = tipo.endsWith(u'P');
+            if (tipo == u"EP"_s)
+                l.empPagoP += valor;
+            else if (tipo == u"SP"_s)
+                l.subPagoP += valor;
+            else if (tipo == u"EN"_s)
+                l.empPagoNP += valor;
+            else
+                l.subPagoNP += valor;
+            if (m >= 0)
+                (processado ? l.pagoPMes : l.pagoNPMes)[size_t(m)] += valor;
+        }
+    }
+}
+
+void AnaliseRestos::calcula(LinhaResto &l)
+{
+    const Decimal anulado = l.anulado.abs();
+    l.pagoP = l.empPagoP + l.subPagoP;
+    l.pagoNP = l.empPagoNP + l.subPagoNP;
+    const Decimal zero;
+    if (l.processado != zero || l.nprocessado != zero) {
+        // The payments keep their sum; only the split between the kinds
+        // follows the enrolments.
+        if (l.pagoP > l.processado) {
+            l.pagoNP += l.pagoP - l.processado;
+            l.pagoP = l.processado;
+        }
+        if (l.pagoNP > l.nprocessado) {
+            l.pagoP += l.pagoNP - l.nprocessado;
+            l.pagoNP = l.nprocessado;
+        }
+    }
+    l.saldo = l.saldoAnt + l.processado + l.nprocessado - l.baixaP - anulado;
+}
+
+bool AnaliseRestos::excluida(const LinhaResto &l, bool soPagamentos, bool soAnulacoes)
+{
+    const Decimal zero;
+    const bool semPagamento = l.pagoP == zero && l.pagoNP == zero;
+    const bool semAnulacao = l.anulado == zero;
+    if (soPagamentos && soAnulacoes)
+        return semPagamento && semAnulacao;
+    if (soPagamentos)
+        return semPagamento;
+    if (soAnulacoes)
+        return semAnulacao;
+    return false;
+}
+
+const QStringList &AnaliseRestos::camposRelatorio()
+{
+    static const QStringList campos = [] {
+        QStringList c{u"PKEMP"_s,          u"NEMPG"_s,         u"EMPRESA"_s,       u"FICHA"_s,         u"FONRO"_s,
+                      u"NOME"_s,           u"FORNECEDORNOME"_s, u"ANO_RESTO"_s,    u"FONGRUPO"_s,      u"VINGRUPO"_s,
+                      u"VINCODIGO"_s,      u"FONCODIGO"_s,     u"FONGRUPODESC"_s,  u"VINGRUPONOME"_s,  u"VINCODIGONOME"_s,
+                      u"FONCODIGODESC"_s,  u"CATEG_ECON"_s,    u"FUNC_PROG"_s,     u"CODLOCAL"_s,      u"FUNCAO"_s,
+                      u"SUBFUNCAO"_s,      u"PROGRAMA"_s,      u"PROJATIV"_s,      u"CATEGORIA"_s,     u"GRUPO"_s,
+                      u"MODALIDADE"_s,     u"ELEMENTO"_s,      u"PODER"_s,         u"ORGAO"_s,         u"UNIDADE"_s,
+                      u"CATEC"_s,          u"CFPRO"_s,         u"MODALIDADENOME"_s, u"ELEMENTONOME"_s, u"CATEGORIANOME"_s,
+                      u"GRUPONOME"_s,      u"FUNCAONOME"_s,    u"SUBFUNCAONOME"_s, u"PODERNOME"_s,     u"ORGAONOME"_s,
+                      u"UNIDADENOME"_s,    u"CATECNOME"_s,     u"PROGRAMANOME"_s,  u"PROJATIVNOME"_s,  u"CFPRONOME"_s,
+                      u"EMPRESANOME"_s,    u"FONGRUPONOME"_s,  u"FONCODIGONOME"_s, u"FONRONOME"_s,     u"SALDOANT"_s,
+                      u"PROCESSADO"_s,     u"NPROCESSADO"_s,   u"BAIXAP"_s,        u"ANULADO"_s,       u"ANULADOP"_s,
+                      u"ANULADONP"_s,      u"EMPPAGOP"_s,      u"EMPPAGONP"_s,     u"SUBPAGOP"_s,      u"SUBPAGONP"_s,
+                      u"PAGOP"_s,          u"PAGONP"_s,        u"SALDO"_s};
+        for (const QString &prefixo : {u"PAGOP"_s, u"PAGONP"_s, u"ANULA"_s, u"ANULAP"_s, u"ANULANP"_s,
+                                       u"PROCESSADO"_s, u"NPROCESSADO"_s})
+            for (const QString &m : sufixosMeses())
+                c << prefixo + m;
+        return c;
+    }();
+    return campos;
+}
+
+QVariant AnaliseRestos::valor(const LinhaResto &l, const QString &campo)
+{
+    auto d = [](const Decimal &v) { return QVariant::fromValue(v); };
+    static const QHash<QString, Decimal LinhaResto::*> valores{
+        {u"SALDOANT"_s, &LinhaResto::saldoAnt},   {u"PROCESSADO"_s, &LinhaResto::processado},
+        {u"NPROCESSADO"_s, &LinhaResto::nprocessado}, {u"BAIXAP"_s, &LinhaResto::baixaP},
+        {u"ANULADO"_s, &LinhaResto::anulado},     {u"ANULADOP"_s, &LinhaResto::anuladoP},
+        {u"ANULADONP"_s, &LinhaResto::anuladoNP}, {u"EMPPAGOP"_s, &LinhaResto::empPagoP},
+        {u"EMPPAGONP"_s, &LinhaResto::empPagoNP}, {u"SUBPAGOP"_s, &LinhaResto::subPagoP},
+        {u"SUBPAGONP"_s, &LinhaResto::subPagoNP}, {u"PAGOP"_s, &LinhaResto::pagoP},
+        {u"PAGONP"_s, &LinhaResto::pagoNP},       {u"SALDO"_s, &LinhaResto::saldo}};
+    if (const auto it = valores.constFind(campo); it != valores.constEnd())
+        return d(l.*(*it));
+    if (campo == u"PKEMP"_s)
+        return l.pkemp;
+    if (campo == u"NEMPG"_s)
+        return l.nempg;
+    static const QList<QPair<QString, Meses LinhaResto::*>> meses{
+        {u"NPROCESSADO"_s, &LinhaResto::nprocessadoMes}, {u"PROCESSADO"_s, &LinhaResto::processadoMes},
+        {u"PAGONP"_s, &LinhaResto::pagoNPMes},           {u"PAGOP"_s, &LinhaResto::pagoPMes},
+        {u"ANULANP"_s, &LinhaResto::anulaNPMes},         {u"ANULAP"_s, &LinhaResto::anulaPMes},
+        {u"ANULA"_s, &LinhaResto::anulaMes}};
+    if (campo.size() > 3) {
+        const int m = int(sufixosMeses().indexOf(campo.right(3)));
+        if (m >= 0)
+            for (const auto &[prefixo, membro] : meses)
+                if (campo.size() == prefixo.size() + 3 && campo.startsWith(prefixo))
+                    return d((l.*membro)[size_t(m)]);
+    }
+    return l.campos.value(campo);
+}
+
+} // namespace kvo::restos
