@@ -55,8 +55,9 @@ BEGIN
 END^
 
 /* The amount of each commitment still to pay before a date (APAGAR, also
-   VADEM), and its split into the liquidated part (PROCESSADO) and the part
-   not yet liquidated (NPROCESSADO). */
+   VADEM), and its commitment split into the part liquidated by then
+   (PROCESSADO) and the part not liquidated (NPROCESSADO), before payments
+   and annulments. */
 CREATE OR ALTER PROCEDURE CALCULA_APAGAR (DATA DATE)
 RETURNS (FICHA INTEGER, PKEMP INTEGER, NEMPG INTEGER, VADEM NUMERIC(15,2), APAGAR NUMERIC(15,2),
          PROCESSADO NUMERIC(15,2), NPROCESSADO NUMERIC(15,2))
@@ -80,35 +81,33 @@ BEGIN
     SELECT COALESCE(SUM(L.VADEM), 0) FROM DESSUB L
       WHERE L.PKEMP = :PKEMP AND L.DATAE < :DATA
       INTO :LIQUIDADO;
+    PROCESSADO = LIQUIDADO;
+    NPROCESSADO = VADEM - LIQUIDADO;
     VADEM = VADEM + ANULADO - PAGO;
     APAGAR = VADEM;
-    PROCESSADO = LIQUIDADO - PAGO;
-    IF (PROCESSADO < 0) THEN
-      PROCESSADO = 0;
-    IF (PROCESSADO > APAGAR) THEN
-      PROCESSADO = APAGAR;
-    NPROCESSADO = APAGAR - PROCESSADO;
     IF (VADEM <> 0) THEN
       SUSPEND;
   END
 END^
 
-/* The movements of the commitments up to a date (included): one row per
-   payment split (VAPAG) and one per annulling commitment (VADEMANULA, as
-   stored: negative), with the movement's date. */
+/* The movements of the commitments in the year of a date, from 1 January up
+   to the date (included): one row per payment split (VAPAG) and one per
+   annulling commitment (VADEMANULA, as stored: negative), with its date. */
 CREATE OR ALTER PROCEDURE CALCULA_SITUACAO_COM_ANULACAO (DATA DATE)
 RETURNS (PKEMP INTEGER, VAPAG NUMERIC(15,2), VADEMANULA NUMERIC(15,2), DATAE DATE)
 AS
+  DECLARE VARIABLE INICIO DATE;
 BEGIN
+  INICIO = DATEADD(-EXTRACT(YEARDAY FROM :DATA) DAY TO :DATA);
   FOR SELECT P.PKEMP, P.VALOR, P.DTLAN FROM RATEIO_PAGAMENTO P
-      WHERE P.DTLAN <= :DATA
+      WHERE P.DTLAN >= :INICIO AND P.DTLAN <= :DATA
       INTO :PKEMP, :VAPAG, :DATAE DO
   BEGIN
     VADEMANULA = 0;
     SUSPEND;
   END
   FOR SELECT A.PKEMPA, A.VADEM, A.DATAE FROM DESPES A
-      WHERE A.PKEMPA IS NOT NULL AND A.VADEM < 0 AND A.DATAE <= :DATA
+      WHERE A.PKEMPA IS NOT NULL AND A.VADEM < 0 AND A.DATAE >= :INICIO AND A.DATAE <= :DATA
       INTO :PKEMP, :VADEMANULA, :DATAE DO
   BEGIN
     VAPAG = 0;

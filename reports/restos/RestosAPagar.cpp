@@ -170,9 +170,8 @@ void AnaliseRestos::executa(const OpcoesRestos &opcoes)
     for (LinhaResto &l : m_linhas)
         calcula(l);
     if (opcoes.soPagamentos || opcoes.soAnulacoes)
-        std::erase_if(m_linhas, [&](const LinhaResto &l) {
-            return excluida(l, opcoes.soPagamentos, opcoes.soAnulacoes);
-        });
+        std::erase_if(m_linhas,
+                      [&](const LinhaResto &l) { return excluida(l, opcoes.soPagamentos, opcoes.soAnulacoes); });
 }
 
 void AnaliseRestos::leEmpenhos(const CondicoesRestos &c)
@@ -237,22 +236,22 @@ void AnaliseRestos::leEmpenhos(const CondicoesRestos &c)
     const QString cond = e(c.empenho);
     // A commitment of the exercise on a "3211" sheet marked budgetary is
     // taken by the second branch only, so it is counted once.
-    const QString sql =
-        colunas.arg(u"A.APAGAR"_s, u"0"_s, u"0"_s, u"1"_s, u":JAN1"_s) + QLatin1StringView(Balco3211)
-        + u" AND EXTRACT(YEAR FROM DESPES.DATAE) < :EXERCICIO"_s + cond + u" UNION ALL "_s
-        + colunas.arg(u"0"_s, u"A.PROCESSADO"_s, u"A.NPROCESSADO"_s, u"2"_s, u":REF"_s)
-        + QLatin1StringView(Balco3211) + u" AND EXTRACT(YEAR FROM DESPES.DATAE) = :EXERCICIO"_s + cond
-        + u" UNION ALL "_s + colunas.arg(u"0"_s, u"A.PROCESSADO"_s, u"A.NPROCESSADO"_s, u"3"_s, u":REF"_s)
-        + u"EXTRACT(YEAR FROM DESPES.DATAE) = :EXERCICIO AND DESDIS.EXTRA = 'N' "
-          "AND COALESCE(DESDIS.BALCO, '') NOT LIKE '3211%'"_s
-        + cond;
+    const QString sql = colunas.arg(u"A.APAGAR"_s, u"0"_s, u"0"_s, u"1"_s, u":JAN1"_s) + QLatin1StringView(Balco3211) +
+                        u" AND EXTRACT(YEAR FROM DESPES.DATAE) < :EXERCICIO"_s + cond + u" UNION ALL "_s +
+                        colunas.arg(u"0"_s, u"A.PROCESSADO"_s, u"A.NPROCESSADO"_s, u"2"_s, u":REF"_s) +
+                        QLatin1StringView(Balco3211) + u" AND EXTRACT(YEAR FROM DESPES.DATAE) = :EXERCICIO"_s + cond +
+                        u" UNION ALL "_s +
+                        colunas.arg(u"0"_s, u"A.PROCESSADO"_s, u"A.NPROCESSADO"_s, u"3"_s, u":REF"_s) +
+                        u"EXTRACT(YEAR FROM DESPES.DATAE) = :EXERCICIO AND DESDIS.EXTRA = 'N' "
+                        "AND COALESCE(DESDIS.BALCO, '') NOT LIKE '3211%'"_s +
+                        cond;
     data::SqlQuery q(m_conexao, sql);
     q.setParam(u"JAN1"_s, m_janeiro).setParam(u"REF"_s, m_referencia).setParam(u"EXERCICIO"_s, m_exercicio);
     vincula(q, c.empenho);
     q.open();
     ++m_consultas;
-    static const QStringList fixos{u"PKEMP"_s, u"MES"_s, u"EXTRA"_s, u"SALDOANT"_s, u"PROCESSADO"_s,
-                                   u"NPROCESSADO"_s, u"RAMO"_s, u"NOME"_s};
+    static const QStringList fixos{u"PKEMP"_s,      u"MES"_s,         u"EXTRA"_s, u"SALDOANT"_s,
+                                   u"PROCESSADO"_s, u"NPROCESSADO"_s, u"RAMO"_s,  u"NOME"_s};
     QStringList textos;
     for (const auto &col : q.columns())
         if (!fixos.contains(col.name))
@@ -278,8 +277,8 @@ void AnaliseRestos::leEmpenhos(const CondicoesRestos &c)
         m_linhas.push_back(std::move(l));
     }
     // The natural order of the report.
-    static const QStringList ordem{u"FICHA"_s, u"CATEG_ECON"_s, u"FUNC_PROG"_s, u"CODLOCAL"_s, u"VINCODIGO"_s,
-                                   u"FONGRUPODESC"_s};
+    static const QStringList ordem{u"FICHA"_s,    u"CATEG_ECON"_s, u"FUNC_PROG"_s,
+                                   u"CODLOCAL"_s, u"VINCODIGO"_s,  u"FONGRUPODESC"_s};
     std::vector<int> pos(m_linhas.size());
     for (size_t i = 0; i < pos.size(); ++i)
         pos[i] = int(i);
@@ -318,14 +317,13 @@ void AnaliseRestos::leSituacao(const CondicoesRestos &c)
     // Payments and annulments of the commitments up to the position date,
     // per month and processed kind of the sheet: the annual totals and the
     // monthly annulments in one read.
-    data::SqlQuery q(m_conexao,
-                     u"SELECT A.PKEMP, EXTRACT(MONTH FROM A.DATAE) MES, DESDIS.RPROC, "
-                     "SUM(COALESCE(A.VAPAG, 0)) VAPAG, SUM(COALESCE(A.VADEMANULA, 0)) ANULA "
-                     "FROM CALCULA_SITUACAO_COM_ANULACAO(:REF) A "
-                     "JOIN DESPES ON DESPES.PKEMP = A.PKEMP "
-                     "JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA "
-                     "WHERE "_s
-                         + QLatin1StringView(Balco3211) + e(c.empenho) + u" GROUP BY 1, 2, 3"_s);
+    data::SqlQuery q(m_conexao, u"SELECT A.PKEMP, EXTRACT(MONTH FROM A.DATAE) MES, DESDIS.RPROC, "
+                                "SUM(COALESCE(A.VAPAG, 0)) VAPAG, SUM(COALESCE(A.VADEMANULA, 0)) ANULA "
+                                "FROM CALCULA_SITUACAO_COM_ANULACAO(:REF) A "
+                                "JOIN DESPES ON DESPES.PKEMP = A.PKEMP "
+                                "JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA "
+                                "WHERE "_s +
+                                    QLatin1StringView(Balco3211) + e(c.empenho) + u" GROUP BY 1, 2, 3"_s);
     q.setParam(u"REF"_s, m_referencia);
     vincula(q, c.empenho);
     q.open();
@@ -358,8 +356,9 @@ void AnaliseRestos::leSituacao(const CondicoesRestos &c)
 
 void AnaliseRestos::lePagamentos(const CondicoesRestos &c)
 {
-    // The payment splits of the carried-over sheets up to the position
-    // date, through the accounts the user chose. Processed payments are
+    // The payment splits of the carried-over sheets in the exercise up to
+    // the position date (those of earlier years are out of the balance
+    // brought forward already), through the accounts the user chose. Processed payments are
     // those of sheets marked processed whose liquidation is before the
     // exercise; not processed, those of sheets marked not processed
     // liquidated in the exercise. A direct payment (a commitment without
@@ -371,27 +370,27 @@ void AnaliseRestos::lePagamentos(const CondicoesRestos &c)
                          "JOIN DESCON ON DESCON.CONTA = A.CONTA "
                          "JOIN DESCON_DETALHE ON DESCON_DETALHE.CONTA = A.CONTA AND DESCON_DETALHE.CONTAD = A.CONTAD "
                          "JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA "_s;
-    const QString filtros = u" AND A.DTLAN <= :REF AND DESDIS.EXTRA = 'S' AND "_s + QLatin1StringView(Balco3211)
-                            + e(c.empenho) + e(c.conta);
+    const QString filtros = u" AND A.DTLAN >= :JAN1 AND A.DTLAN <= :REF AND DESDIS.EXTRA = 'S' AND "_s +
+                            QLatin1StringView(Balco3211) + e(c.empenho) + e(c.conta);
     auto ramo = [&](const QString &tipo, bool sub, bool processado) {
         const QString liq = processado ? u"< :JAN1"_s : u">= :JAN1"_s;
         const QString rproc = processado ? u"'S'"_s : u"'N'"_s;
-        QString sql = u"SELECT A.PKEMP, EXTRACT(MONTH FROM A.DTLAN) MES, '"_s + tipo + u"' TIPO, SUM(A.VALOR) VAPAG "_s
-                      + base;
+        QString sql =
+            u"SELECT A.PKEMP, EXTRACT(MONTH FROM A.DTLAN) MES, '"_s + tipo + u"' TIPO, SUM(A.VALOR) VAPAG "_s + base;
         if (sub)
             sql += u"JOIN DESSUB ON DESSUB.PKEMP = A.PKEMP AND DESSUB.NUMSUB = A.NUMSUB "
                    "JOIN VIEWLIQ ON VIEWLIQ.PKEMP = A.PKEMP AND VIEWLIQ.NUMSUB = DESSUB.NUMLIQ "
-                   "WHERE COALESCE(DESPES.SUBEM, 0) <> 0 AND VIEWLIQ.DATAE "_s
-                   + liq;
+                   "WHERE COALESCE(DESPES.SUBEM, 0) <> 0 AND VIEWLIQ.DATAE "_s +
+                   liq;
         else
             sql += u"WHERE COALESCE(DESPES.SUBEM, 0) = 0 AND EXISTS (SELECT 1 FROM VIEWLIQ L "
-                   "WHERE L.PKEMP = DESPES.PKEMP AND L.DATAE "_s
-                   + liq + u")"_s;
+                   "WHERE L.PKEMP = DESPES.PKEMP AND L.DATAE "_s +
+                   liq + u")"_s;
         return sql + filtros + u" AND DESDIS.RPROC = "_s + rproc + u" GROUP BY 1, 2, 3"_s;
     };
-    data::SqlQuery q(m_conexao, ramo(u"EP"_s, false, true) + u" UNION ALL "_s + ramo(u"SP"_s, true, true)
-                                    + u" UNION ALL "_s + ramo(u"EN"_s, false, false) + u" UNION ALL "_s
-                                    + ramo(u"SN"_s, true, false));
+    data::SqlQuery q(m_conexao, ramo(u"EP"_s, false, true) + u" UNION ALL "_s + ramo(u"SP"_s, true, true) +
+                                    u" UNION ALL "_s + ramo(u"EN"_s, false, false) + u" UNION ALL "_s +
+                                    ramo(u"SN"_s, true, false));
     q.setParam(u"REF"_s, m_referencia).setParam(u"JAN1"_s, m_janeiro);
     vincula(q, c.empenho);
     vincula(q, c.conta);
@@ -459,21 +458,22 @@ bool AnaliseRestos::excluida(const LinhaResto &l, bool soPagamentos, bool soAnul
 const QStringList &AnaliseRestos::camposRelatorio()
 {
     static const QStringList campos = [] {
-        QStringList c{u"PKEMP"_s,          u"NEMPG"_s,         u"EMPRESA"_s,       u"FICHA"_s,         u"FONRO"_s,
-                      u"NOME"_s,           u"FORNECEDORNOME"_s, u"ANO_RESTO"_s,    u"FONGRUPO"_s,      u"VINGRUPO"_s,
-                      u"VINCODIGO"_s,      u"FONCODIGO"_s,     u"FONGRUPODESC"_s,  u"VINGRUPONOME"_s,  u"VINCODIGONOME"_s,
-                      u"FONCODIGODESC"_s,  u"CATEG_ECON"_s,    u"FUNC_PROG"_s,     u"CODLOCAL"_s,      u"FUNCAO"_s,
-                      u"SUBFUNCAO"_s,      u"PROGRAMA"_s,      u"PROJATIV"_s,      u"CATEGORIA"_s,     u"GRUPO"_s,
-                      u"MODALIDADE"_s,     u"ELEMENTO"_s,      u"PODER"_s,         u"ORGAO"_s,         u"UNIDADE"_s,
-                      u"CATEC"_s,          u"CFPRO"_s,         u"MODALIDADENOME"_s, u"ELEMENTONOME"_s, u"CATEGORIANOME"_s,
-                      u"GRUPONOME"_s,      u"FUNCAONOME"_s,    u"SUBFUNCAONOME"_s, u"PODERNOME"_s,     u"ORGAONOME"_s,
-                      u"UNIDADENOME"_s,    u"CATECNOME"_s,     u"PROGRAMANOME"_s,  u"PROJATIVNOME"_s,  u"CFPRONOME"_s,
-                      u"EMPRESANOME"_s,    u"FONGRUPONOME"_s,  u"FONCODIGONOME"_s, u"FONRONOME"_s,     u"SALDOANT"_s,
-                      u"PROCESSADO"_s,     u"NPROCESSADO"_s,   u"BAIXAP"_s,        u"ANULADO"_s,       u"ANULADOP"_s,
-                      u"ANULADONP"_s,      u"EMPPAGOP"_s,      u"EMPPAGONP"_s,     u"SUBPAGOP"_s,      u"SUBPAGONP"_s,
-                      u"PAGOP"_s,          u"PAGONP"_s,        u"SALDO"_s};
-        for (const QString &prefixo : {u"PAGOP"_s, u"PAGONP"_s, u"ANULA"_s, u"ANULAP"_s, u"ANULANP"_s,
-                                       u"PROCESSADO"_s, u"NPROCESSADO"_s})
+        QStringList c{
+            u"PKEMP"_s,         u"NEMPG"_s,          u"EMPRESA"_s,        u"FICHA"_s,        u"FONRO"_s,
+            u"NOME"_s,          u"FORNECEDORNOME"_s, u"ANO_RESTO"_s,      u"FONGRUPO"_s,     u"VINGRUPO"_s,
+            u"VINCODIGO"_s,     u"FONCODIGO"_s,      u"FONGRUPODESC"_s,   u"VINGRUPONOME"_s, u"VINCODIGONOME"_s,
+            u"FONCODIGODESC"_s, u"CATEG_ECON"_s,     u"FUNC_PROG"_s,      u"CODLOCAL"_s,     u"FUNCAO"_s,
+            u"SUBFUNCAO"_s,     u"PROGRAMA"_s,       u"PROJATIV"_s,       u"CATEGORIA"_s,    u"GRUPO"_s,
+            u"MODALIDADE"_s,    u"ELEMENTO"_s,       u"PODER"_s,          u"ORGAO"_s,        u"UNIDADE"_s,
+            u"CATEC"_s,         u"CFPRO"_s,          u"MODALIDADENOME"_s, u"ELEMENTONOME"_s, u"CATEGORIANOME"_s,
+            u"GRUPONOME"_s,     u"FUNCAONOME"_s,     u"SUBFUNCAONOME"_s,  u"PODERNOME"_s,    u"ORGAONOME"_s,
+            u"UNIDADENOME"_s,   u"CATECNOME"_s,      u"PROGRAMANOME"_s,   u"PROJATIVNOME"_s, u"CFPRONOME"_s,
+            u"EMPRESANOME"_s,   u"FONGRUPONOME"_s,   u"FONCODIGONOME"_s,  u"FONRONOME"_s,    u"SALDOANT"_s,
+            u"PROCESSADO"_s,    u"NPROCESSADO"_s,    u"BAIXAP"_s,         u"ANULADO"_s,      u"ANULADOP"_s,
+            u"ANULADONP"_s,     u"EMPPAGOP"_s,       u"EMPPAGONP"_s,      u"SUBPAGOP"_s,     u"SUBPAGONP"_s,
+            u"PAGOP"_s,         u"PAGONP"_s,         u"SALDO"_s};
+        for (const QString &prefixo :
+             {u"PAGOP"_s, u"PAGONP"_s, u"ANULA"_s, u"ANULAP"_s, u"ANULANP"_s, u"PROCESSADO"_s, u"NPROCESSADO"_s})
             for (const QString &m : sufixosMeses())
                 c << prefixo + m;
         return c;
@@ -485,24 +485,26 @@ QVariant AnaliseRestos::valor(const LinhaResto &l, const QString &campo)
 {
     auto d = [](const Decimal &v) { return QVariant::fromValue(v); };
     static const QHash<QString, Decimal LinhaResto::*> valores{
-        {u"SALDOANT"_s, &LinhaResto::saldoAnt},   {u"PROCESSADO"_s, &LinhaResto::processado},
+        {u"SALDOANT"_s, &LinhaResto::saldoAnt},       {u"PROCESSADO"_s, &LinhaResto::processado},
         {u"NPROCESSADO"_s, &LinhaResto::nprocessado}, {u"BAIXAP"_s, &LinhaResto::baixaP},
-        {u"ANULADO"_s, &LinhaResto::anulado},     {u"ANULADOP"_s, &LinhaResto::anuladoP},
-        {u"ANULADONP"_s, &LinhaResto::anuladoNP}, {u"EMPPAGOP"_s, &LinhaResto::empPagoP},
-        {u"EMPPAGONP"_s, &LinhaResto::empPagoNP}, {u"SUBPAGOP"_s, &LinhaResto::subPagoP},
-        {u"SUBPAGONP"_s, &LinhaResto::subPagoNP}, {u"PAGOP"_s, &LinhaResto::pagoP},
-        {u"PAGONP"_s, &LinhaResto::pagoNP},       {u"SALDO"_s, &LinhaResto::saldo}};
+        {u"ANULADO"_s, &LinhaResto::anulado},         {u"ANULADOP"_s, &LinhaResto::anuladoP},
+        {u"ANULADONP"_s, &LinhaResto::anuladoNP},     {u"EMPPAGOP"_s, &LinhaResto::empPagoP},
+        {u"EMPPAGONP"_s, &LinhaResto::empPagoNP},     {u"SUBPAGOP"_s, &LinhaResto::subPagoP},
+        {u"SUBPAGONP"_s, &LinhaResto::subPagoNP},     {u"PAGOP"_s, &LinhaResto::pagoP},
+        {u"PAGONP"_s, &LinhaResto::pagoNP},           {u"SALDO"_s, &LinhaResto::saldo}};
     if (const auto it = valores.constFind(campo); it != valores.constEnd())
         return d(l.*(*it));
     if (campo == u"PKEMP"_s)
         return l.pkemp;
     if (campo == u"NEMPG"_s)
         return l.nempg;
-    static const QList<QPair<QString, Meses LinhaResto::*>> meses{
-        {u"NPROCESSADO"_s, &LinhaResto::nprocessadoMes}, {u"PROCESSADO"_s, &LinhaResto::processadoMes},
-        {u"PAGONP"_s, &LinhaResto::pagoNPMes},           {u"PAGOP"_s, &LinhaResto::pagoPMes},
-        {u"ANULANP"_s, &LinhaResto::anulaNPMes},         {u"ANULAP"_s, &LinhaResto::anulaPMes},
-        {u"ANULA"_s, &LinhaResto::anulaMes}};
+    static const QList<QPair<QString, Meses LinhaResto::*>> meses{{u"NPROCESSADO"_s, &LinhaResto::nprocessadoMes},
+                                                                  {u"PROCESSADO"_s, &LinhaResto::processadoMes},
+                                                                  {u"PAGONP"_s, &LinhaResto::pagoNPMes},
+                                                                  {u"PAGOP"_s, &LinhaResto::pagoPMes},
+                                                                  {u"ANULANP"_s, &LinhaResto::anulaNPMes},
+                                                                  {u"ANULAP"_s, &LinhaResto::anulaPMes},
+                                                                  {u"ANULA"_s, &LinhaResto::anulaMes}};
     if (campo.size() > 3) {
         const int m = int(sufixosMeses().indexOf(campo.right(3)));
         if (m >= 0)
