@@ -201,7 +201,16 @@ const QString &FormadorLinha::forma(const ValoresLinha &valores)
             m_linha.append(Espacos(c.largura));
             continue;
         }
-        QString texto = c.formato(valores.valor(c.fonte, &m_indices[i]), c.largura);
+        QVariant valor = valores.valor(c.fonte, &m_indices[i]);
+        // The break goes before the formatter cuts the text to its width,
+        // so that the blank takes the place of the break and no character
+        // of the text is lost.
+        if (valor.typeId() == QMetaType::QString) {
+            const QString bruto = valor.toString();
+            if (bruto.contains(u'\r') || bruto.contains(u'\n'))
+                valor = RemoveQuebrasLinha(bruto);
+        }
+        QString texto = c.formato(valor, c.largura);
         if (texto.contains(u'\r') || texto.contains(u'\n'))
             texto = RemoveQuebrasLinha(texto);
         AcrescentaCampo(m_linha, c.largura, texto);

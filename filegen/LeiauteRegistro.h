@@ -135,7 +135,7 @@ QString texto(const QVariant &valor, int largura);
 QString numerosDireita(const QVariant &valor, int largura);
 /// The court's cleaning of free text (LimpaTextoArquivo).
 QString limpo(const QVariant &valor, int largura);
-/// Line breaks removed, then cleaned (RemoveQuebrasLinha, LimpaTextoArquivo).
+/// Line breaks turned into blanks, then cleaned (RemoveQuebrasLinha, LimpaTextoArquivo).
 QString semQuebrasLimpo(const QVariant &valor, int largura);
 /// Its digits only, left-aligned (SoNumeros).
 QString soNumeros(const QVariant &valor, int largura);
@@ -205,7 +205,8 @@ private:
 };
 
 /// Forms the lines of one record layout. A line has exactly the record's
-/// width and no CR or LF (line breaks left in a field's text are removed).
+/// width and no CR or LF (a line break in a field's text becomes one blank
+/// before the field is formatted).
 class FormadorLinha
 {
 public:
