@@ -11,15 +11,6 @@ namespace kvo::filegen {
 
 namespace {
 
-// The account's title: line feeds become blanks before the cleaning, so
-// that the words on both sides stay apart.
-QString tituloConta(const QVariant &valor, int)
-{
-    QString t = textoDoValor(valor);
-    t.replace(u'\n', u' ');
-    return LimpaTextoArquivo(t);
-}
-
 QString tipoConta(const QVariant &valor, int largura)
 {
     return NumerosAlinhadosDireita(TipoContaPorCodigo(textoDoValor(valor)), largura);
@@ -52,7 +43,7 @@ LeiauteRegistro registroContaCont(Leiaute leiaute)
             {84, 4, QStringLiteral("sequência do plano do Tribunal"), variavel(QStringLiteral("SequenciaKVO")),
              fmt::limpo},
             {88, 4, QStringLiteral("brancos"), brancos()},
-            {92, 50, QStringLiteral("título da conta"), coluna(QStringLiteral("TITCO")), tituloConta},
+            {92, 50, QStringLiteral("título da conta"), coluna(QStringLiteral("TITCO")), fmt::limpo},
             {142, 4, QStringLiteral("brancos"), brancos()},
             {146, 1, QStringLiteral("natureza do saldo"), variavel(QStringLiteral("CACHE"))},
             {147, 1, QStringLiteral("recebe lançamento"), coluna(QStringLiteral("CD_RECEBELANC"))},
