@@ -558,6 +558,9 @@ void TFPlanoContas::FiltraLista()
             return true;
         });
         CdsCache->setFiltered(true);
+    } else {
+        // Every box unchecked and the search empty: the whole list again.
+        CdsCache->setFiltered(false);
     }
     CdsCache->first();
     atualizaContagem();
@@ -771,14 +774,23 @@ void TFPlanoContas::SpExportaClick()
                              data::FieldDef(QStringLiteral("SEQKVO"), data::FieldType::String, 10)};
         troca.createDataSet();
         troca.setLogChanges(false);
+        // The whole relationship goes out, whatever the view shows: the
+        // filter is set aside while the rows are read.
         const data::Bookmark marca = CdsCache->bookmark();
-        for (CdsCache->first(); !CdsCache->eof(); CdsCache->next()) {
-            const QString codigo = texto(*CdsCache, QStringLiteral("CODIGO_KVO"));
-            if (!TextoVazio(codigo))
-                troca.appendRecord({texto(*CdsCache, QStringLiteral("BALCO")), codigo, QVariant()});
+        const bool filtrada = CdsCache->filtered();
+        {
+            const auto volta = qScopeGuard([this, filtrada, marca] {
+                CdsCache->setFiltered(filtrada);
+                if (CdsCache->bookmarkValid(marca))
+                    CdsCache->gotoBookmark(marca);
+            });
+            CdsCache->setFiltered(false);
+            for (CdsCache->first(); !CdsCache->eof(); CdsCache->next()) {
+                const QString codigo = texto(*CdsCache, QStringLiteral("CODIGO_KVO"));
+                if (!TextoVazio(codigo))
+                    troca.appendRecord({texto(*CdsCache, QStringLiteral("BALCO")), codigo, QVariant()});
+            }
         }
-        if (CdsCache->bookmarkValid(marca))
-            CdsCache->gotoBookmark(marca);
         // Written whole: an older file of that name is replaced only by the
         // complete new one.
         troca.saveToFile(arquivo, data::PacketFormat::Xml);

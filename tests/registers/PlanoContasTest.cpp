@@ -337,6 +337,71 @@ TEST_F(PlanoContasTest, UnsavedEditsAreNeverDroppedWithoutAsking)
     EXPECT_TRUE(f->isVisible());
 }
 
+// Each filter narrows the list and widens it back when undone; the export
+// takes the whole relationship, whatever the view shows.
+TEST_F(PlanoContasTest, FiltersWidenBackAndTheExportTakesTheWholeList)
+{
+    auto f = abre();
+    const int todas = f->CdsCache->recordCount();
+    ASSERT_GT(todas, 10);
+    const auto conta = [&] { return f->CdsCache->recordCount(); };
+    for (QCheckBox *c : {f->CkSemRelacionamento, f->CkInvalidas, f->CkAnaliticas}) {
+        SCOPED_TRACE(c->text().toStdString());
+        c->click();
+        EXPECT_LT(conta(), todas);
+        c->click();
+        EXPECT_EQ(conta(), todas);
+        EXPECT_EQ(f->Painel1->text(), QString::number(todas) + u" Registro Encontrados..."_s);
+    }
+    QTest::keyClicks(f->EdPesquisa, u"1231"_s);
+    EXPECT_LT(conta(), todas);
+    f->EdPesquisa->clear();
+    EXPECT_EQ(conta(), todas);
+
+    f->CkInvalidas->click();
+    const int visiveis = conta();
+    ASSERT_LT(visiveis, todas);
+    const QString arquivo = inst.pastaDados() + u"plano.xml"_s;
+    arquivos.queueAnswer(arquivo);
+    QTest::mouseClick(f->SpExporta, Qt::LeftButton);
+    data::ClientDataSet troca;
+    troca.loadFromFile(arquivo);
+    const int comCodigo =
+        dm->Conexao
+            ->selectValue(u"SELECT COUNT(*) FROM CONPLA_KVO WHERE CODIGO_KVO IS NOT NULL AND BALCO NOT "
+                          u"STARTING WITH '795' AND BALCO NOT STARTING WITH '895'"_s,
+                          {})
+            .toInt();
+    EXPECT_EQ(troca.recordCount(), comCodigo);
+    EXPECT_EQ(conta(), visiveis) << "the view stays as the user left it";
+}
+
+// The lookup's heading follows the editor's current row, the row its OK
+// writes to, and the lookup opens centred on the editor.
+TEST_F(PlanoContasTest, LookupShowsAndWritesTheSameAccount)
+{
+    auto f = abre();
+    f->move(0, 20);
+    const auto vaiPara = [&](const QString &balco) {
+        ASSERT_TRUE(f->CdsCache->locate(u"BALCO"_s, balco));
+        f->DBGrid1->setCurrentIndex(f->DBGrid1->model()->index(f->CdsCache->currentRow(), 0));
+    };
+    vaiPara(u"44521010100"_s);
+    QTest::keyClick(f->DBGrid1, Qt::Key_F2);
+    ASSERT_EQ(f->pesquisasAbertas().size(), 1);
+    TFLKVO *p = f->pesquisasAbertas().first();
+    EXPECT_LE((p->frameGeometry().center() - f->frameGeometry().center()).manhattanLength(), 2);
+    EXPECT_EQ(p->LblConta->text(), u"44521010100 - REMUNERAÇÃO DE DEPÓSITOS BANCÁRIOS"_s);
+
+    vaiPara(u"41121020100"_s);
+    EXPECT_EQ(p->LblConta->text(), u"41121020100 - IMPOSTO SOBRE TRANSMISSÃO INTER VIVOS - ITBI"_s);
+    QTest::keyClicks(p->EdPesquisa, u"4112102"_s);
+    ASSERT_EQ(p->CdsKVO->recordCount(), 1);
+    QTest::mouseClick(p->btnOK, Qt::LeftButton);
+    EXPECT_EQ(codigoLista(*f, u"41121020100"_s), u"4.1.1.2.1.02.01"_s);
+    EXPECT_EQ(codigoLista(*f, u"44521010100"_s), QString());
+}
+
 TEST_F(PlanoContasTest, AutomaticRelatingWritesTheChartAndCloses)
 {
     inst.execIsql(u"UPDATE CONPLA_KVO SET CODIGO_KVO = NULL WHERE BALCO IN ('12311010200', '11111010100');"
