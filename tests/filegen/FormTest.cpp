@@ -357,7 +357,10 @@ TEST_F(FormTest, EntityTwoNeedsItsDestinationAndLookupsFillTheFields)
     f->EdEmpresa->setText(u"99"_s);
     f->EdEmpresaExit();
     EXPECT_EQ(lookups, 1);
+    // Left with "Voltar": the previous entity's name and unit go too.
     EXPECT_TRUE(f->EdEmpresa->text().isEmpty());
+    EXPECT_TRUE(f->LblNome->text().isEmpty());
+    EXPECT_TRUE(f->EdUnidade->text().isEmpty());
 }
 
 TEST_F(FormTest, RightsDecideTheGroupsOfFiles)
