@@ -751,11 +751,14 @@ void FormGerador::BtnGeraArqClick()
 
     PEscolhas->setEnabled(false);
     TabEscolha->setEnabled(false);
+    // The bars start from zero; when the run ends they stay where it got
+    // to (full after a complete run), not back at 0%.
+    ZeraProgresso();
     const ResultadoGeracao resultado = m_geracao->GERAR_ARQUIVOS(contexto);
     PEscolhas->setEnabled(true);
     TabEscolha->setEnabled(true);
     AtualizaProgresso();
-    ZeraProgresso();
+    mostraFimProgresso(resultado == ResultadoGeracao::Sucesso || resultado == ResultadoGeracao::ComErros);
     TabErros->configuraGrade();
     mostraResultado(resultado);
 }
@@ -833,6 +836,18 @@ void FormGerador::AtualizaProgresso()
     }
     repaint();
     QCoreApplication::processEvents();
+}
+
+void FormGerador::mostraFimProgresso(bool completa)
+{
+    // No bar is left running as busy once the run is over.
+    if (GParte->maximum() == 0)
+        GParte->setRange(0, 1);
+    if (completa) {
+        GTodos->setValue(GTodos->maximum());
+        GParte->setValue(GParte->maximum());
+    }
+    repaint();
 }
 
 void FormGerador::ZeraProgresso()

@@ -622,7 +622,7 @@ void TFPlanoContas::BtnOKClick()
     if (!dmdXmlForFiles)
         return;
     try {
-        const auto aguarde = abreAguarde(QStringLiteral("Salvando..."));
+        auto aguarde = abreAguarde(QStringLiteral("Salvando..."));
         CdsCache->checkBrowseMode();
         dmdXmlForFiles->SaveXmlDb(*CdsCache, arquivoLista());
         CdsCache->setFilter([](const data::ClientDataSet &c) { return texto(c, QStringLiteral("TIPO")) == u"1"; });
@@ -660,6 +660,8 @@ void TFPlanoContas::BtnOKClick()
                 sucesso = false;
             }
         }
+        // The wait window goes before the answer shows.
+        aguarde.reset();
         if (sucesso)
             showMessage(Atencao, QStringLiteral("Alteração Salva Com Sucesso!"), MessageIcon::Information);
         else

@@ -38,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -206,6 +207,11 @@ TEST_F(FormTest, RunFromTheFormListsTheFilesAndSavesTheChoices)
     EXPECT_EQ(f->BitParar->text(), u"Fechar"_s);
     EXPECT_TRUE(f->PEscolhas->isEnabled());
     EXPECT_TRUE(f->Memo1->toPlainText().contains(u"ORGAO.TXT"_s));
+    // The bars show the finished run, not 0%.
+    EXPECT_GT(f->GTodos->maximum(), 1);
+    EXPECT_EQ(f->GTodos->value(), f->GTodos->maximum());
+    EXPECT_GT(f->GParte->maximum(), 0);
+    EXPECT_EQ(f->GParte->value(), f->GParte->maximum());
 
     // The choices went to the settings file; a new form reads them back.
     EXPECT_EQ(IniFile::read(ConfiguracaoGerador::arquivo(), u"ZOLQA", u"COD_ENT"), u"1"_s);

@@ -2,6 +2,7 @@
 // building the list, relating by hand and through the lookup, saving, the
 // automatic relating, the exchange file, and the unsaved edits.
 
+#include "core/Aguarde.h"
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Connection.h"
@@ -62,6 +63,34 @@ void criaPlanoTribunal(const QString &pastaMorvix)
         linha("2026", c, "CONTA DO TRIBUNAL", "1");
     plano.saveToFile(pastaMorvix + u"PLANO_CONTAS_QZ.XML"_s, data::PacketFormat::Xml);
 }
+
+// Counts the wait windows while it lives.
+struct ContaAguarde
+{
+    int abertas = 0;
+    int vezes = 0;
+    struct Janela final : JanelaAguarde
+    {
+        explicit Janela(int &n)
+            : abertas(n)
+        {
+            ++abertas;
+        }
+        ~Janela() override { --abertas; }
+        void mensagem(const QString &) override {}
+        void inicioProgresso(int) override {}
+        void avanca() override {}
+        int &abertas;
+    };
+    ContaAguarde()
+    {
+        defineFabricaAguarde([this] {
+            ++vezes;
+            return std::make_unique<Janela>(abertas);
+        });
+    }
+    ~ContaAguarde() { defineFabricaAguarde(nullptr); }
+};
 
 class PlanoContasTest : public ::testing::Test
 {
@@ -234,8 +263,14 @@ TEST_F(PlanoContasTest, RelatingByHandAndSaving)
     digita(*f, u"41121020100"_s, u"4.1.1.2.9.99.99"_s);
     digita(*f, u"21111010100"_s, QString());
     EXPECT_TRUE(f->temAlteracoesPendentes());
+    ContaAguarde aguarde;
+    QList<int> abertasNaCaixa;
+    caixas.onShow = [&](const MessageRequest &) { abertasNaCaixa << aguarde.abertas; };
     QTest::mouseClick(f->BtnOK, Qt::LeftButton);
+    caixas.onShow = nullptr;
     EXPECT_EQ(caixas.texts(), QStringList{MsgSalva});
+    EXPECT_EQ(abertasNaCaixa, QList<int>{0}) << "the wait window closes before the answer shows";
+    EXPECT_EQ(aguarde.vezes, 1);
     EXPECT_FALSE(f->temAlteracoesPendentes());
     EXPECT_EQ(codigoConta(u"12311010200"_s), u"1.2.3.1.1.01.02"_s);
     EXPECT_EQ(codigoConta(u"41121020100"_s), QString());
