@@ -19,6 +19,7 @@
 #include "registers/ui/TFLKVO.h"
 #include "widgets/Colors.h"
 #include "widgets/FileChoice.h"
+#include "widgets/Grades.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShowEvent>
@@ -62,6 +64,7 @@ const QColor CorSintetica = colorFromBgr(0xCBC0FF); // pink
 const QColor CorSemCodigo = colorFromBgr(0x00A5FF); // orange
 const QColor CorLinhaSintetica = colorFromBgr(0x808000);
 const QColor CorTextoSintetica = colorFromBgr(0xC0FFFF);
+const QColor CorLinhaAtual = Qt::black;
 
 class DelegatePlano : public QStyledItemDelegate
 {
@@ -82,10 +85,32 @@ public:
         return QStyledItemDelegate::createEditor(pai, opcao, indice);
     }
 
+    // The current row is framed and bold, so that it shows on every colour
+    // of the list (teal, orange, red, pink and the two greys).
+    void paint(QPainter *painter, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
+    {
+        QStyledItemDelegate::paint(painter, opcao, indice);
+        if (indice.row() != m_modelo->currentRow())
+            return;
+        painter->save();
+        painter->setPen(QPen(CorLinhaAtual, 2));
+        const QRect r = opcao.rect.adjusted(0, 1, 0, -1);
+        painter->drawLine(r.topLeft(), r.topRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        const QHeaderView *h = m_form->DBGrid1->horizontalHeader();
+        if (h->visualIndex(indice.column()) == 0)
+            painter->drawLine(r.topLeft(), r.bottomLeft());
+        if (h->visualIndex(indice.column()) == h->count() - 1 - h->hiddenSectionCount())
+            painter->drawLine(r.topRight(), r.bottomRight());
+        painter->restore();
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override
     {
         QStyledItemDelegate::initStyleOption(opcao, indice);
+        if (indice.row() == m_modelo->currentRow())
+            opcao->font.setBold(true);
         const bool selecionada = opcao->state & (QStyle::State_Selected | QStyle::State_HasFocus);
         opcao->state &= ~QStyle::State_Selected;
         QColor fundo = PinturaGradePesquisa::corFundo(indice.row() + 1, selecionada);
@@ -143,14 +168,13 @@ public:
     }
 };
 
+// A legend in the very colour of the cells it names (a style sheet, so that
+// no style paints it otherwise).
 QLabel *legenda(const QString &textoLegenda, const QColor &cor, QWidget *pai)
 {
     auto *l = new QLabel(textoLegenda, pai);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, cor);
-    l->setPalette(p);
-    l->setContentsMargins(4, 2, 4, 2);
+    l->setStyleSheet(
+        QStringLiteral("QLabel { background-color: %1; color: black; padding: 2px 4px; }").arg(cor.name()));
     return l;
 }
 
@@ -185,6 +209,10 @@ TFPlanoContas::TFPlanoContas(QWidget *parent)
 
 TFPlanoContas::~TFPlanoContas()
 {
+    // The grid goes first: its columns sized to their content ask the
+    // delegate, which reads the court chart this form holds.
+    delete DBGrid1;
+    DBGrid1 = nullptr;
     for (const QPointer<TFLKVO> &p : m_pesquisas)
         delete p.data();
 }
@@ -212,13 +240,20 @@ void TFPlanoContas::montaTela()
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 8);
+    DBGrid1->setWordWrap(false);
+    DBGrid1->horizontalHeader()->setHighlightSections(false);
+    DBGrid1->horizontalHeader()->setStretchLastSection(false);
+    mostraTextoCortado(DBGrid1);
+    connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] { configuraColunas(); });
     DBGrid1->installEventFilter(this);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &atual) {
         if (atual.isValid())
             m_modelo->setCurrentRow(atual.row());
+        DBGrid1->viewport()->update();
         mostraCodigoAtual();
     });
+    connect(m_modelo, &data::DataSetModel::currentRowChanged, DBGrid1->viewport(), qOverload<>(&QWidget::update));
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] {
         if (!linhaAnalitica() && !CdsCache->isEmpty())
             showMessage(Atencao, MsgSintetica, MessageIcon::Information);
@@ -236,6 +271,7 @@ void TFPlanoContas::montaTela()
     EdPesquisa = new QLineEdit(this);
     EdPesquisa->setObjectName(QStringLiteral("EdPesquisa"));
     EdPesquisa->setPlaceholderText(QStringLiteral("< Digite aqui para Pesquisar > "));
+    EdPesquisa->setMinimumWidth(EdPesquisa->fontMetrics().horizontalAdvance(EdPesquisa->placeholderText()) + 16);
     connect(EdPesquisa, &QLineEdit::textChanged, this, [this](const QString &t) {
         const QString maiusculo = t.toUpper();
         if (maiusculo != t) {
@@ -310,6 +346,24 @@ void TFPlanoContas::montaTela()
     layout->addLayout(botoes);
     layout->addWidget(StatusBar1);
     resize(800, 560);
+}
+
+// The columns in the list's order (code, court code, title, type), each as
+// wide as its content, the title taking the room left.
+void TFPlanoContas::configuraColunas()
+{
+    QHeaderView *h = DBGrid1->horizontalHeader();
+    int visual = 0;
+    for (const char *campo : {"BALCO", "CODIGO_KVO", "TITCO", "TIPO"}) {
+        const int coluna = m_modelo->columnOfField(QString::fromLatin1(campo));
+        if (coluna < 0)
+            continue;
+        if (h->visualIndex(coluna) != visual)
+            h->moveSection(h->visualIndex(coluna), visual);
+        ++visual;
+        h->setSectionResizeMode(coluna,
+                                qstrcmp(campo, "TITCO") == 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    }
 }
 
 QString TFPlanoContas::arquivoLista()

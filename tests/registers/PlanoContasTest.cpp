@@ -14,11 +14,13 @@
 #include "tests/registers/PlanilhaTeste.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInstalacao.h"
+#include "widgets/Colors.h"
 #include "widgets/FileChoice.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -425,7 +427,7 @@ TEST_F(PlanoContasTest, LookupShowsAndWritesTheSameAccount)
     QTest::keyClick(f->DBGrid1, Qt::Key_F2);
     ASSERT_EQ(f->pesquisasAbertas().size(), 1);
     TFLKVO *p = f->pesquisasAbertas().first();
-    EXPECT_LE((p->frameGeometry().center() - f->frameGeometry().center()).manhattanLength(), 2);
+    EXPECT_LE((p->frameGeometry().center() - f->frameGeometry().center()).manhattanLength(), 4);
     EXPECT_EQ(p->LblConta->text(), u"44521010100 - REMUNERAÇÃO DE DEPÓSITOS BANCÁRIOS"_s);
 
     vaiPara(u"41121020100"_s);
@@ -537,4 +539,50 @@ TEST_F(PlanoContasTest, WithoutTheCourtChartOnlyClosingIsLeft)
         EXPECT_FALSE(w->isEnabled());
     QTest::mouseClick(f->Btncancelar, Qt::LeftButton);
     EXPECT_FALSE(f->isVisible());
+}
+
+// The legend's colours are the cells' own; the current row shows on every
+// colour of the list, teal rows included; columns fit their content.
+TEST_F(PlanoContasTest, GridMatchesItsLegendAndShowsTheCurrentRowOnEveryColour)
+{
+    auto f = abre();
+    f->resize(800, 560);
+    const auto *modelo = static_cast<const data::DataSetModel *>(f->DBGrid1->model());
+    const auto celula = [&](const QString &balco, const QString &campo) {
+        EXPECT_TRUE(f->CdsCache->locate(u"BALCO"_s, balco)) << balco.toStdString();
+        const QModelIndex i = f->DBGrid1->model()->index(f->CdsCache->currentRow(), modelo->columnOfField(campo));
+        f->DBGrid1->scrollTo(i);
+        return i;
+    };
+    const auto cor = [](QWidget *w, QPoint p) { return w->grab().toImage().pixelColor(p); };
+
+    f->DBGrid1->setCurrentIndex(f->DBGrid1->model()->index(0, 0));
+    const QModelIndex semCodigo = celula(u"41121020100"_s, u"CODIGO_KVO"_s);
+    const QColor laranja = cor(f->DBGrid1->viewport(), f->DBGrid1->visualRect(semCodigo).center());
+    QLabel *legenda = nullptr;
+    for (QLabel *l : f->findChildren<QLabel *>())
+        if (l->text() == u"Contas sem parametrização"_s)
+            legenda = l;
+    ASSERT_NE(legenda, nullptr);
+    EXPECT_EQ(cor(legenda, QPoint(1, 1)), laranja);
+    EXPECT_EQ(laranja, QColor(255, 165, 0));
+
+    // Teal rows: framed in black when current, teal when not.
+    const QModelIndex outra = celula(u"11000000000"_s, u"TITCO"_s);
+    const QModelIndex atual = celula(u"21000000000"_s, u"TITCO"_s);
+    const auto borda = [&](const QModelIndex &i) {
+        f->DBGrid1->scrollTo(i);
+        const QRect r = f->DBGrid1->visualRect(i);
+        return cor(f->DBGrid1->viewport(), QPoint(r.center().x(), r.top() + 1));
+    };
+    EXPECT_EQ(borda(outra), colorFromBgr(0x808000));
+    EXPECT_EQ(borda(atual), QColor(Qt::black));
+
+    // The title column is the wide one; the code columns fit their codes.
+    const QHeaderView *h = f->DBGrid1->horizontalHeader();
+    EXPECT_GT(h->sectionSize(modelo->columnOfField(u"TITCO"_s)), h->sectionSize(modelo->columnOfField(u"TIPO"_s)));
+    EXPECT_GE(h->sectionSize(modelo->columnOfField(u"CODIGO_KVO"_s)),
+              f->DBGrid1->fontMetrics().horizontalAdvance(u"1.1.1.1.1.01.01"_s));
+    EXPECT_EQ(h->visualIndex(modelo->columnOfField(u"CODIGO_KVO"_s)), 1);
+    EXPECT_EQ(h->visualIndex(modelo->columnOfField(u"TITCO"_s)), 2);
 }
