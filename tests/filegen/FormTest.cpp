@@ -24,6 +24,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInstalacao.h"
 #include "widgets/FileChoice.h"
+#include "widgets/Grades.h"
 #include "widgets/TEvDateEdit.h"
 
 #include <QApplication>
@@ -663,4 +664,53 @@ TEST_F(FormTest, InvalidResponsibleCpfStopsTheClick)
     f->BtnGeraArq->click();
     EXPECT_EQ(ultimaCaixa(), u"O CPF do Responsável é inválido! Informe um CPF válido."_s);
     EXPECT_TRUE(dados->ListaArquivos.isEmpty());
+}
+
+// The grids give their texts room: the chosen files' names, the file list's
+// columns and the error grid's; a cut text has its tooltip; the selected
+// column's title keeps the header's colours.
+TEST_F(FormTest, GridsFitTheirTextsAndTheSelectedTitleStaysReadable)
+{
+    f->resize(1024, 700);
+    preencheDemo();
+    escritorComErros(2);
+    f->BtnGeraArq->click();
+    ASSERT_EQ(f->PageGeral->currentWidget(), f->TabErros);
+
+    QTableView *grade = f->DBGridLog;
+    const auto *modelo = grade->model();
+    const auto coluna = [&](const QString &titulo) {
+        for (int c = 0; c < modelo->columnCount(); ++c)
+            if (modelo->headerData(c, Qt::Horizontal).toString() == titulo)
+                return c;
+        return -1;
+    };
+    const int erro = coluna(u"ERRO"_s);
+    const int tipo = coluna(u"TIPO"_s);
+    ASSERT_GE(erro, 0);
+    for (int c : {tipo, coluna(u"CHAVE"_s), erro, coluna(u"SOLUÇÃO"_s)})
+        for (int r = 0; r < modelo->rowCount(); ++r)
+            EXPECT_TRUE(textoCortado(grade, modelo->index(r, c)).isEmpty())
+                << modelo->index(r, c).data().toString().toStdString();
+    grade->selectColumn(erro);
+    QHeaderView *h = grade->horizontalHeader();
+    const QImage titulos = h->grab().toImage();
+    const auto fundo = [&](int c) { return titulos.pixelColor(h->sectionViewportPosition(c) + 3, 3); };
+    EXPECT_EQ(fundo(erro), fundo(tipo));
+
+    // The file list: every name and title whole.
+    f->PageGeral->setCurrentWidget(f->TabGeracao);
+    QTreeWidget *lista = f->LstArqs;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i)
+        for (int c : {0, 1})
+            EXPECT_TRUE(textoCortado(lista, lista->model()->index(i, c)).isEmpty())
+                << lista->topLevelItem(i)->text(c).toStdString();
+
+    // The files to choose: no name cut to another's width.
+    f->PageGeral->setCurrentWidget(f->TabEscolha);
+    QListWidget *escolha = f->CheckTXT;
+    ASSERT_GT(escolha->count(), 40);
+    for (int i = 0; i < escolha->count(); ++i)
+        EXPECT_TRUE(textoCortado(escolha, escolha->model()->index(i, 0)).isEmpty())
+            << escolha->item(i)->text().toStdString();
 }
