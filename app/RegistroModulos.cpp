@@ -8,15 +8,59 @@
 #include "filegen/TdmGeral_2019.h"
 #include "filegen/ui/TfrmGeraArquivoTXT.h"
 #include "filegen/ui/TfrmGeraArquivoTXT2019.h"
+#include "registers/EdicaoCodigos.h"
+#include "registers/ui/TFFonte.h"
+#include "registers/ui/TFLReceita.h"
+#include "registers/ui/TFM9.h"
 #include "registers/ui/TFPlanoContas.h"
+#include "registers/ui/TFrmConcilia_Novo.h"
+#include "registers/ui/TfrmDateDesdis.h"
 #include "registers/ui/TfrmImportaXLS.h"
 
+#include <QLabel>
+
 namespace kvo {
+
+namespace {
+
+// The court's specifications, consulted in revenue (1) or expense (2) mode.
+QWidget *consultaEspecificacoes(QWidget *p, int modo)
+{
+    auto *f = new TFLReceita(p);
+    f->Tag = modo;
+    f->setWindowTitle(modo == 1 ? QStringLiteral("SIGFIS - Especificação Receita")
+                                : QStringLiteral("SIGFIS - Especificação Despesa"));
+    f->LblTitulo->setText(modo == 1 ? QStringLiteral("ITENS DE RECEITA KVO - QZ")
+                                    : QStringLiteral("ITENS DE DESPESA KVO - QZ"));
+    return f;
+}
+
+} // namespace
 
 void registraModulosDoPrograma()
 {
     registraModulo(QStringLiteral("AdvSmoothButton2"),
                    {Abertura::ModalFundo, [](QWidget *p) -> QWidget * { return new TfrmCaminhoNotas(p); }});
+    // The editors of the court codes every later file reads: the accounting
+    // module's right guards them.
+    registraModulo(QStringLiteral("BtnFonteRecurso"), {Abertura::Modal, [](QWidget *p) -> QWidget * {
+                                                           return exigeDireitoContas() ? new TFFonte(p) : nullptr;
+                                                       }});
+    registraModulo(QStringLiteral("BtnReceitaOrc"),
+                   {Abertura::Modal, [](QWidget *p) -> QWidget * {
+                        if (!exigeDireitoContas())
+                            return nullptr;
+                        auto *f = new TFM9(p);
+                        f->setWindowTitle(QStringLiteral("   Relacionamento da Receita Orçamentária"));
+                        return f;
+                    }});
+    registraModulo(QStringLiteral("BtnDotacaoOrca"), {Abertura::Modal, [](QWidget *p) -> QWidget * {
+                                                          return exigeDireitoContas() ? new TfrmDateDesdis(p) : nullptr;
+                                                      }});
+    registraModulo(QStringLiteral("BtnConsultaDespesas"),
+                   {Abertura::Modal, [](QWidget *p) { return consultaEspecificacoes(p, 2); }});
+    registraModulo(QStringLiteral("BtnConsultaReceitas"),
+                   {Abertura::Modal, [](QWidget *p) { return consultaEspecificacoes(p, 1); }});
     registraModulo(QStringLiteral("BtnPlanoContas"),
                    {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TFPlanoContas(p); }});
     // The generator opens the chart relationship when no account has a court code yet.
@@ -34,6 +78,8 @@ void registraModulosDoPrograma()
                         return new filegen::TfrmGeraArquivoTXT(filegen::dmGeral);
                     }});
     registraOcupacao(QStringLiteral("BtnGerar"), [] { return filegen::geracaoEmAndamento(); });
+    registraModulo(QStringLiteral("btnConciliacao"),
+                   {Abertura::Mdi, [](QWidget *) -> QWidget * { return new TFrmConcilia_Novo; }});
     registraModulo(QStringLiteral("BtnImportar"),
                    {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TfrmImportaXLS(p); }});
 }

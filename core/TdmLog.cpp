@@ -259,7 +259,19 @@ void TdmLog::RegistraLogDB(const QString &usuario, const QString &cpf, const QSt
 {
     const QString t = tabela.toUpper();
     const QVariant cpfLog = getUsuarioCPF(usuario, cpf);
-    const QString texto = textoDoLog(t, tipo, registro);
+    gravaLinha(usuario, cpfLog, t, tipo, textoDoLog(t, tipo, registro));
+}
+
+void TdmLog::RegistraLogTexto(const QString &usuario, const QString &tabela, data::UpdateKind tipo,
+                              const QString &texto)
+{
+    BDLog->ensureOpen();
+    gravaLinha(usuario, getUsuarioCPF(usuario, QString()), tabela.toUpper(), tipo, texto);
+}
+
+void TdmLog::gravaLinha(const QString &usuario, const QVariant &cpfLog, const QString &t, data::UpdateKind tipo,
+                        const QString &texto)
+{
     const bool estrutura = dm && dm->CadCli && dm->CadCli->EstruturaDB();
     const QString programa = QCoreApplication::applicationFilePath();
     data::Params p;

@@ -30,6 +30,10 @@ public:
                     const data::DeltaRecord &registro);
     void RegistraLogDB(const QString &usuario, const QString &cpf, const QString &tabela, data::UpdateKind tipo,
                        const data::DeltaRecord &registro);
+    /// One row of the log with a text of its own, for a change a register
+    /// applies by statements rather than record by record (a generation, a
+    /// deletion of a month, a renumbering).
+    void RegistraLogTexto(const QString &usuario, const QString &tabela, data::UpdateKind tipo, const QString &texto);
     /// The CPF to log: the one given, or the user's from SENHA (only when the
     /// log connection is already open), or null.
     QVariant getUsuarioCPF(const QString &usuario, const QString &cpf);
@@ -39,6 +43,8 @@ public:
     QString textoDoLog(const QString &tabela, data::UpdateKind tipo, const data::DeltaRecord &registro);
 
 private:
+    void gravaLinha(const QString &usuario, const QVariant &cpf, const QString &tabela, data::UpdateKind tipo,
+                    const QString &texto);
     void preparaConexao(data::Connection &c);
     QStringList colunasDaChave(const QString &tabela, bool unica);
 

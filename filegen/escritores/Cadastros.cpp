@@ -121,8 +121,7 @@ Escritor escritorContaCont(Leiaute leiaute)
         const QString FILTRO_CONTA =
             c.filtro._ChRelaciona ? QStringLiteral(" AND A.CODIGO_KVO IS NOT NULL AND A.CODIGO_KVO <> ''") : QString();
         const QString periodo = doMes ? QStringLiteral(" AND B.DATAE BETWEEN :INICIO AND :FIM") : QString();
-        const QString contaCorrente =
-            QStringLiteral("COALESCE(C.BANCO, '') || COALESCE(C.AGENCIA, '') || COALESCE(C.CONTA, '')");
+        const QString contaCorrente = ContaCorrenteBancaria(QStringLiteral("C"));
         if (leiaute == Leiaute::L2019) {
             // Only the entity's own movements bring an account in; the bank
             // accounts come once per bank account detail of the entity.

@@ -8,7 +8,11 @@ const RegistroEscritores &escritoresDoPrograma()
     static const RegistroEscritores todos = [] {
         RegistroEscritores r;
         registraCadastros(r);
+        registraContas(r);
         registraOrcamento(r);
+        registraReceitas(r);
+        registraLicitacoes(r);
+        registraDespesas(r);
         return r;
     }();
     return todos;

@@ -10,6 +10,7 @@
 #include "registers/PlanoKvo.h"
 #include "registers/TabelasKvo.h"
 #include "registers/TdmdXmlForFiles.h"
+#include "registers/ui/PinturaTabelaKvo.h"
 #include "widgets/Colors.h"
 #include "widgets/Forms.h"
 
@@ -44,38 +45,6 @@ QString campoTexto(const data::ClientDataSet &c, const char *campo)
 {
     return c.fieldByName(QString::fromLatin1(campo)).asString().trimmed();
 }
-
-// Synthetic court accounts in teal with white text; the others as in every
-// lookup grid.
-class PinturaKvo : public PinturaGradePesquisa
-{
-public:
-    PinturaKvo(data::ClientDataSet *dados, QObject *pai)
-        : PinturaGradePesquisa(pai)
-        , m_dados(dados)
-    {}
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
-    {
-        const int tipo = m_dados->fieldIndex(QStringLiteral("TIPO"));
-        if (tipo < 0 || m_dados->valueAt(indice.row(), tipo).toString().trimmed() != u"0") {
-            PinturaGradePesquisa::paint(painter, opcao, indice);
-            return;
-        }
-        QStyleOptionViewItem o(opcao);
-        initStyleOption(&o, indice);
-        painter->fillRect(o.rect, colorFromBgr(0x808000));
-        o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-        o.backgroundBrush = Qt::NoBrush;
-        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            o.palette.setColor(g, QPalette::Text, Qt::white);
-        const QWidget *w = o.widget;
-        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
-    }
-
-private:
-    data::ClientDataSet *m_dados;
-};
 
 } // namespace
 
@@ -118,7 +87,7 @@ TFLKVO::TFLKVO(QWidget *pai, data::ClientDataSet *lista, std::function<bool(cons
                           {QStringLiteral("DESCRICAO"), QStringLiteral("DESCRIÇÃO")},
                           {QStringLiteral("TIPO"), QStringLiteral("TIPO")}});
     grade->setEnterEscolhe(true);
-    DBGrid1->setItemDelegate(new PinturaKvo(CdsKVO, DBGrid1));
+    DBGrid1->setItemDelegate(new PinturaTabelaKvo(CdsKVO, false, DBGrid1));
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     connect(grade, &GradePesquisa::escolhido, this, [this] { Seleciona(); });
 

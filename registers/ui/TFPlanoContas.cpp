@@ -16,6 +16,7 @@
 #include "coreui/GradePesquisa.h"
 #include "registers/TabelasKvo.h"
 #include "registers/TdmdXmlForFiles.h"
+#include "registers/ui/GradeEdicao.h"
 #include "registers/ui/TFLKVO.h"
 #include "widgets/Colors.h"
 #include "widgets/FileChoice.h"
@@ -152,22 +153,6 @@ private:
     data::DataSetModel *m_modelo;
 };
 
-// The grid of the list, which can be told to write the cell being edited.
-class GradePlano : public QTableView
-{
-public:
-    using QTableView::QTableView;
-    void gravaEdicao()
-    {
-        if (state() != EditingState)
-            return;
-        // Leaving the cell makes the editor write its text.
-        const QModelIndex i = currentIndex();
-        setCurrentIndex(QModelIndex());
-        setCurrentIndex(i);
-    }
-};
-
 // A legend in the very colour of the cells it names (a style sheet, so that
 // no style paints it otherwise).
 QLabel *legenda(const QString &textoLegenda, const QColor &cor, QWidget *pai)
@@ -232,7 +217,7 @@ void TFPlanoContas::montaTela()
     LblDescricao->setObjectName(QStringLiteral("LblDescricao"));
 
     m_modelo = new data::DataSetModel(CdsCache, this);
-    DBGrid1 = new GradePlano(this);
+    DBGrid1 = new GradeEdicao(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(m_modelo);
     DBGrid1->setItemDelegate(new DelegatePlano(this, m_modelo));
@@ -657,7 +642,7 @@ void TFPlanoContas::aoMudarFiltro()
 {
     if (m_filtrando || !dmdXmlForFiles)
         return;
-    static_cast<GradePlano *>(DBGrid1)->gravaEdicao();
+    static_cast<GradeEdicao *>(DBGrid1)->gravaEdicao();
     try {
         CdsCache->checkBrowseMode();
         // Asked only when there is something to lose.
@@ -733,7 +718,7 @@ bool TFPlanoContas::fecha()
     if (m_fechando)
         return true;
     try {
-        static_cast<GradePlano *>(DBGrid1)->gravaEdicao();
+        static_cast<GradeEdicao *>(DBGrid1)->gravaEdicao();
         CdsCache->checkBrowseMode();
         if (temAlteracoesPendentes()) {
             const MessageButton r =

@@ -14,9 +14,12 @@
 #include "filegen/TdmGeral_2019.h"
 #include "filegen/ui/TfrmGeraArquivoTXT.h"
 #include "filegen/ui/TfrmGeraArquivoTXT2019.h"
+#include "registers/ui/TFM9.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInstalacao.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -420,4 +423,46 @@ TEST_F(PrincipalTest, StatusBarPanesEachHaveTheirRoom)
             << panes[i]->objectName().toStdString() << ": " << panes[i]->text().toStdString();
     }
     EXPECT_EQ(panes.last()->toolTip(), panes.last()->text());
+}
+
+// The editors of the court codes open from their buttons for a user with the
+// accounting right, showing only the user's entities; a user without it is
+// told and nothing opens. The consulting buttons need no right.
+TEST_F(PrincipalTest, CodeEditorsOpenForTheAccountingRightAndTheUsersEntities)
+{
+    registraModulosDoPrograma();
+    inicia(QStringLiteral("JOAO"), QStringLiteral("NSN"));
+    TFrmPrincipalQZ w;
+    w.show();
+    for (const char *b :
+         {"BtnFonteRecurso", "BtnReceitaOrc", "BtnDotacaoOrca", "BtnConsultaReceitas", "BtnConsultaDespesas"}) {
+        SCOPED_TRACE(b);
+        ASSERT_NE(w.botao(QString::fromLatin1(b)), nullptr);
+        EXPECT_TRUE(w.botao(QString::fromLatin1(b))->isEnabled());
+    }
+    caixas.clear();
+    w.botao(QStringLiteral("BtnReceitaOrc"))->click();
+    ASSERT_EQ(caixas.boxes().size(), 1) << textos().toStdString();
+    EXPECT_TRUE(caixas.texts()[0].startsWith(QStringLiteral("Usuário sem permissão para o Módulo Contas.")));
+
+    gravaUsuarioDemo(*m->Conexao, QStringLiteral("MARIA"), QStringLiteral("5678"), QStringLiteral("SNN"), {3});
+    SessaoLogin = SessaoNomeUsuario = QStringLiteral("MARIA");
+    SessaoCodigoUsuario = QStringLiteral("5678");
+    QString titulo;
+    QStringList entidades;
+    int entradas = -1;
+    QTimer::singleShot(0, [&] {
+        auto *f = qobject_cast<TFM9 *>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        titulo = f->windowTitle();
+        for (int i = 0; i < f->CbEmpresa->count(); ++i)
+            entidades << f->CbEmpresa->itemText(i);
+        entradas = f->QRRECDIS->recordCount();
+        f->BtncancelarClick();
+    });
+    w.botao(QStringLiteral("BtnReceitaOrc"))->click();
+    EXPECT_EQ(titulo, QStringLiteral("   Relacionamento da Receita Orçamentária"));
+    ASSERT_EQ(entidades.size(), 1) << entidades.join(u'|').toStdString();
+    EXPECT_TRUE(entidades[0].startsWith(QStringLiteral("3 - ")));
+    EXPECT_EQ(entradas, 2) << "the entries of entity 3 only";
 }

@@ -158,6 +158,10 @@ const char *const kColumns[][2] = {
                        "CONTA_CORRENTE, DESCRICAO, VALOR, ORIGEM, REG_ORIGEM, DATAREF"},
     {"REGULARIZACAO_QZ", "ORIGEM, REG_ORIGEM, SEQ_CONCILIA, EMPRESA, DATALANC, CONTA_CONTABIL, TIPO, CONTA_CORRENTE, "
                          "CONTA, COMPETREG, DATAREG, DESCRICAO, CHEQN, NOTA_EXPLICATIVA, VALOR, DATAREF"},
+    // The carried-over commitments of Restosap.txt.
+    {"VIEWVAPAG", "PKEMP, NEMPG, NUMSUB, FICHA, CONTA, CHEQN, DTPAG, VAPAG, DESCO"},
+    {"DESPES", "ANO_RESTO"},
+    {"DESDIS", "RPROC"},
     {"NOTA_EXPLICATIVA", "ORIGEM, CHAVE, DESCR_NOTA, NUMERO, TIPO"},
 };
 
@@ -214,7 +218,7 @@ TEST_F(TemplateDatabase, ProgramUserWritesTheTablesItChanges)
         QStringLiteral("INSERT INTO CONCILIACAO_QZ (SEQUENCIAL, EMPRESA, CONTA, VALOR, ORIGEM, REG_ORIGEM, DATAREF) "
                        "VALUES (1, 1, '12345', 189.90, 'B', 2, '2026-01-31')"),
         QStringLiteral("INSERT INTO REGULARIZACAO_QZ (ORIGEM, REG_ORIGEM, SEQ_CONCILIA, EMPRESA, VALOR, DATAREF) "
-                       "VALUES ('B', 2, 1, 1, 189.90, '2026-02-28')"),
+                       "VALUES ('B', 99, 1, 1, 189.90, '2026-02-28')"),
         QStringLiteral("INSERT INTO NOTA_EXPLICATIVA (ORIGEM, CHAVE, DESCR_NOTA) VALUES ('B', '2', 'Tarifa lançada.')"),
     };
     for (const QString &sql : statements) {
@@ -259,14 +263,17 @@ TEST_F(TemplateDatabase, ProceduresGiveTheColumnsTheProgramReads)
         QStringLiteral("-1"));
 }
 
-// Amounts are exact decimals: no column is a binary floating number, and
-// sums and procedure results keep every cent.
+// Amounts are exact decimals: no column is a binary floating number (but the
+// day numbers of the stored layouts), and sums and procedure results keep
+// every cent.
 TEST_F(TemplateDatabase, AmountsAreExact)
 {
     QSqlQuery floats = run(QStringLiteral(
         "SELECT TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF "
         "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-        "WHERE COALESCE(RF.RDB$SYSTEM_FLAG, 0) = 0 AND F.RDB$FIELD_TYPE IN (10, 27)"));
+        "WHERE COALESCE(RF.RDB$SYSTEM_FLAG, 0) = 0 AND F.RDB$FIELD_TYPE IN (10, 27) "
+        // The stored layouts' moments are day numbers of the report designer's table, not amounts.
+        "AND RF.RDB$RELATION_NAME <> 'RB_RELATORIOS'"));
     EXPECT_FALSE(floats.isValid()) << "floating column " << text(floats.value(0).toString());
 
     const struct

@@ -28,10 +28,8 @@ const QString SolucaoPlano = u"Menu Relacionamento > Plano de Contas"_s;
 const QString SolucaoReceita = u"Menu Relacionamento > Receita Orçamentária"_s;
 const QString ErroRelacionamento = u"Informação de Relacionamento de Código inválido."_s;
 
-QString erro(int seq, const QString &id, const QString &texto, const QString &solucao)
-{
-    return QString::number(seq) + u'|' + id + u'|' + texto + u'|' + solucao;
-}
+using test::CasoLeiaute;
+using test::erro;
 
 // The rules the demo entity's January breaks, per file (2019 layout).
 QStringList errosEsperados(const QString &arquivo)
@@ -55,14 +53,6 @@ QStringList errosEsperados(const QString &arquivo)
     return {};
 }
 
-struct CasoLeiaute
-{
-    Leiaute leiaute;
-    int exercicio;
-    const char *referencias;
-    const char *nome;
-};
-
 class EscritoresTest : public ::testing::TestWithParam<CasoLeiaute>
 {};
 
@@ -81,14 +71,9 @@ TEST_P(EscritoresTest, DemoJanuaryMatchesTheReferences)
 
     for (const QString &arquivo : ArquivosDosEscritores) {
         SCOPED_TRACE(arquivo.toStdString());
-        const QStringList linhas = e.linhas(arquivo);
-        test::comparaComReferencia(QString::fromLatin1(caso.referencias), arquivo, linhas);
-        for (const QString &l : linhas)
-            ASSERT_EQ(l.size(), registro(caso.leiaute, arquivo).largura);
-
+        const QStringList linhas = test::linhasConferidas(e, caso, arquivo);
         const LinhaArquivo *lista = e.linhaLista(arquivo);
         ASSERT_NE(lista, nullptr);
-        EXPECT_EQ(lista->registros, QString::number(linhas.size()));
         int consultas = 0;
         for (const GeracaoMensal::ConsultaExecutada &c : e.g->consultasExecutadas())
             consultas += c.arquivo == arquivo;
@@ -119,10 +104,7 @@ TEST_P(EscritoresTest, DemoJanuaryMatchesTheReferences)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Leiautes, EscritoresTest,
-                         ::testing::Values(CasoLeiaute{Leiaute::L2019, 2026, "janeiro-2019", "L2019"},
-                                           CasoLeiaute{Leiaute::L2013, 2018, "janeiro-2018", "L2013"}),
-                         [](const ::testing::TestParamInfo<CasoLeiaute> &i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Leiautes, EscritoresTest, test::leiautes(), test::nomeDoCaso);
 
 // Later months send only the allocations entered within the month; a month
 // without one deletes the file. A negative allocation keeps its sign in the

@@ -7,8 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <ostream>
+#include <string>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString &s, std::ostream *os)
@@ -60,10 +63,46 @@ private:
     int m_exercicio;
 };
 
+/// An error row as erros() gives it: "SEQ|ID|ERRO|SOLUCAO".
+inline QString erro(int seq, const QString &id, const QString &texto, const QString &solucao)
+{
+    return QString::number(seq) + u'|' + id + u'|' + texto + u'|' + solucao;
+}
+
+/// A layout of the tests run in both layouts: the 2019 layout on the demo
+/// database of 2026, the 2013 layout on the same body's exercise 2018, each
+/// with its folder of reference files and its name for the case.
+struct CasoLeiaute
+{
+    filegen::Leiaute leiaute;
+    int exercicio;
+    const char *referencias;
+    const char *nome;
+};
+/// The two layouts as test parameters, and the name of each case.
+inline auto leiautes()
+{
+    return ::testing::Values(CasoLeiaute{filegen::Leiaute::L2019, 2026, "janeiro-2019", "L2019"},
+                             CasoLeiaute{filegen::Leiaute::L2013, 2018, "janeiro-2018", "L2013"});
+}
+inline std::string nomeDoCaso(const ::testing::TestParamInfo<CasoLeiaute> &i)
+{
+    return i.param.nome;
+}
+
 /// Compares the lines with the reference file tests/data/filegen/<caso>/<arquivo>
 /// (one record per line), reporting the first differing line and position.
 /// A missing reference fails.
 void comparaComReferencia(const QString &caso, const QString &arquivo, const QStringList &linhas);
+
+/// The lines of a file of the run, checked against the case's reference
+/// file, each of its record's width, and counted in its row of the list of
+/// files.
+QStringList linhasConferidas(const ExecucaoEscritores &e, const CasoLeiaute &caso, const QString &arquivo);
+/// Checks a file of the last run against its reference (see
+/// comparaComReferencia), each line's width, the list of files' count of
+/// lines, and that one statement wrote it. Returns its lines.
+QStringList confereArquivo(const ExecucaoEscritores &e, const QString &caso, const QString &arquivo);
 
 /// The characters of a line from position `posicao` (counted from 1), as the
 /// court's layout tables count them.

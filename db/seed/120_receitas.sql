@@ -1,0 +1,13 @@
+/* January's budget changes and revenue forecast changes of the city hall:
+   a supplementary credit by excess of collection (decree 003/2026) with the
+   annulment that balances it, and forecast changes of the FPM, of its
+   FUNDEB deduction and of the ICMS (reduced). */
+INSERT INTO CADDECRETO (DECRETO, DECRETONUM, DTLAN, HISTORICO, LEI, DTLEI, DATAPUB)
+VALUES (3, '003/2026', '2026-01-20', 'ABRE CRÉDITO SUPLEMENTAR POR EXCESSO DE ARRECADAÇÃO - MATERIAL ESCOLAR',
+        '1.300/2025', '2025-12-20', '2026-01-21');
+INSERT INTO DESALD (REG, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (5, 9, 3, '3', '2026-01-20', 25000.00);
+INSERT INTO DESALD (REG, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (6, 11, 3, '1', '2026-01-20', -25000.00);
+
+INSERT INTO RECALP (REG, FICHA, DTLAN, VALOR) VALUES (2, 4, '2026-01-20', 120000.00);
+INSERT INTO RECALP (REG, FICHA, DTLAN, VALOR) VALUES (3, 8, '2026-01-20', -24000.00);
+INSERT INTO RECALP (REG, FICHA, DTLAN, VALOR) VALUES (4, 5, '2026-01-20', -100.00);
