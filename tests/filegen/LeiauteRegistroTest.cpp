@@ -246,9 +246,12 @@ TEST(LeiauteRegistro, LineWritesWhatTheFormattersWrite)
                 SCOPED_TRACE(std::string(nome) + " " + std::to_string(largura) + " " + valor.toString().toStdString() +
                              " " + (valor.isValid() ? valor.typeName() : "-"));
                 v.define(campo, valor);
-                QString texto = formato(valor, largura);
-                if (texto.contains(u'\r') || texto.contains(u'\n'))
-                    texto = RemoveQuebrasLinha(texto);
+                // A text's line breaks are blanks before any formatter.
+                QVariant entrada = valor;
+                if (valor.typeId() == QMetaType::QString &&
+                    (valor.toString().contains(u'\r') || valor.toString().contains(u'\n')))
+                    entrada = RemoveQuebrasLinha(valor.toString());
+                const QString texto = formato(entrada, largura);
                 EXPECT_EQ(f.forma(v), u"X"_s + AlinhaEsquerdaTexto(largura, texto) + u"Y"_s);
             }
         }
