@@ -128,6 +128,16 @@ protected:
         f.DBGrid1->setCurrentIndex(i);
         ASSERT_TRUE(f.DBGrid1->model()->setData(i, codigo));
     }
+    // The accounts of the list (the 795 and 895 groups are left out from
+    // 2019 on) that have a court code.
+    int contasComCodigo()
+    {
+        return dm->Conexao
+            ->selectValue(u"SELECT COUNT(*) FROM CONPLA_KVO WHERE CODIGO_KVO IS NOT NULL AND BALCO NOT "
+                          u"STARTING WITH '795' AND BALCO NOT STARTING WITH '895'"_s,
+                          {})
+            .toInt();
+    }
     QString codigoLista(TFPlanoContas &f, const QString &balco)
     {
         return f.CdsCache->lookupValue(u"BALCO"_s, {balco}, u"CODIGO_KVO"_s).toString();
@@ -403,13 +413,7 @@ TEST_F(PlanoContasTest, FiltersWidenBackAndTheExportTakesTheWholeList)
     QTest::mouseClick(f->SpExporta, Qt::LeftButton);
     data::ClientDataSet troca;
     troca.loadFromFile(arquivo);
-    const int comCodigo =
-        dm->Conexao
-            ->selectValue(u"SELECT COUNT(*) FROM CONPLA_KVO WHERE CODIGO_KVO IS NOT NULL AND BALCO NOT "
-                          u"STARTING WITH '795' AND BALCO NOT STARTING WITH '895'"_s,
-                          {})
-            .toInt();
-    EXPECT_EQ(troca.recordCount(), comCodigo);
+    EXPECT_EQ(troca.recordCount(), contasComCodigo());
     EXPECT_EQ(conta(), visiveis) << "the view stays as the user left it";
 }
 
@@ -489,13 +493,7 @@ TEST_F(PlanoContasTest, ExportAndReimport)
     data::ClientDataSet troca;
     troca.loadFromFile(arquivo);
     EXPECT_EQ(troca.fieldNames(), (QStringList{u"BALCO"_s, u"SIGFIS"_s, u"SEQKVO"_s}));
-    const int comCodigo =
-        dm->Conexao
-            ->selectValue(u"SELECT COUNT(*) FROM CONPLA_KVO WHERE CODIGO_KVO IS NOT NULL AND BALCO NOT "
-                          u"STARTING WITH '795' AND BALCO NOT STARTING WITH '895'"_s,
-                          {})
-            .toInt();
-    EXPECT_EQ(troca.recordCount(), comCodigo);
+    EXPECT_EQ(troca.recordCount(), contasComCodigo());
     ASSERT_TRUE(troca.locate(u"BALCO"_s, u"11111060100"_s));
     EXPECT_EQ(troca.fieldByName(u"SIGFIS"_s).asString(), u"1.1.1.1.1.06.01"_s);
 
