@@ -295,6 +295,7 @@ void GeracaoMensal::chamaEscritor(const ArquivoCatalogo &arquivo)
     NomeARQ = arquivo.nome.toString();
     m_linhaAtual = -1;
     ArqTXT.reset();
+    m_aoConcluir.clear();
     if (arquivo.vazio(m_leiaute)) {
         escreveVazio();
         return;
@@ -423,8 +424,13 @@ bool GeracaoMensal::ControlaArquivo(EtapaArquivo etapa)
         notificaProgresso(true);
         return true;
     }
-    if (etapa != EtapaArquivo::Vazio && ArqTXT && !ArqTXT->concluido())
-        ArqTXT->conclui();
+    if (etapa == EtapaArquivo::Vazio) {
+        m_aoConcluir.clear();
+    } else {
+        if (ArqTXT && !ArqTXT->concluido())
+            ArqTXT->conclui();
+        gravaPendentesDoArquivo();
+    }
     concluiLinhaAtual(etapa, PathTXT + NomeARQ, ArqTXT ? ArqTXT->linhas() : 0);
     ArqTXT.reset();
     return true;
@@ -485,6 +491,24 @@ void GeracaoMensal::anunciaArquivo()
     l.titulo = PegaTituloARQ(NomeARQ);
     l.estado = SendoPreenchido;
     adicionaLinha(l);
+}
+
+void GeracaoMensal::gravaAoConcluir(const QString &sql, const data::Params &parametros)
+{
+    m_aoConcluir.append({sql, parametros});
+}
+
+void GeracaoMensal::gravaPendentesDoArquivo()
+{
+    const auto pendentes = std::exchange(m_aoConcluir, {});
+    if (pendentes.isEmpty())
+        return;
+    m_consulta->close();
+    dm->Conexao->withTransaction([&pendentes] {
+        for (const auto &[sql, parametros] : pendentes)
+            dm->Conexao->execute(sql, parametros);
+        return true;
+    });
 }
 
 void GeracaoMensal::AbreArquivoTXT()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/Params.h"
 #include "filegen/Catalogo.h"
 #include "filegen/ContextoGeracao.h"
 #include "filegen/TFiltroTela.h"
@@ -215,6 +216,12 @@ public:
     void GravaAdvertencia(int categoria, const QString &id, const QString &erro, const QString &solucao);
     /// Whether NomeARQ is a checked item of the form's file list.
     bool ArquivoMarcado() const;
+    /// A change of the accounting database that belongs to the file being
+    /// written (the sent marks of the contract files): it is made only once
+    /// the file is whole and has its name, every statement of the file in one
+    /// transaction. A file that ends empty, a stopped run or a failure drops
+    /// them all.
+    void gravaAoConcluir(const QString &sql, const data::Params &parametros);
 
     /// The writer's loop over its query's rows: for each row the writer's
     /// row function may work out variables, record broken rules and answer
@@ -308,6 +315,8 @@ private:
     void marcaLinhaAtual(int estado, const QString &status);
     /// A new row "Sendo Preenchido" of NomeARQ, its error count reset.
     void anunciaArquivo();
+    /// Runs the statements gravaAoConcluir queued for the file, in one transaction.
+    void gravaPendentesDoArquivo();
     /// Completes the current row of the list of files (or drops an empty
     /// one when only files with rows are listed).
     void concluiLinhaAtual(EtapaArquivo etapa, const QString &caminho, int registros);
@@ -325,8 +334,9 @@ private:
     QString m_textoFalha;
     int m_semGerador = 0;
     int m_linhaAtual = -1;
-    int m_estadoArquivo = GeradoComSucesso; ///< the state the current file will end in
-    qint64 m_linhasLidas = 0;               ///< rows of the current file's statements
+    int m_estadoArquivo = GeradoComSucesso;               ///< the state the current file will end in
+    qint64 m_linhasLidas = 0;                             ///< rows of the current file's statements
+    QList<std::pair<QString, data::Params>> m_aoConcluir; ///< gravaAoConcluir's statements of the current file
     std::unique_ptr<ArquivoTribunal> ArqTXT;
     data::SqlQuery *m_consulta = nullptr;
     std::map<QString, std::unique_ptr<Escritor>> m_substitutos; // upper-cased name -> writer (null: none)

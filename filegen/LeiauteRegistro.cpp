@@ -79,7 +79,9 @@ QString zerosEsquerda(const QVariant &valor, int largura)
     return ZerosEsquerda(textoDoValor(valor), largura);
 }
 
-QString valor(const QVariant &v, int largura)
+namespace {
+
+QString valorComDecimais(const QVariant &v, int largura, int decimais)
 {
     Decimal d;
     if (v.metaType() == QMetaType::fromType<Decimal>())
@@ -92,12 +94,24 @@ QString valor(const QVariant &v, int largura)
             d = Decimal::fromInt(v.toLongLong());
             break;
         case QMetaType::Double:
-            return ValorZerosEsquerda(FormataValor(v.toDouble(), 2), largura);
+            return ValorZerosEsquerda(FormataValor(v.toDouble(), decimais), largura);
         default:
             d = Decimal::parse(v.toString().trimmed()).value_or(Decimal());
         }
     }
-    return ValorZerosEsquerda(FormataValor(d, 2), largura);
+    return ValorZerosEsquerda(FormataValor(d, decimais), largura);
+}
+
+} // namespace
+
+QString valor(const QVariant &v, int largura)
+{
+    return valorComDecimais(v, largura, 2);
+}
+
+QString valor3(const QVariant &v, int largura)
+{
+    return valorComDecimais(v, largura, 3);
 }
 
 QString data(const QVariant &valor, int)

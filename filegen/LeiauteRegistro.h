@@ -149,6 +149,8 @@ QString zerosEsquerda(const QVariant &valor, int largura);
 /// left, a leading "-" when negative (FormataValor, ValorZerosEsquerda). A
 /// null amount is zero.
 QString valor(const QVariant &valor, int largura);
+/// The same with three decimals (quantities).
+QString valor3(const QVariant &valor, int largura);
 /// A date as ddmmyyyy; blanks for no date (FormataData).
 QString data(const QVariant &valor, int largura);
 /// A free text as it stands, its line breaks made blanks as everywhere

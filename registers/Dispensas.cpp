@@ -127,10 +127,11 @@ int proximoCodigo(data::Connection &conexao)
         conexao.selectValue(QStringLiteral("SELECT COALESCE(MAX(CODIGO), 0) FROM DISPINEX"), {}).toLongLong();
     if (v > maior)
         return int(v);
-    return int(conexao
-                   .selectValue(QStringLiteral("SELECT GEN_ID(GEN_KVOQZ_DISPINEX, :PASSO) FROM RDB$DATABASE"),
-                                {{QStringLiteral("PASSO"), maior - v + 1}})
-                   .toLongLong());
+    return int(
+        conexao
+            .selectValue(QStringLiteral("SELECT GEN_ID(GEN_KVOQZ_DISPINEX, CAST(:PASSO AS BIGINT)) FROM RDB$DATABASE"),
+                         {{QStringLiteral("PASSO"), maior - v + 1}})
+            .toLongLong());
 }
 
 bool exclui(data::Connection &conexao, int codigo, QString *erro)

@@ -13,6 +13,10 @@ const RegistroEscritores &escritoresDoPrograma()
         registraReceitas(r);
         registraLicitacoes(r);
         registraDespesas(r);
+        registraDocumentos(r);
+        registraContratos(r);
+        registraConvenios(r);
+        registraObras(r);
         return r;
     }();
     return todos;

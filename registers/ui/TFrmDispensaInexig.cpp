@@ -126,6 +126,17 @@ TFrmDispensaInexig::TFrmDispensaInexig(QWidget *parent)
             acao = data::ReconcileAction::Skip;
         };
     }
+    // A repeated item number is told in the register's words, before the
+    // database would refuse it.
+    CdsItens->onPostError = [](data::ClientDataSet &c, const data::DataError &e, data::DataAction &acao) {
+        if (e.message() != data::messages::keyViolation())
+            return;
+        showMessage(Atencao,
+                    QStringLiteral("O Item %1 está repetido em Itens/Participantes!")
+                        .arg(c.fieldByName(QStringLiteral("ITEM")).asInteger()),
+                    MessageIcon::Warning);
+        acao = data::DataAction::Abort;
+    };
     // New items and certificates take the waiver's code when it is saved.
     for (data::ClientDataSet *filho : {CdsItens, CdsCertidoes})
         filho->onNewRecord = [](data::ClientDataSet &c) { c.fieldByName(QStringLiteral("CODIGO")).setAsInteger(0); };
@@ -425,7 +436,10 @@ QString TFrmDispensaInexig::deTela()
             if (TextoVazio(t))
                 campo.clear();
             else
-                campo.setAsString(RemoveQuebrasLinha(t));
+                campo.setAsString(QString(t)
+                                      .replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+                                      .replace(u'\r', u' ')
+                                      .replace(u'\n', u' '));
             break;
         }
         case Tipo::Inteiro: {

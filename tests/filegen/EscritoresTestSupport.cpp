@@ -206,4 +206,20 @@ QString campo(const QString &linha, int posicao, int largura)
     return linha.mid(posicao - 1, largura);
 }
 
+void confereArquivo(const ExecucaoEscritores &e, const QString &caso, const QString &arquivo, const QStringList &erros,
+                    int estado)
+{
+    SCOPED_TRACE(arquivo.toStdString());
+    const QStringList linhas = e.linhas(arquivo);
+    comparaComReferencia(caso, arquivo, linhas);
+    const int largura = filegen::registro(e.g->leiaute(), arquivo).largura;
+    for (const QString &l : linhas)
+        ASSERT_EQ(l.size(), largura);
+    const filegen::LinhaArquivo *lista = e.linhaLista(arquivo);
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(lista->registros, QString::number(linhas.size()));
+    EXPECT_EQ(lista->estado, estado);
+    EXPECT_EQ(e.erros(arquivo), erros);
+}
+
 } // namespace kvo::test

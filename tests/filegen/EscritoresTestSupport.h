@@ -108,4 +108,10 @@ QStringList confereArquivo(const ExecucaoEscritores &e, const QString &caso, con
 /// court's layout tables count them.
 QString campo(const QString &linha, int posicao, int largura);
 
+/// One file of the last run against tests/data/filegen/<caso>/<arquivo>: its
+/// lines, each of the record's width, its row in the list of files (count
+/// and state) and its error rows ("SEQ|ID|ERRO|SOLUCAO").
+void confereArquivo(const ExecucaoEscritores &execucao, const QString &caso, const QString &arquivo,
+                    const QStringList &erros, int estado);
+
 } // namespace kvo::test
