@@ -21,6 +21,7 @@
 #include "registers/ui/TfrmDateDesdis.h"
 #include "registers/ui/TfrmImportaXLS.h"
 #include "reports/TFrmCompReceitaAgrupada.h"
+#include "reports/restos/TFRMEMPRESTOS.h"
 
 #include <QLabel>
 
@@ -101,6 +102,8 @@ void registraModulosDoPrograma()
     // The management reports check the scope's rights on every print.
     registraModulo(QStringLiteral("SbCompReceitas"),
                    {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TFrmCompReceitaAgrupada(p); }});
+    registraModulo(QStringLiteral("SbRAP"),
+                   {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TFRMEMPRESTOS(p); }});
 }
 
 } // namespace kvo
