@@ -54,6 +54,13 @@ void vincula(data::SqlQuery &q, const FiltroSql &f)
     f.vincula(q.params());
 }
 
+// A masked code edit holds a code only when some digit was typed (its bare
+// mask is points and blanks).
+bool temDigito(const QString &t)
+{
+    return std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+}
+
 int mes(const QVariant &v)
 {
     const int m = v.toInt();
@@ -125,10 +132,10 @@ CondicoesRestos montaCondicoes(const OpcoesRestos &o)
     // The functional and category codes match as typed, points and blanks
     // included: a code typed in part matches only a code with blanks there.
     const QString funcional = QString(o.funcional).replace(u'_', u' ');
-    if (!funcional.trimmed().isEmpty() && funcional.trimmed() != u".   .    .    ."_s)
+    if (temDigito(funcional))
         f.junta({u"COALESCE(DESPES.CFPRO_ANT, DESDIS.CFPRO) LIKE :FUNCIONAL"_s, {{u"FUNCIONAL"_s, funcional}}});
     const QString categoria = QString(o.categoria).replace(u'_', u' ');
-    if (!categoria.trimmed().isEmpty() && categoria.trimmed() != u". .  .  ."_s)
+    if (temDigito(categoria))
         f.junta({u"COALESCE(DESPES.CATEC_ANT, DESPES.CATEC) LIKE :CATEGORIA"_s, {{u"CATEGORIA"_s, categoria}}});
 
     FiltroSql &k = c.conta;
