@@ -1,9 +1,11 @@
 #include "app/demo/UsuariosDemo.h"
 #include "core/Caminhos.h"
+#include "core/Decimal.h"
 #include "core/Sessao.h"
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Field.h"
+#include "core/data/SqlQuery.h"
 #include "courtreports/CatalogoAnexos.h"
 #include "courtreports/TFrmAnexos285.h"
 #include "courtreports/TdmAssinatura_KVOQZ.h"
@@ -441,6 +443,73 @@ TEST_F(AnexosTest, EntityHeaderRule)
     EXPECT_EQ(anexos::Retorna_Entidade(u"CNPJ"_s, 2), u"11.222.333/0001-81"_s);
     EXPECT_EQ(anexos::Retorna_Entidade(u"CIDADE"_s, 2), u"SÃO JOÃO DO VALE"_s);
     EXPECT_EQ(anexos::Retorna_Entidade(u"OUTRO"_s, 2), QString());
+}
+
+// The procedures the models call, through the data layer with their
+// arguments in order, on the fixture's payments and commitments.
+TEST_F(AnexosTest, ProceduresOfTheModelsComputeOnTheFixture)
+{
+    const auto soma = [](data::SqlQuery &q, const QString &coluna) {
+        Decimal total;
+        int linhas = 0;
+        for (q.open(); !q.eof(); q.next(), ++linhas)
+            total += q.fieldByName(coluna).asDecimal();
+        return std::pair{linhas, total.toString()};
+    };
+    data::SqlQuery pagos(dm->Conexao, u"SELECT * FROM VIEWVAPAG_ORDPG(:INI, :FIM)"_s);
+    pagos.setParam(u"INI"_s, QDate(2026, 1, 1)).setParam(u"FIM"_s, QDate(2026, 3, 31));
+    EXPECT_EQ(soma(pagos, u"VAPAG"_s), std::pair(10, u"1109520.90"_s));
+    pagos.setParam(u"INI"_s, QDate(2026, 2, 1)).setParam(u"FIM"_s, QDate(2026, 2, 5));
+    pagos.open();
+    ASSERT_FALSE(pagos.eof());
+    EXPECT_EQ(pagos.value(u"PKEMP"_s).toInt(), 7);
+    EXPECT_EQ(pagos.value(u"ORDPG"_s).toInt(), 3);
+    EXPECT_EQ(pagos.value(u"DTPAG"_s).toDate(), QDate(2026, 2, 3));
+    pagos.next();
+    EXPECT_EQ(pagos.value(u"PKEMP"_s).toInt(), 2);
+    pagos.next();
+    EXPECT_TRUE(pagos.eof()) << "both dates included, nothing outside";
+
+    // Commitment 4: 36,000.00, 6,000.00 annulled on 10/03, 14,250.00 paid on 13/03.
+    data::SqlQuery situacao(
+        dm->Conexao, u"SELECT VAPAG, VADEMANULA, DATAE FROM CALCULA_SITUACAO_COM_ANULACAO(:DATA) WHERE PKEMP = 4"_s);
+    const struct
+    {
+        QDate data;
+        double pago, anulado;
+    } posicoes[] = {{QDate(2026, 3, 9), 0, 0}, {QDate(2026, 3, 10), 0, 6000}, {QDate(2026, 12, 31), 14250, 6000}};
+    for (const auto &p : posicoes) {
+        situacao.setParam(u"DATA"_s, p.data);
+        situacao.open();
+        ASSERT_FALSE(situacao.eof());
+        EXPECT_DOUBLE_EQ(situacao.fieldByName(u"VAPAG"_s).asFloat(), p.pago) << s(p.data.toString());
+        EXPECT_DOUBLE_EQ(situacao.fieldByName(u"VADEMANULA"_s).asFloat(), p.anulado) << s(p.data.toString());
+        EXPECT_EQ(situacao.value(u"DATAE"_s).toDate(), QDate(2026, 2, 2));
+    }
+    situacao.setParam(u"DATA"_s, QDate(2026, 2, 1));
+    situacao.open();
+    EXPECT_TRUE(situacao.eof()) << "not committed yet";
+
+    // February of fichas 6 and 7: the month and the year so far.
+    data::SqlQuery nivel(dm->Conexao,
+                         u"SELECT * FROM despesa_nivel(:INI, :FIM) WHERE FICHA IN (6, 7) ORDER BY FICHA"_s);
+    nivel.setParam(u"INI"_s, QDate(2026, 2, 1)).setParam(u"FIM"_s, QDate(2026, 2, 28));
+    nivel.open();
+    ASSERT_FALSE(nivel.eof());
+    EXPECT_DOUBLE_EQ(nivel.fieldByName(u"EMPMES"_s).asFloat(), 212500);
+    EXPECT_DOUBLE_EQ(nivel.fieldByName(u"EMPATUAL"_s).asFloat(), 422500);
+    EXPECT_DOUBLE_EQ(nivel.fieldByName(u"PAGOATUAL"_s).asFloat(), 422500);
+    EXPECT_DOUBLE_EQ(nivel.fieldByName(u"DOTAC"_s).asFloat(), 2650000);
+    EXPECT_EQ(nivel.value(u"CATEC_STN"_s).toString(), nivel.value(u"CATEC"_s).toString());
+    nivel.next();
+    EXPECT_DOUBLE_EQ(nivel.fieldByName(u"EMPMES"_s).asFloat(), 36000);
+    EXPECT_DOUBLE_EQ(nivel.fieldByName(u"LIQMES"_s).asFloat(), 14250);
+    EXPECT_DOUBLE_EQ(nivel.fieldByName(u"PAGOMES"_s).asFloat(), 0);
+    nivel.setParam(u"INI"_s, QDate(2026, 1, 1)).setParam(u"FIM"_s, QDate(2026, 3, 31));
+    nivel.open();
+    nivel.next();
+    EXPECT_DOUBLE_EQ(nivel.fieldByName(u"EMPATUAL"_s).asFloat(), 30000) << "the annulment of March subtracted";
+    EXPECT_DOUBLE_EQ(nivel.fieldByName(u"PAGOATUAL"_s).asFloat(), 14250);
 }
 
 } // namespace
