@@ -179,6 +179,19 @@ QTreeWidget *CatalogoBase::criaLista(const QString &nome, const std::vector<anex
     return lista;
 }
 
+QWidget *CatalogoBase::criaAba(const QString &nome, const QString &titulo, QTreeWidget *lista, QWidget *topo)
+{
+    auto *w = new QWidget(PcPrincipal);
+    w->setObjectName(nome);
+    auto *l = new QVBoxLayout(w);
+    if (topo)
+        l->addWidget(topo);
+    lista->setParent(w);
+    l->addWidget(lista);
+    PcPrincipal->addTab(w, titulo);
+    return w;
+}
+
 bool CatalogoBase::preparaPeriodo()
 {
     const anexos::ResultadoPeriodo r = anexos::preparaPeriodo(DtInicio->DateText(), DtFim->DateText());

@@ -63,6 +63,8 @@ protected:
     bool verificaAssinaturas(const QString &lista, int indice, int tipo);
     /// The item's module right; false after telling the user.
     bool verificaDireito(const QString &direito);
+    /// A tab of the page control holding `lista` (under `topo`, when given).
+    QWidget *criaAba(const QString &nome, const QString &titulo, QTreeWidget *lista, QWidget *topo = nullptr);
     /// Copy-and-open of a template item.
     void abreModeloDoItem(const anexos::ItemCatalogo &item, const anexos::PastasModelo &pastas);
 

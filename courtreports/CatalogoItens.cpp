@@ -565,57 +565,13 @@ const std::vector<ItemCatalogo> &itens285_2021()
 
 const std::vector<ItemCatalogo> &itens285_2020()
 {
-    static const std::vector<ItemCatalogo> itens = {
-        {u"MODELO 1"_s, u"CADASTRO DO RESPONSÁVEL"_s, 5, Acao::Modelo, u"MODELO01.xlsx"_s, u""_s, u""_s, u""_s, true,
-         false},
-        {u"MODELO 3 - QUADRO A1"_s, u"LEI ORÇAMENTÁRIA ANUAL"_s, 0, Acao::Impresso, u""_s, u"CONTAS"_s,
-         u"TFrmModelo03_D285"_s, u""_s, true, false},
-        {u"MODELO 4 - QUADRO A2"_s, u"LEIS ESPECÍFICAS"_s, 0, Acao::Impresso, u""_s, u"CONTAS"_s,
-         u"TFrmModelo04_D285"_s, u""_s, true, false},
-        {u"MODELO 5 - QUADRO A3"_s, u""_s, 0, Acao::Impresso, u""_s, u"CONTAS"_s, u"TFrmModelo05_D285"_s, u""_s, true,
-         true},
-        {u"MODELO 6 - QUADRO A4"_s, u"ABERTURA DE CRÉDITO POR FONTE DE RECURSO - SUPERÁVIT"_s, 0, Acao::Impresso, u""_s,
-         u"CONTAS"_s, u"TFrmModelo06_D285"_s, u""_s, true, true},
-        {u"MODELO 7 - QUADRO A5"_s, u"ABERTURA DE CRÉDITO POR FONTE DE RECURSO - EXCESSO DE ARRECADAÇÃO"_s, 0,
-         Acao::Impresso, u""_s, u"CONTAS"_s, u"TFrmModelo07_D285"_s, u""_s, true, true},
-        {u"MODELO 8 - QUADRO A6"_s, u"ABERTURA DE CRÉDITO POR FONTE DE RECURSO - CONVÊNIO"_s, 0, Acao::Impresso, u""_s,
-         u"CONTAS"_s, u"TFrmModelo08_D285"_s, u""_s, true, true},
-        {u"MODELO 9 - QUADRO B"_s, u"BALANCETE CONTÁBIL DE VERIFICAÇÃO EM 31/12"_s, 0, Acao::Impresso, u""_s,
-         u"CONTAS"_s, u"TFrmModelo09_D285"_s, u""_s, true, false},
-        {u"MODELO 10"_s, u"QUADRO EVIDENCIANDO A CONSOLIDAÇÃO DOS DEMONSTRATIVOS CONTÁBEIS"_s, 0, Acao::Impresso, u""_s,
-         u"CONTAS"_s, u"TFrmModelo10_D285"_s, u""_s, true, true},
-        {u"MODELO 11 - QUADRO C1"_s, u"DESPESAS EMPENHADAS NA EDUCAÇÃO"_s, 0, Acao::Impresso, u""_s, u"CONTAS"_s,
-         u"TFrmModelo11C1_D285"_s, u""_s, true, false},
-        {u"MODELO 11 - QUADRO C2"_s, u"DESPESAS LIQUIDADAS NA EDUCAÇÃO"_s, 0, Acao::Impresso, u""_s, u"CONTAS"_s,
-         u"TFrmModelo11C2_D285"_s, u""_s, true, false},
-        {u"MODELO 11 - QUADRO C3"_s, u"DESPESAS PAGAS NA EDUCAÇÃO"_s, 0, Acao::Impresso, u""_s, u"CONTAS"_s,
-         u"TFrmModelo11C3_D285"_s, u""_s, true, false},
-        {u"MODELO 12 - QUADRO D1"_s, u"APLICAÇÃO DE RECURSOS DO FUNDEB"_s, 0, Acao::Impresso, u""_s, u"CONTAS"_s,
-         u"TFrmModelo12_D285"_s, u""_s, true, false},
-        {u"MODELO 13 - QUADRO D2"_s, u"BALANCETE CONTÁBIL DE VERIFICAÇÃO EM 31/12"_s, 0, Acao::Impresso, u""_s,
-         u"CONTAS"_s, u"TFrmModelo13_D285"_s, u""_s, true, false},
-        {u"MODELO 15 - QUADRO E1"_s, u"SAÚDE"_s, 0, Acao::Impresso, u""_s, u"CONTAS"_s, u"TFrmModelo15_D285"_s, u""_s,
-         true, false},
-        {u"MODELO 16 - QUADRO E2"_s, u"SAÚDE"_s, 0, Acao::Impresso, u""_s, u"CONTAS"_s, u"TFrmModelo16_D285"_s, u""_s,
-         true, false},
-        {u"MODELO 17 - QUADRO E3"_s, u"BALANCETE DE VERIFICAÇÃO EM 31/12"_s, 0, Acao::Impresso, u""_s, u"CONTAS"_s,
-         u"TFrmModelo17_D285"_s, u""_s, true, false},
-        {u"MODELO 19 - QUADRO F1"_s,
-         u"DESPESAS CUSTEADAS COM RECURSOS DOS ROYALTIES POR GRUPO DE NATUREZA DE DESPESA - GND"_s, 0, Acao::Impresso,
-         u""_s, u"CONTAS"_s, u"TFrmModelo19_D285"_s, u""_s, true, false},
-        {u"MODELO 20 - QUADRO F2"_s, u"DESPESAS CUSTEADAS COM RECURSOS DOS ROYALTIES POR FUNÇÃO"_s, 0, Acao::Impresso,
-         u""_s, u"CONTAS"_s, u"TFrmModelo20_D285"_s, u""_s, true, false},
-        {u"MODELO 21 - QUADRO F3"_s, u"APLICAÇÃO DE RECURSOS DOS ROYALTIES PRE-SAL"_s, 0, Acao::Impresso, u""_s,
-         u"CONTAS"_s, u"TFrmModelo21_D285"_s, u""_s, true, false},
-        {u"MODELO 22"_s, u"ACOMPANHAMENTO DAS DETERMINAÇÕES E RECOMENDAÇÕES DO KVO PELO CONTROLE INTERNO"_s, 5,
-         Acao::Modelo, u"MODELO22.xls"_s, u""_s, u""_s, u""_s, true, false},
-        {u"MODELO 23"_s, u"CONTRIBUIÇÃO PREVIDENCIÁRIA_RPPS"_s, 5, Acao::Modelo, u"MODELO23.xlsx"_s, u""_s, u""_s,
-         u""_s, true, false},
-        {u"MODELO 24"_s, u"CONTRIBUIÇÃO PREVIDENCIÁRIA_RGPS"_s, 5, Acao::Modelo, u"MODELO24.xlsx"_s, u""_s, u""_s,
-         u""_s, true, false},
-        {u"MODELO 26"_s, u"DEMONSTRATIVO REFERENTE AOS TERMOS DE PARCELAMENTO JUNTO AO RPPS"_s, 5, Acao::Modelo,
-         u"MODELO26.xlsx"_s, u""_s, u""_s, u""_s, true, false},
-    };
+    // The 2020 edition keeps the 2019 items it did not drop, in the 2019 order.
+    static const std::vector<ItemCatalogo> itens = [] {
+        std::vector<ItemCatalogo> r;
+        for (int pos : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 17, 18, 19, 20, 21, 22, 23, 24, 25, 28})
+            r.push_back(itens285_2018()[std::size_t(pos)]);
+        return r;
+    }();
     return itens;
 }
 

@@ -15,23 +15,6 @@ namespace kvo {
 const QString TFrmAnexos285::Assinaturas2018 = u"02,03,04,05,06,07,08,09,10,11,12,13,14,15,16,17,18,19,20,21,22"_s;
 const QString TFrmAnexos285::Assinaturas2020 = u"01,02,03,04,05,06,07,08,09,10,11,12,13,14,15,16,17,18,19"_s;
 
-namespace {
-
-QWidget *aba(QTabWidget *pc, const QString &nome, const QString &titulo, QTreeWidget *lista, int largura)
-{
-    auto *w = new QWidget(pc);
-    w->setObjectName(nome);
-    auto *l = new QVBoxLayout(w);
-    lista->setParent(w);
-    lista->setColumnWidth(0, largura);
-    lista->setCursor(Qt::PointingHandCursor);
-    l->addWidget(lista);
-    pc->addTab(w, titulo);
-    return w;
-}
-
-} // namespace
-
 TFrmAnexos285::TFrmAnexos285(QWidget *parent)
     : CatalogoBase(parent)
 {
@@ -41,12 +24,15 @@ TFrmAnexos285::TFrmAnexos285(QWidget *parent)
     List285_2021 = criaLista(u"List285_2021"_s, anexos::itens285_2021(), u"DESCRIÇÃO"_s, false);
     List285_2020 = criaLista(u"List285_2020"_s, anexos::itens285_2020(), u"DESCRIÇÃO"_s, false);
     List285_2018 = criaLista(u"List285_2018"_s, anexos::itens285_2018(), u"DESCRIÇÃO"_s, false);
-    Ts285_2021 =
-        aba(PcPrincipal, u"Ts285_2021"_s, u"Deliberação KVO-QZ Nº 285/18 - Port. 09/2021"_s, List285_2021, 150);
-    Ts285_2020 =
-        aba(PcPrincipal, u"Ts285_2020"_s, u"Deliberação KVO-QZ Nº 285/18 - Port. 08/2020"_s, List285_2020, 200);
-    Ts285_2018 =
-        aba(PcPrincipal, u"Ts285_2018"_s, u"Deliberação KVO-QZ Nº 285/18 - Port. 14/2019"_s, List285_2018, 200);
+    Ts285_2021 = criaAba(u"Ts285_2021"_s, u"Deliberação KVO-QZ Nº 285/18 - Port. 09/2021"_s, List285_2021);
+    List285_2021->setColumnWidth(0, 150);
+    List285_2021->setCursor(Qt::PointingHandCursor);
+    Ts285_2020 = criaAba(u"Ts285_2020"_s, u"Deliberação KVO-QZ Nº 285/18 - Port. 08/2020"_s, List285_2020);
+    List285_2020->setColumnWidth(0, 200);
+    List285_2020->setCursor(Qt::PointingHandCursor);
+    Ts285_2018 = criaAba(u"Ts285_2018"_s, u"Deliberação KVO-QZ Nº 285/18 - Port. 14/2019"_s, List285_2018);
+    List285_2018->setColumnWidth(0, 200);
+    List285_2018->setCursor(Qt::PointingHandCursor);
     PcPrincipal->setCurrentWidget(Ts285_2021);
     connect(List285_2018, &QTreeWidget::itemClicked, this, [this] { List285_2018Click(); });
     connect(List285_2020, &QTreeWidget::itemClicked, this, [this] { List285_2020Click(); });

@@ -28,19 +28,6 @@ const QString TfrmQZ_ANEXOS::AssinaturasOutros = u"00,01,02"_s;
 
 namespace {
 
-QWidget *aba(QTabWidget *pc, const QString &nome, const QString &titulo, QTreeWidget *lista, QWidget *topo = nullptr)
-{
-    auto *w = new QWidget(pc);
-    w->setObjectName(nome);
-    auto *l = new QVBoxLayout(w);
-    if (topo)
-        l->addWidget(topo);
-    lista->setParent(w);
-    l->addWidget(lista);
-    pc->addTab(w, titulo);
-    return w;
-}
-
 int indiceDe(QTreeWidget *lista)
 {
     QTreeWidgetItem *atual = lista->currentItem();
@@ -79,11 +66,11 @@ TfrmQZ_ANEXOS::TfrmQZ_ANEXOS(QWidget *parent)
     List277_2018 = criaLista(u"List277_2018"_s, anexos::itens277_2018(), u"DESCRICÃO"_s, true);
     ListOutros = criaLista(u"ListOutros"_s, anexos::itensOutros(), u"DESCRICAO"_s, true);
     lstMunicipal = criaLista(u"lstMunicipal"_s, anexos::itens200(), u"DESCRICAO"_s, true);
-    ts277_2019 = aba(PcPrincipal, u"ts277_2019"_s, u"Deliberação KVO-QZ Nº 277/17 - 2021"_s, List277_2019, topo);
-    Ts277 = aba(PcPrincipal, u"Ts277"_s, u"Deliberação KVO-QZ Nº 277/17"_s, List277);
-    Ts277_2018 = aba(PcPrincipal, u"Ts277_2018"_s, u"Deliberação KVO-QZ Nº 277/17 - Port. 05/2018"_s, List277_2018);
-    TsOutros = aba(PcPrincipal, u"TsOutros"_s, u"Outros Relatórios"_s, ListOutros);
-    Ts200 = aba(PcPrincipal, u"Ts200"_s, u"Deliberação KVO-QZ Nº 200/96"_s, lstMunicipal);
+    ts277_2019 = criaAba(u"ts277_2019"_s, u"Deliberação KVO-QZ Nº 277/17 - 2021"_s, List277_2019, topo);
+    Ts277 = criaAba(u"Ts277"_s, u"Deliberação KVO-QZ Nº 277/17"_s, List277);
+    Ts277_2018 = criaAba(u"Ts277_2018"_s, u"Deliberação KVO-QZ Nº 277/17 - Port. 05/2018"_s, List277_2018);
+    TsOutros = criaAba(u"TsOutros"_s, u"Outros Relatórios"_s, ListOutros);
+    Ts200 = criaAba(u"Ts200"_s, u"Deliberação KVO-QZ Nº 200/96"_s, lstMunicipal);
 
     connect(BtnImprimir277_2019, &QPushButton::clicked, this, [this] { BtnImprimir277_2019Click(); });
     connect(BtnLayout, &QPushButton::clicked, this, [this] { BtnLayoutClick(); });

@@ -23,8 +23,7 @@ PASTAS = {
     "itens277_2018": "qz/Delib_277_2018",
     "itens277_2017": "qz/Delib_277_2017",
     "itens200": "qz",
-    "itens285_2018": "qz/Delib_285_2018",
-    "itens285_2020": "qz/Delib_285_2018",
+    "itens285_2018": "qz/Delib_285_2018",  # the 2020 edition reads these too
     "itens285_2021": "qz/Delib_285_2021",
 }
 
