@@ -1,6 +1,8 @@
 // The items of the annex catalogues, in list order, with the court's own captions.
 #include "courtreports/CatalogoAnexos.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace kvo::anexos {
@@ -133,111 +135,24 @@ const std::vector<ItemCatalogo> &itens277_2019()
 
 const std::vector<ItemCatalogo> &itens277_2018()
 {
-    static const std::vector<ItemCatalogo> itens = {
-        {u"MODELO 1"_s, u"CADASTRO DO RESPONSÁVEL"_s, 5, Acao::Modelo, u"MODELO01.xlsx"_s, u""_s, u""_s, u""_s, true,
-         false},
-        {u"MODELO 2"_s, u"QUADRO AUXILIAR DAS DISPONIBILIDADES FINANCEIRAS"_s, 0, Acao::Impresso, u""_s, u"CONTAS"_s,
-         u"TFrmModelo2_D277"_s, u"Q0"_s, true, false},
-        {u"MODELO 2 - QUADRO I"_s, u"DÉBITOS"_s, 0, Acao::Impresso, u""_s, u"CONTAS"_s, u"TFrmModelo2_D277"_s, u"Q1"_s,
-         true, false},
-        {u"MODELO 2 - QUADRO II"_s, u"CRÉDITOS"_s, 0, Acao::Impresso, u""_s, u"CONTAS"_s, u"TFrmModelo2_D277"_s,
-         u"Q2"_s, true, false},
-        {u"MODELO 3 A"_s, u"CÂMARA MUNICIPAL"_s, 3, Acao::Word, u"MODELO03A.doc"_s, u""_s, u""_s, u""_s, true, false},
-        {u"MODELO 3 B"_s, u"RPPS"_s, 3, Acao::Word, u"MODELO03B.doc"_s, u""_s, u""_s, u""_s, true, false},
-        {u"MODELO 3 C"_s, u"CONSÓRCIOS PÚBLICOS"_s, 3, Acao::Word, u"MODELO03C.doc"_s, u""_s, u""_s, u""_s, true,
-         false},
-        {u"MODELO 3 D"_s,
-         u"FUNDAÇÕES, AUTARQUIAS E FUNDOS ESPECIAIS E EMPRESA DEPENDENTE E SOCIEDADE DE ECONOMIA MISTA"_s, 3,
-         Acao::Word, u"MODELO03D.doc"_s, u""_s, u""_s, u""_s, true, false},
-        {u"MODELO 3 E"_s, u"EMPRESAS ESTATAIS NÃO DEPENDENTES"_s, 3, Acao::Word, u"MODELO03E.doc"_s, u""_s, u""_s,
-         u""_s, true, false},
-        {u"MODELO 4"_s, u"DECLARAÇÃO DO RESPONSÁVEL PELO SETOR CONTÁBIL"_s, 5, Acao::Modelo, u"MODELO04.xlsx"_s, u""_s,
-         u""_s, u""_s, true, false},
-        {u"MODELO 5"_s, u"DEMONSTRATIVO DO PAGAMENTO DA REMUNERAÇÃO DOS VEREADORES"_s, 5, Acao::Modelo,
-         u"MODELO05.xls"_s, u""_s, u""_s, u""_s, true, false},
-        {u"MODELO 6"_s, u"RELATÓRIO ANUAL DE GESTÃO"_s, 3, Acao::Modelo, u"MODELO06.doc"_s, u""_s, u""_s, u""_s, true,
-         false},
-        {u"MODELO 7"_s, u"DEMONSTRATIVO DAS RESPONSABILIDADES NÃO REGULARIZADAS"_s, 5, Acao::Modelo, u"MODELO07.xlsx"_s,
-         u""_s, u""_s, u""_s, true, false},
-        {u"MODELO 8"_s, u"RELAÇÃO DAS UNIDADES GESTORAS CONTRIBUINTES DO RPPS"_s, 5, Acao::Modelo, u"MODELO08.xlsx"_s,
-         u""_s, u""_s, u""_s, true, false},
-        {u"MODELO 9"_s,
-         u"DEMONSTRATIVO DAS TRANSFERÊNCIAS RECEBIDAS PARA COBERTURA DE DÉFICIT ATUARIAL - CONSOLIDADO (PODER EXECUTIVO E LEGISLATIVO)"_s,
-         5, Acao::Modelo, u"MODELO09.xlsx"_s, u""_s, u""_s, u""_s, true, false},
-        {u"MODELO 10"_s,
-         u"DEMONSTRATIVO DAS TRANSFERÊNCIAS RECEBIDAS PARA COBERTURA DE DÉFICIT FINANCEIRO - CONSOLIDADO (PODER EXECUTIVO E LEGISLATIVO)"_s,
-         5, Acao::Modelo, u"MODELO10.xlsx"_s, u""_s, u""_s, u""_s, true, false},
-        {u"MODELO 11"_s,
-         u"DEMONSTRATIVO DOS INVESTIMENTOS MANTIDOS PELO RPPS DE ACORDO COM AS NORMAS DEFINIDAS PELA RESOLUÇÃO CMN Nº 3.992/2010"_s,
-         5, Acao::Modelo, u"MODELO11.xlsx"_s, u""_s, u""_s, u""_s, true, false},
-        {u"MODELO 12"_s, u"DEMONSTRATIVO DA BASE DE CÁLCULO PARA FINS DE TAXA DE ADMINISTRAÇÃO DO RPPS"_s, 5,
-         Acao::Modelo, u"MODELO12.xlsx"_s, u""_s, u""_s, u""_s, true, false},
-        {u"MODELO 13"_s, u"DEMONSTRATIVO DO LIMITE DE DESPESAS ADMINISTRATIVAS DO RPPS"_s, 5, Acao::Modelo,
-         u"MODELO13.xlsx"_s, u""_s, u""_s, u""_s, true, false},
-        {u"MODELO 14"_s, u"DEMONSTRATIVO DOS MONTANTES RECEBIDOS E PAGOS A TÍTULO DE COMPENSAÇÃO FINANCEIRA DO RPPS"_s,
-         5, Acao::Modelo, u"MODELO14.xlsx"_s, u""_s, u""_s, u""_s, true, false},
-        {u"MODELO 15"_s,
-         u"DEMONSTRATIVO DA EXECUÇÃO DA DESPESA POR GRUPO DE NATUREZA DA DESPESA E FUNÇÃO E SUBFUNÇÃO NAS PROPORÇÕES DEFINIDAS PELO CONTRATO DE RATEIO"_s,
-         5, Acao::Modelo, u"MODELO15.xlsx"_s, u""_s, u""_s, u""_s, true, false},
-        {u"MODELO 16"_s, u"RELAÇÃO DOS AUXÍLIOS, SUBVENÇÕES E CONTRIBUIÇÕES RECEBIDAS"_s, 0, Acao::Impresso, u""_s,
-         u""_s, u"TdmModelo20_D277"_s, u""_s, true, false},
-        {u"MODELO 17"_s, u"CADASTRO DE RESPONSÁVEL"_s, 5, Acao::Modelo, u"MODELO17.xlsx"_s, u""_s, u""_s, u""_s, true,
-         false},
-        {u"MODELO 18"_s, u"TERMO DE TRANSFERÊNCIA DE RESPONSABILIDADE - TESOURARIA"_s, 5, Acao::Modelo,
-         u"MODELO18.xlsx"_s, u""_s, u""_s, u""_s, true, false},
-        {u"MODELO 19"_s, u"TERMO DE TRANSFERÊNCIA DE RESPONSABILIDADE - BENS PATRIMONIAIS"_s, 5, Acao::Modelo,
-         u"MODELO19.xlsx"_s, u""_s, u""_s, u""_s, true, false},
-        {u"MODELO 20"_s, u"TERMO DE TRANSFERÊNCIA DE RESPONSABILIDADE - ALMOXARIFADO"_s, 5, Acao::Modelo,
-         u"MODELO20.xlsx"_s, u""_s, u""_s, u""_s, true, false},
-        {u"MODELO 21"_s, u"CONCILIAÇÃO BANCÁRIA"_s, 0, Acao::Impresso, u""_s, u"CONTAS"_s, u"TFrmModelo25_D277"_s,
-         u"Q0"_s, true, false},
-        {u"MODELO 21 - QUADRO I"_s, u"DÉBITOS"_s, 0, Acao::Impresso, u""_s, u"CONTAS"_s, u"TFrmModelo25_D277"_s,
-         u"Q1"_s, true, true},
-        {u"MODELO 21 - QUADRO II"_s, u"CRÉDITOS"_s, 0, Acao::Impresso, u""_s, u"CONTAS"_s, u"TFrmModelo25_D277"_s,
-         u"Q2"_s, true, true},
-        {u"MODELO 23"_s, u"ARROLAMENTO DE BENS MÓVEIS"_s, 0, Acao::Impresso, u""_s, u"PATRIMONIO"_s,
-         u"TFrmModelo26_D277"_s, u""_s, true, false},
-        {u"MODELO 24"_s, u"ARROLAMENTO DE BENS IMÓVEIS"_s, 0, Acao::Impresso, u""_s, u"PATRIMONIO"_s,
-         u"TFrmModelo27_D277"_s, u""_s, false, false},
-        {u"MODELO 25"_s, u"DEMONSTRATIVO DE IMÓVEIS NÃO INVENTARIADOS"_s, 5, Acao::Modelo, u"MODELO25.xlsx"_s, u""_s,
-         u""_s, u""_s, true, false},
-        {u"MODELO 26"_s, u"DEMONSTRATIVO DA MOVIMENTAÇÃO DOS BENS PATRIMONIAIS NO EXERCÍCIO"_s, 0, Acao::Impresso,
-         u""_s, u"PATRIMONIO"_s, u"TFrmModelo29_D277"_s, u""_s, true, false},
-        {u"MODELO 27"_s, u"DEMONSTRATIVO DA MOVIMENTAÇÃO DOS BENS EM ALMOXARIFADO NO EXERCÍCIO"_s, 0, Acao::Impresso,
-         u""_s, u"PATRIMONIO|COMPRAS"_s, u"TFrmModelo30_D277"_s, u""_s, true, false},
-        {u"MODELO 28"_s, u"TERMO DE BAIXA DEFINITIVA DE BENS PATRIMONIAIS"_s, 0, Acao::Impresso, u""_s, u"PATRIMONIO"_s,
-         u"TdmModelo31_D277"_s, u""_s, true, false},
-        {u"MODELO 29"_s,
-         u"CADASTRO DO RESPONSÁVEL - AUXÍLIOS E SUBVENÇÕES CONCEDIDAS ATRAVÉS DE TERMO DE COLABORAÇÃO/FOMENTO"_s, 5,
-         Acao::Modelo, u"MODELO29.xlsx"_s, u""_s, u""_s, u""_s, true, false},
-        {u"MODELO 30"_s,
-         u"DEMONSTRATIVO INTEGRAL DAS RECEITAS E DESPESAS - AUXÍLIOS E SUBVENÇÕES CONCEDIDAS ATRAVÉS DE TERMO DE COLABORAÇÃO/FOMENTO"_s,
-         0, Acao::Impresso, u""_s, u""_s, u"TdmModelo33_D277"_s, u""_s, true, false},
-        {u"MODELO 30 - QUADRO I"_s,
-         u"DEMONSTRATIVO INTEGRAL DAS RECEITAS E DESPESAS - AUXÍLIOS E SUBVENÇÕES CONCEDIDAS ATRAVÉS DE TERMO DE COLABORAÇÃO/FOMENTO"_s,
-         0, Acao::Impresso, u""_s, u""_s, u"TdmModelo33_QI_D277"_s, u""_s, true, false},
-        {u"MODELO 30 - QUADRO II"_s,
-         u"DEMONSTRATIVO INTEGRAL DAS RECEITAS E DESPESAS - AUXÍLIOS E SUBVENÇÕES CONCEDIDAS ATRAVÉS DE TERMO DE COLABORAÇÃO/FOMENTO"_s,
-         5, Acao::Modelo, u"MODELO30_QUADRO2.xlsx"_s, u""_s, u""_s, u""_s, true, false},
-        {u"MODELO 30 - QUADRO III"_s,
-         u"DEMONSTRATIVO INTEGRAL DAS RECEITAS E DESPESAS - AUXÍLIOS E SUBVENÇÕES CONCEDIDAS ATRAVÉS DE TERMO DE COLABORAÇÃO/FOMENTO"_s,
-         5, Acao::Modelo, u"MODELO30_QUADRO3.xlsx"_s, u""_s, u""_s, u""_s, true, false},
-        {u"MODELO 30 - QUADRO IV"_s,
-         u"DEMONSTRATIVO INTEGRAL DAS RECEITAS E DESPESAS - AUXÍLIOS E SUBVENÇÕES CONCEDIDAS ATRAVÉS DE TERMO DE COLABORAÇÃO/FOMENTO"_s,
-         0, Acao::Impresso, u""_s, u""_s, u"TdmModelo33_QIV_D277"_s, u""_s, true, false},
-        {u"MODELO 32"_s, u"CADASTRO DO RESPONSÁVEL - TERMO DE CONVÊNIO"_s, 5, Acao::Modelo, u"MODELO32.xlsx"_s, u""_s,
-         u""_s, u""_s, true, false},
-        {u"MODELO 33"_s, u"DEMONSTRATIVO INTEGRAL DAS RECEITAS E DESPESAS - TERMO DE CONVÊNIO"_s, 0, Acao::Impresso,
-         u""_s, u""_s, u"TdmModelo35_D277"_s, u""_s, true, false},
-        {u"MODELO 33 - QUADRO I"_s, u"DEMONSTRATIVO INTEGRAL DAS RECEITAS E DESPESAS - TERMO DE CONVÊNIO"_s, 0,
-         Acao::Impresso, u""_s, u""_s, u"TdmModelo35_QI_D277"_s, u""_s, true, false},
-        {u"MODELO 33 - QUADRO II"_s, u"DEMONSTRATIVO INTEGRAL DAS RECEITAS E DESPESAS - TERMO DE CONVÊNIO"_s, 5,
-         Acao::Modelo, u"MODELO33_QUADRO2.xlsx"_s, u""_s, u""_s, u""_s, true, false},
-        {u"MODELO 33 - QUADRO III"_s, u"DEMONSTRATIVO INTEGRAL DAS RECEITAS E DESPESAS - TERMO DE CONVÊNIO"_s, 5,
-         Acao::Modelo, u"MODELO33_QUADRO3.xlsx"_s, u""_s, u""_s, u""_s, true, false},
-        {u"MODELO 33 - QUADRO IV"_s, u"DEMONSTRATIVO INTEGRAL DAS RECEITAS E DESPESAS - TERMO DE CONVÊNIO"_s, 0,
-         Acao::Impresso, u""_s, u""_s, u"TdmModelo35_QIV_D277"_s, u""_s, true, false},
-    };
+    // The items 0 to 46 of the "2021" tab, with the templates of ordinance 05/2018.
+    static const std::vector<ItemCatalogo> itens = [] {
+        static const std::pair<int, QString> modelos2018[] = {
+            {0, u"MODELO01.xlsx"_s},          {4, u"MODELO03A.doc"_s},          {5, u"MODELO03B.doc"_s},
+            {6, u"MODELO03C.doc"_s},          {7, u"MODELO03D.doc"_s},          {8, u"MODELO03E.doc"_s},
+            {9, u"MODELO04.xlsx"_s},          {10, u"MODELO05.xls"_s},          {11, u"MODELO06.doc"_s},
+            {12, u"MODELO07.xlsx"_s},         {13, u"MODELO08.xlsx"_s},         {14, u"MODELO09.xlsx"_s},
+            {15, u"MODELO10.xlsx"_s},         {16, u"MODELO11.xlsx"_s},         {17, u"MODELO12.xlsx"_s},
+            {18, u"MODELO13.xlsx"_s},         {19, u"MODELO14.xlsx"_s},         {20, u"MODELO15.xlsx"_s},
+            {22, u"MODELO17.xlsx"_s},         {23, u"MODELO18.xlsx"_s},         {24, u"MODELO19.xlsx"_s},
+            {25, u"MODELO20.xlsx"_s},         {31, u"MODELO25.xlsx"_s},         {35, u"MODELO29.xlsx"_s},
+            {38, u"MODELO30_QUADRO2.xlsx"_s}, {39, u"MODELO30_QUADRO3.xlsx"_s}, {41, u"MODELO32.xlsx"_s},
+            {44, u"MODELO33_QUADRO2.xlsx"_s}, {45, u"MODELO33_QUADRO3.xlsx"_s}};
+        std::vector<ItemCatalogo> r(itens277_2019().begin(), itens277_2019().begin() + 47);
+        for (const auto &[pos, arquivo] : modelos2018)
+            r[std::size_t(pos)].arquivo = arquivo;
+        return r;
+    }();
     return itens;
 }
 

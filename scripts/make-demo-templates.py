@@ -30,13 +30,23 @@ PASTAS = {
 ITEM = re.compile(r'\{u"((?:[^"\\]|\\.)*)"_s,\s*u"((?:[^"\\]|\\.)*)"_s,\s*\d+,\s*Acao::(\w+),\s*u"([^"]*)"_s')
 
 
+PAR = re.compile(r'\{(\d+),\s*u"([^"]+)"_s\}')
+
+
 def itens(fonte):
     texto = open(fonte, encoding="utf-8").read()
     partes = re.split(r"const std::vector<ItemCatalogo> &(\w+)\(\)", texto)
+    titulos = {}
     for nome, corpo in zip(partes[1::2], partes[2::2]):
-        for m in ITEM.finditer(corpo):
+        achados = list(ITEM.finditer(corpo))
+        titulos[nome] = [m.group(1) + " - " + m.group(2) for m in achados]
+        for m in achados:
             if nome in PASTAS and m.group(4):
                 yield PASTAS[nome], m.group(4), m.group(1) + " - " + m.group(2)
+        # The 2018 tab lists the "2021" items with templates of its own.
+        if nome == "itens277_2018":
+            for m in PAR.finditer(corpo):
+                yield PASTAS[nome], m.group(2), titulos["itens277_2019"][int(m.group(1))]
 
 
 def xlsx(caminho, titulo):
