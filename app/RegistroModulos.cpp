@@ -13,8 +13,8 @@
 #include "registers/ui/TFLReceita.h"
 #include "registers/ui/TFM9.h"
 #include "registers/ui/TFPlanoContas.h"
-#include "registers/ui/TfrmDateDesdis.h"
 #include "registers/ui/TFrmConcilia_Novo.h"
+#include "registers/ui/TfrmDateDesdis.h"
 #include "registers/ui/TfrmImportaXLS.h"
 
 #include <QLabel>
