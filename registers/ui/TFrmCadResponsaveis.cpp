@@ -323,6 +323,14 @@ bool TFrmCadResponsaveis::BTNOkClick()
     if (!m_editando)
         return false;
     m_ligacao->updateRecord();
+    // The kind lists hold only their own items: what they show is stored.
+    if (CdsResponsavel->state() != data::DataSetState::Browse) {
+        // Read both first: writing a field shows the record again.
+        const QString assinatura = CbTipoAssinatura->currentText();
+        const QString responsabilidade = CbTipoResponsabilidade->currentText();
+        CdsResponsavel->fieldByName(QStringLiteral("TIPO_RELAT")).setAsString(assinatura);
+        CdsResponsavel->fieldByName(QStringLiteral("TIPO_RESP")).setAsString(responsabilidade);
+    }
     const struct
     {
         QWidget *campo;
