@@ -9,6 +9,8 @@
 #include "core/TratamentoErros.h"
 #include "core/data/KeyColumnRule.h"
 #include "coreui/Tfrmaguarde.h"
+#include "courtreports/TdmAssinatura_KVOQZ.h"
+#include "courtreports/TdmRelatorios.h"
 #include "filegen/TdmGeral.h"
 #include "filegen/TdmGeral_2019.h"
 #include "widgets/QtMessageService.h"
@@ -51,6 +53,16 @@ TFrmPrincipalQZ *iniciaPrograma(const QStringList &argumentos)
         [] { new filegen::TdmGeral_2019(qApp); },
         [] { DmPermissao = new TDmPermissao(qApp); },
         [] { new TdmLog(qApp); },
+        [] {
+            // A new installation gets its empty signatories file now.
+            auto *assinaturas = new TdmAssinatura_KVOQZ(qApp);
+            try {
+                assinaturas->abreArquivo();
+            } catch (const std::exception &e) {
+                trataExcecaoGlobal(assinaturas, e);
+            }
+        },
+        [] { new TdmRelatorios(qApp); },
     };
     for (const auto &cria : ordem)
         cria();

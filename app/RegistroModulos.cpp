@@ -6,8 +6,10 @@
 #include "filegen/GeracaoMensal.h"
 #include "filegen/TdmGeral.h"
 #include "filegen/TdmGeral_2019.h"
+#include "filegen/ui/TFrmContratosEnvio.h"
 #include "filegen/ui/TfrmGeraArquivoTXT.h"
 #include "filegen/ui/TfrmGeraArquivoTXT2019.h"
+#include "registers/Dispensas.h"
 #include "registers/EdicaoCodigos.h"
 #include "registers/ui/TFFonte.h"
 #include "registers/ui/TFLReceita.h"
@@ -19,6 +21,8 @@
 #include "registers/ui/TFrmCadResponsaveis.h"
 #include "registers/ui/TFrmCadastroManualKVO.h"
 #include "registers/ui/TFrmConcilia_Novo.h"
+#include "registers/ui/TFrmDispensaInexig.h"
+#include "registers/ui/TFrmLicitacaoDispensa.h"
 #include "registers/ui/TfrmDateDesdis.h"
 #include "registers/ui/TfrmImportaXLS.h"
 
@@ -100,8 +104,19 @@ void registraModulosDoPrograma()
                         return new filegen::TfrmGeraArquivoTXT(filegen::dmGeral);
                     }});
     registraOcupacao(QStringLiteral("BtnGerar"), [] { return filegen::geracaoEmAndamento(); });
+    registraModulo(QStringLiteral("SbContratos"),
+                   {Abertura::Modal, [](QWidget *p) -> QWidget * { return filegen::TFrmContratosEnvio::cria(p); }});
     registraModulo(QStringLiteral("btnConciliacao"),
                    {Abertura::Mdi, [](QWidget *) -> QWidget * { return new TFrmConcilia_Novo; }});
+    // The waiver registers change what the waiver file sends: the purchasing right guards them.
+    registraModulo(QStringLiteral("BtnCompras"),
+                   {Abertura::Modal, [](QWidget *p) -> QWidget * {
+                        return dispensas::exigeDireitoCompras() ? new TFrmDispensaInexig(p) : nullptr;
+                    }});
+    registraModulo(QStringLiteral("BtnLicitacaoDispensa"),
+                   {Abertura::Modal, [](QWidget *p) -> QWidget * {
+                        return dispensas::exigeDireitoCompras() ? new TFrmLicitacaoDispensa(p) : nullptr;
+                    }});
     registraModulo(QStringLiteral("BtnImportar"),
                    {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TfrmImportaXLS(p); }});
 }

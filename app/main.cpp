@@ -1,10 +1,13 @@
 #include "app/Inicio.h"
 #include "app/KvoApplication.h"
 #include "app/TFrmPrincipalQZ.h"
+#include "core/Fontes.h"
 
 int main(int argc, char **argv)
 {
     kvo::KvoApplication app(argc, argv);
+    // Before any form or report is laid out.
+    kvo::registraFontes();
     kvo::TFrmPrincipalQZ *principal = kvo::iniciaPrograma(app.arguments());
     if (!principal)
         return 0;

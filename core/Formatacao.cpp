@@ -442,13 +442,15 @@ constexpr std::array<char16_t, 256> tabelaLimpeza = [] {
 
 } // namespace
 
-QString LimpaTextoArquivo(QStringView texto)
+namespace {
+
+// The court's cleaning of free text: each character that stays, in order,
+// to `emite`. Blanks that follow one another, once the deleted characters
+// are gone, are halved pair by pair (a run of k blanks keeps k/2 rounded
+// up); leading blanks and control characters are trimmed.
+template <typename Emite> void limpaTexto(QStringView texto, Emite emite)
 {
-    QString r(texto.size(), Qt::Uninitialized);
-    QChar *const inicio = r.data();
-    QChar *out = inicio;
-    // Blanks that follow one another, once the deleted characters are gone,
-    // are halved pair by pair: a run of k blanks keeps k/2 rounded up.
+    bool vazio = true;
     int brancos = 0;
     for (const QChar qc : texto) {
         const char16_t c = qc.unicode() < 256 ? tabelaLimpeza[qc.unicode()] : qc.unicode();
@@ -460,15 +462,45 @@ QString LimpaTextoArquivo(QStringView texto)
         } else {
             brancos = 0;
         }
-        // Leading blanks and control characters are trimmed.
-        if (out == inicio && c <= 32)
+        if (vazio && c <= 32)
             continue;
-        *out++ = QChar(c);
+        vazio = false;
+        emite(c);
     }
+}
+
+} // namespace
+
+QString LimpaTextoArquivo(QStringView texto)
+{
+    QString r(texto.size(), Qt::Uninitialized);
+    QChar *const inicio = r.data();
+    QChar *out = inicio;
+    limpaTexto(texto, [&out](char16_t c) { *out++ = QChar(c); });
+    // Trailing blanks and control characters are trimmed too.
     while (out != inicio && (out - 1)->unicode() <= 32)
         --out;
     r.truncate(out - inicio);
     return r;
+}
+
+void EscreveTextoLimpo(QStringView texto, QChar *saida, int largura)
+{
+    // A line feed belongs to the cleaned text (it parts runs of blanks, and
+    // trailing ones are trimmed) but is not written.
+    int escritos = 0;
+    int significativos = 0; // written up to the last character above 32
+    limpaTexto(texto, [&](char16_t c) {
+        if (c == u'\n')
+            return;
+        if (escritos < largura)
+            saida[escritos] = QChar(c);
+        ++escritos;
+        if (c > 32)
+            significativos = escritos;
+    });
+    const int k = std::min(largura, significativos);
+    std::fill_n(saida + k, largura - k, QChar(u' '));
 }
 
 QStringView AparaControles(QStringView texto)

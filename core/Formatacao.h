@@ -93,6 +93,10 @@ int UltimoDiaMes(int mes, int ano);
 /// returns and "-" deleted, double blanks halved, accents removed, "a" to "z"
 /// upper-cased, and control characters and blanks trimmed at both ends.
 QString LimpaTextoArquivo(QStringView texto);
+/// LimpaTextoArquivo of the text with its line feeds dropped, cut or
+/// blank-padded to `largura` characters at `saida`: a cleaned field of a
+/// court record, written in place.
+void EscreveTextoLimpo(QStringView texto, QChar *saida, int largura);
 /// The text without the blanks and control characters (code 32 and below)
 /// at both ends.
 QStringView AparaControles(QStringView texto);

@@ -33,6 +33,8 @@ inline constexpr QStringView DominioDesenvolvedor = u"DominioDesenvolvedor";
 inline constexpr QStringView ProgramaServidor = u"ProgramaServidor";
 inline constexpr QStringView LinhaFornecedor = u"LinhaFornecedor";
 inline constexpr QStringView TextoFornecedor = u"TextoFornecedor";
+// The company text at the start of the reports' footer stamp.
+inline constexpr QStringView TextoEmpresaRodape = u"TextoEmpresaRodape";
 // Companion programs of the accounting product, looked for in the program's
 // folder: file name, name shown in messages, minimum file version (the four
 // numbers of the version written one after the other).

@@ -1,5 +1,6 @@
 #include "coreui/ArvorePesquisa.h"
 
+#include "core/Fontes.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Field.h"
 #include "coreui/GradePesquisa.h"
@@ -24,8 +25,7 @@ void PinturaArvorePesquisa::paint(QPainter *painter, const QStyleOptionViewItem 
         texto = Qt::white;
     }
     if (grupo) {
-        QFont f(QStringLiteral("Arial"));
-        f.setPointSizeF(o.font.pointSizeF() > 0 ? o.font.pointSizeF() : 9);
+        QFont f = fonteDoPrograma(QStringLiteral("Arial"), o.font.pointSizeF() > 0 ? o.font.pointSizeF() : 9);
         f.setBold(true);
         o.font = f;
         o.fontMetrics = QFontMetrics(f);

@@ -9,7 +9,7 @@ namespace data {
 class ClientDataSet;
 }
 
-/// Paints the nodes of a lookup tree: group nodes in white bold Arial on
+/// Paints the nodes of a lookup tree: group nodes in white bold Arial (the program's stand-in) on
 /// the group colour, the selected or focused node in black on the
 /// selection colour.
 class PinturaArvorePesquisa : public QStyledItemDelegate

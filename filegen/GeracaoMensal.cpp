@@ -121,10 +121,15 @@ QString GeracaoMensal::exercicioTabelas() const
 
 ResultadoGeracao GeracaoMensal::GERAR_ARQUIVOS()
 {
+    return executaPasses({}, true);
+}
+
+ResultadoGeracao GeracaoMensal::executaPasses(const std::function<void()> &passe, bool verificaTrava)
+{
     if (m_emExecucao)
         return m_resultado;
     try {
-        return GERAR_ARQUIVOS(montaContexto(*dm->Conexao, m_leiaute, _FiltrosTela));
+        return executaPasses(montaContexto(*dm->Conexao, m_leiaute, _FiltrosTela), passe, verificaTrava);
     } catch (const std::exception &e) {
         m_resultado = ResultadoGeracao::Falhou;
         mostraFalha(e);
@@ -133,6 +138,12 @@ ResultadoGeracao GeracaoMensal::GERAR_ARQUIVOS()
 }
 
 ResultadoGeracao GeracaoMensal::GERAR_ARQUIVOS(const ContextoGeracao &contexto)
+{
+    return executaPasses(contexto, {}, true);
+}
+
+ResultadoGeracao GeracaoMensal::executaPasses(const ContextoGeracao &contexto, const std::function<void()> &passe,
+                                              bool verificaTrava)
 {
     if (m_emExecucao)
         return m_resultado;
@@ -172,7 +183,7 @@ ResultadoGeracao GeracaoMensal::GERAR_ARQUIVOS(const ContextoGeracao &contexto)
             m_contexto.definePasse(passes == 1 ? m_contexto.filtro._CboMes : p);
             // The court receives a month only after the journal is closed up
             // to its last day.
-            if (trava.isValid() && trava < m_contexto.fim) {
+            if (trava.isValid() && trava < m_contexto.fim && (verificaTrava || passes > 1)) {
                 if (p == 1) {
                     m_resultado = ResultadoGeracao::MesAberto;
                     m_dataTrava = trava;
@@ -182,7 +193,7 @@ ResultadoGeracao GeracaoMensal::GERAR_ARQUIVOS(const ContextoGeracao &contexto)
                 }
                 break;
             }
-            executaPasse(p, passes);
+            executaPasse(p, passes, passe);
             if (_Parar) {
                 m_resultado = ResultadoGeracao::Cancelado;
                 break;
@@ -233,7 +244,7 @@ void GeracaoMensal::preparaListaErros()
     cdsXML_Erros->createDataSet();
 }
 
-void GeracaoMensal::executaPasse(int passe, int passes)
+void GeracaoMensal::executaPasse(int passe, int passes, const std::function<void()> &corpo)
 {
     if (m_observador) {
         m_observador->limpaSql();
@@ -248,10 +259,12 @@ void GeracaoMensal::executaPasse(int passe, int passes)
     if (m_observador)
         m_observador->gravaConfiguracao();
 
-    const QString pasta = m_contexto.filtro._EdCaminho + pastaDoMes(m_contexto.itemMes());
-    if (!QFileInfo(pasta).isDir() && !QDir().mkdir(pasta))
-        throw Erro(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(pasta));
-    PathTXT = pasta + QDir::separator();
+    if (!corpo) {
+        const QString pasta = m_contexto.filtro._EdCaminho + pastaDoMes(m_contexto.itemMes());
+        if (!QFileInfo(pasta).isDir() && !QDir().mkdir(pasta))
+            throw Erro(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(pasta));
+        PathTXT = pasta + QDir::separator();
+    }
 
     const auto aguarde =
         abreAguarde(passes == 1 ? QStringLiteral("Gerando...") : QStringLiteral("Gerando o mês de ") + NomeMes(passe));
@@ -266,6 +279,10 @@ void GeracaoMensal::executaPasse(int passe, int passes)
     m_consulta->close();
     notificaProgresso(true);
 
+    if (corpo) {
+        corpo();
+        return;
+    }
     for (const ArquivoCatalogo *a : ordemDeGeracao(m_leiaute)) {
         if (_Parar)
             break;
@@ -278,6 +295,7 @@ void GeracaoMensal::chamaEscritor(const ArquivoCatalogo &arquivo)
     NomeARQ = arquivo.nome.toString();
     m_linhaAtual = -1;
     ArqTXT.reset();
+    m_aoConcluir.clear();
     if (arquivo.vazio(m_leiaute)) {
         escreveVazio();
         return;
@@ -401,27 +419,31 @@ bool GeracaoMensal::ControlaArquivo(EtapaArquivo etapa)
         return false;
     }
     if (etapa == EtapaArquivo::Inicio) {
-        QtdErros = 0;
-        m_linhasLidas = 0;
-        m_errosArquivo.clear();
-        LinhaArquivo l;
-        l.nome = NomeARQ;
-        l.titulo = PegaTituloARQ(NomeARQ);
-        l.estado = SendoPreenchido;
-        adicionaLinha(l);
+        anunciaArquivo();
         AbreArquivoTXT();
         notificaProgresso(true);
         return true;
     }
+    if (etapa == EtapaArquivo::Vazio) {
+        m_aoConcluir.clear();
+    } else {
+        if (ArqTXT && !ArqTXT->concluido())
+            ArqTXT->conclui();
+        gravaPendentesDoArquivo();
+    }
+    concluiLinhaAtual(etapa, PathTXT + NomeARQ, ArqTXT ? ArqTXT->linhas() : 0);
+    ArqTXT.reset();
+    return true;
+}
+
+void GeracaoMensal::concluiLinhaAtual(EtapaArquivo etapa, const QString &caminho, int registros)
+{
     if (m_linhaAtual < 0)
         throw std::logic_error("file step without its announcement");
     LinhaArquivo &l = ListaArquivos[m_linhaAtual];
     if (etapa == EtapaArquivo::Concluido || etapa == EtapaArquivo::ComErros) {
-        if (ArqTXT && !ArqTXT->concluido())
-            ArqTXT->conclui();
-        const QString caminho = PathTXT + NomeARQ;
         const QFileInfo info(caminho);
-        l.registros = QString::number(ArqTXT ? ArqTXT->linhas() : 0);
+        l.registros = QString::number(registros);
         l.data = QLocale().toString(kvo::clock().today(), QLocale::ShortFormat);
         l.tamanho = info.exists() ? textoTamanho(info.size()) : QStringLiteral("1 Kb");
         l.estado = etapa == EtapaArquivo::ComErros ? DadosIncorretos : GeradoComSucesso;
@@ -439,10 +461,54 @@ bool GeracaoMensal::ControlaArquivo(EtapaArquivo etapa)
             atualizaLinha(m_linhaAtual);
         }
     }
-    ArqTXT.reset();
     _GtodosPosition += 2;
     notificaProgresso(true);
+}
+
+bool GeracaoMensal::ControlaArquivoProprio(EtapaArquivo etapa, const QString &caminho, int registros)
+{
+    if (m_observador)
+        m_observador->status(PegaTituloARQ(NomeARQ));
+    if (etapa == EtapaArquivo::Inicio) {
+        if (_Parar)
+            return false;
+        anunciaArquivo();
+        m_estadoArquivo = GeradoComSucesso;
+        notificaProgresso(true);
+        return true;
+    }
+    concluiLinhaAtual(etapa, caminho, registros);
     return true;
+}
+
+void GeracaoMensal::anunciaArquivo()
+{
+    QtdErros = 0;
+    m_linhasLidas = 0;
+    m_errosArquivo.clear();
+    LinhaArquivo l;
+    l.nome = NomeARQ;
+    l.titulo = PegaTituloARQ(NomeARQ);
+    l.estado = SendoPreenchido;
+    adicionaLinha(l);
+}
+
+void GeracaoMensal::gravaAoConcluir(const QString &sql, const data::Params &parametros)
+{
+    m_aoConcluir.append({sql, parametros});
+}
+
+void GeracaoMensal::gravaPendentesDoArquivo()
+{
+    const auto pendentes = std::exchange(m_aoConcluir, {});
+    if (pendentes.isEmpty())
+        return;
+    m_consulta->close();
+    dm->Conexao->withTransaction([&pendentes] {
+        for (const auto &[sql, parametros] : pendentes)
+            dm->Conexao->execute(sql, parametros);
+        return true;
+    });
 }
 
 void GeracaoMensal::AbreArquivoTXT()

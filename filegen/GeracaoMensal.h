@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/Params.h"
 #include "filegen/Catalogo.h"
 #include "filegen/ContextoGeracao.h"
 #include "filegen/TFiltroTela.h"
@@ -143,6 +144,14 @@ public:
     /// Runs the generation of a context. Never throws: a database or file
     /// error is shown through the error translator and ends the run as Falhou.
     ResultadoGeracao GERAR_ARQUIVOS(const ContextoGeracao &contexto);
+    /// A run of a context that, in each pass, calls `passe` in place of the
+    /// court files' writers (the tender spreadsheets): the same passes up to
+    /// the journal lock, error list, stop and failure handling. Without
+    /// `verificaTrava` a single month is produced whatever the lock.
+    ResultadoGeracao executaPasses(const ContextoGeracao &contexto, const std::function<void()> &passe,
+                                   bool verificaTrava);
+    /// The same for the form's choices (_FiltrosTela), as GERAR_ARQUIVOS().
+    ResultadoGeracao executaPasses(const std::function<void()> &passe, bool verificaTrava);
     bool emExecucao() const { return m_emExecucao; }
     /// The context of the run in progress (or of the last run).
     const ContextoGeracao &contexto() const { return m_contexto; }
@@ -183,6 +192,13 @@ public:
     /// the file is not chosen: the writer returns at once); Concluido and
     /// ComErros complete the file and its row; Vazio its row of an empty file.
     bool ControlaArquivo(EtapaArquivo etapa);
+    /// The file step of a file the run writes itself (a workbook at
+    /// `caminho` with `registros` rows): as ControlaArquivo without the
+    /// checked list and without a text file; a stop answers false at Inicio
+    /// and lets the file being written complete.
+    bool ControlaArquivoProprio(EtapaArquivo etapa, const QString &caminho = {}, int registros = 0);
+    /// Whether the file being written recorded a broken rule.
+    bool arquivoComErros() const { return m_estadoArquivo == DadosIncorretos; }
     /// Opens a new file PathTXT + NomeARQ (written to a temporary file until
     /// it is complete); the file's state starts as generated.
     void AbreArquivoTXT();
@@ -200,6 +216,12 @@ public:
     void GravaAdvertencia(int categoria, const QString &id, const QString &erro, const QString &solucao);
     /// Whether NomeARQ is a checked item of the form's file list.
     bool ArquivoMarcado() const;
+    /// A change of the accounting database that belongs to the file being
+    /// written (the sent marks of the contract files): it is made only once
+    /// the file is whole and has its name, every statement of the file in one
+    /// transaction. A file that ends empty, a stopped run or a failure drops
+    /// them all.
+    void gravaAoConcluir(const QString &sql, const data::Params &parametros);
 
     /// The writer's loop over its query's rows: for each row the writer's
     /// row function may work out variables, record broken rules and answer
@@ -283,7 +305,7 @@ private:
     {};
     void criaListaErros();
     void preparaListaErros();
-    void executaPasse(int passe, int passes);
+    void executaPasse(int passe, int passes, const std::function<void()> &corpo);
     void chamaEscritor(const ArquivoCatalogo &arquivo);
     void executaEscritor(const Escritor &escritor);
     void escreveVazio();
@@ -291,6 +313,13 @@ private:
     void atualizaLinha(int linha);
     void adicionaLinha(const LinhaArquivo &linha);
     void marcaLinhaAtual(int estado, const QString &status);
+    /// A new row "Sendo Preenchido" of NomeARQ, its error count reset.
+    void anunciaArquivo();
+    /// Runs the statements gravaAoConcluir queued for the file, in one transaction.
+    void gravaPendentesDoArquivo();
+    /// Completes the current row of the list of files (or drops an empty
+    /// one when only files with rows are listed).
+    void concluiLinhaAtual(EtapaArquivo etapa, const QString &caminho, int registros);
     void registraConsulta(const QString &sql, const data::Params &parametros);
     void mostraFalha(const std::exception &e);
     void gravaErro(bool advertencia, int categoria, const QString &id, const QString &erro, const QString &solucao);
@@ -305,8 +334,9 @@ private:
     QString m_textoFalha;
     int m_semGerador = 0;
     int m_linhaAtual = -1;
-    int m_estadoArquivo = GeradoComSucesso; ///< the state the current file will end in
-    qint64 m_linhasLidas = 0;               ///< rows of the current file's statements
+    int m_estadoArquivo = GeradoComSucesso;               ///< the state the current file will end in
+    qint64 m_linhasLidas = 0;                             ///< rows of the current file's statements
+    QList<std::pair<QString, data::Params>> m_aoConcluir; ///< gravaAoConcluir's statements of the current file
     std::unique_ptr<ArquivoTribunal> ArqTXT;
     data::SqlQuery *m_consulta = nullptr;
     std::map<QString, std::unique_ptr<Escritor>> m_substitutos; // upper-cased name -> writer (null: none)

@@ -150,8 +150,18 @@ QString zerosEsquerda(const QVariant &valor, int largura);
 /// left, a leading "-" when negative (FormataValor, ValorZerosEsquerda). A
 /// null amount is zero.
 QString valor(const QVariant &valor, int largura);
+/// The same with three decimals (quantities).
+QString valor3(const QVariant &valor, int largura);
 /// A date as ddmmyyyy; blanks for no date (FormataData).
 QString data(const QVariant &valor, int largura);
+/// A free text as it stands, each line break (CR LF, CR or LF) made one
+/// blank, so that the record stays on its line.
+QString umaLinha(const QVariant &valor, int largura);
+/// Line breaks made blanks, then the court's cleaning (LimpaTextoArquivo).
+QString umaLinhaLimpo(const QVariant &valor, int largura);
+/// The person type of a tax number: "2" for 14 digits (a CNPJ), "1"
+/// otherwise (EscolhePorDocumento, NumerosAlinhadosDireita).
+QString tipoPessoa(const QVariant &valor, int largura);
 } // namespace fmt
 
 /// One field of a record.
@@ -220,7 +230,22 @@ public:
     const QString &forma(const ValoresLinha &valores);
 
 private:
+    // How a field is written: a text fixed for the whole file, a value of
+    // the run formatted once per file, or a value of the row through its
+    // formatter (the common formatters write straight into the line).
+    enum class Modo : unsigned char { Constante, Execucao, Geral, Numeros, Texto, SoNumeros, Valor, Data, Limpo };
+    struct Plano
+    {
+        Modo modo = Modo::Geral;
+        int inicio = 0;
+        QString texto;  // Constante, and Execucao once formatted
+        QVariant valor; // Execucao: the value `texto` was formatted from
+        bool pronto = false;
+    };
+    void escreveGeral(QChar *saida, const CampoRegistro &campo, const QVariant &valor) const;
+
     const LeiauteRegistro &m_leiaute;
+    std::vector<Plano> m_plano;
     std::vector<int> m_indices; // column index per field, resolved on the first row
     const data::DataSet *m_linhaResolvida = nullptr;
     QString m_linha;

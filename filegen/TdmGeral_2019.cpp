@@ -1,5 +1,9 @@
 #include "filegen/TdmGeral_2019.h"
 
+#include "core/Messages.h"
+#include "core/TDmPermissao.h"
+#include "filegen/escritores/PlanilhasLicitacoes.h"
+
 namespace kvo::filegen {
 
 TdmGeral_2019 *dmGeral_2019 = nullptr;
@@ -32,6 +36,18 @@ QString TdmGeral_2019::MontaNumEmpenho(const QString &orgao, const QString &unid
 QString TdmGeral_2019::FormataNumLicitacao(const QString &numero) const
 {
     return contexto().FormataNumLicitacao(numero);
+}
+
+ResultadoGeracao TdmGeral_2019::GeraArquivosXLS(const TDmPermissao &permissao)
+{
+    if (!permissao.Verifica_permissao(QStringLiteral("COMPRAS"))) {
+        showMessage(QStringLiteral("Atenção"),
+                    QStringLiteral("Usuário sem permissão ao módulo COMPRAS: as planilhas das licitações e "
+                                   "dispensas não foram geradas."),
+                    MessageIcon::Warning);
+        return ResultadoGeracao::Falhou;
+    }
+    return executaPasses([this] { geraPlanilhasLicitacoes(*this); }, false);
 }
 
 } // namespace kvo::filegen

@@ -2,6 +2,10 @@
 
 #include "filegen/GeracaoMensal.h"
 
+namespace kvo {
+class TDmPermissao;
+}
+
 namespace kvo::filegen {
 
 /// The generator data module of the court files from exercise 2019 on:
@@ -23,6 +27,12 @@ public:
     /// The run's ContextoGeracao::MontaNumEmpenho and FormataNumLicitacao.
     QString MontaNumEmpenho(const QString &orgao, const QString &unidade, const QString &numero) const;
     QString FormataNumLicitacao(const QString &numero) const;
+
+    /// "Gerar Arquivos XLS": the tender and waiver spreadsheets of the
+    /// form's choices, with the text run's list of files, error list,
+    /// progress and stop. Only a user with the purchasing module's right
+    /// (COMPRAS) produces them.
+    ResultadoGeracao GeraArquivosXLS(const TDmPermissao &permissao);
 
 protected:
     void leCliente(const ContextoGeracao &contexto) override;

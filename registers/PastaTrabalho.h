@@ -1,33 +1,18 @@
 #pragma once
 
+#include "registers/planilha/ValorCelula.h"
+
 #include <QString>
 
 #include <memory>
 
 namespace kvo {
 
-/// The value of one cell of a workbook, as the spreadsheet application
-/// hands it over: nothing, a number, a text, or a date or time.
-struct ValorCelula
-{
-    enum class Tipo { Vazia, Numero, Texto, Data, DataHora, Hora };
-    Tipo tipo = Tipo::Vazia;
-    double numero = 0;
-    /// The text of a text cell; "yyyy-MM-dd", "yyyy-MM-dd hh:mm:ss" or
-    /// "hh:mm:ss" for the dates and times.
-    QString texto;
-
-    /// The value as a text field receives it: a whole number without
-    /// decimals ("2026", not "2026.0"), other numbers with the locale's
-    /// decimal separator and up to 15 significant digits, dates as
-    /// dd/mm/yyyy, an empty text for an empty cell.
-    QString comoTexto() const;
-};
-
 /// A workbook opened for reading: its worksheets by number, each with its
-/// row count and its cells. Reads the court's .xls files (BIFF through
-/// freexl) and .xlsx files (Office Open XML); which one a file is, is told
-/// by its content, not by its name.
+/// row count and its cells. Reads the court's .xls files (BIFF8 and BIFF5)
+/// and .xlsx files (Office Open XML); which one a file is, is told by its
+/// content, not by its name. The workbook is read whole in a process of its
+/// own, so a damaged file cannot take the program with it.
 class PastaTrabalho
 {
 public:
@@ -36,11 +21,14 @@ public:
     PastaTrabalho(const PastaTrabalho &) = delete;
     PastaTrabalho &operator=(const PastaTrabalho &) = delete;
 
-    /// Opens the workbook; false when the file is missing, damaged or not a
-    /// workbook of a known kind.
+    /// Opens the workbook; false when the file is missing, damaged,
+    /// protected by a password or not a workbook of a known kind (erro()
+    /// says which).
     bool abre(const QString &caminho);
     void fecha();
     bool aberta() const;
+    /// Why the last abre() failed, as a sentence for the user.
+    QString erro() const;
 
     int quantidadePlanilhas() const;
     /// Makes worksheet `numero` (from 1) the current one; raises kvo::Erro

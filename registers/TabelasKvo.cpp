@@ -280,8 +280,9 @@ ResultadoImportacao ImportacaoTabelasKvo::executa(const QString &planilha, const
     }
     PastaTrabalho pasta;
     if (!pasta.abre(planilha)) {
-        Mensagem(QStringLiteral("Programa Excel não Localizado neste computador, Importação Cancelada!!!"),
-                 TipoDialogo::Personalizado);
+        // Why it cannot be read (damaged, protected by a password, not a
+        // workbook), never an empty workbook taken as good.
+        Mensagem(pasta.erro() + QStringLiteral("\rImportação Cancelada!!!"), TipoDialogo::Personalizado);
         return ResultadoImportacao::PlanilhaNaoAbre;
     }
     if (!dm)

@@ -8,7 +8,7 @@ KVO_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config clang-format
   qt6-base-dev libgl-dev libqt6sql6-ibase
   firebird3.0-server-core firebird3.0-utils firebird3.0-server
-  libxlsxwriter-dev libfreexl-dev
+  libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils python3-xlwt zlib1g-dev fonts-dejavu-core
 )

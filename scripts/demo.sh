@@ -8,7 +8,7 @@ source "$(dirname "$0")/common.sh"
 
 install_packages
 [ -f "$KVO_BUILD/CMakeCache.txt" ] || configure
-build kvoqz kvoqz-demo-setup kvo_template_db
+build kvoqz kvoqz-leitor-planilha kvoqz-demo-setup kvo_template_db
 
 DEMO=$KVO_BUILD/demo
 ANO=${KVO_DEMO_ANO:-2026}
@@ -50,6 +50,8 @@ WORKBOOK=$PROG/MORVIX/Plano_de_Contas_PCASP_QZ.xls
 if [ "$KVO_ROOT/scripts/make-demo-workbook.py" -nt "$WORKBOOK" ]; then /usr/bin/python3 "$KVO_ROOT/scripts/make-demo-workbook.py" "$WORKBOOK"; fi
 "$KVO_BUILD/app/kvoqz-demo-setup" "$PROG" --tabelas "$WORKBOOK"
 cp -f "$KVO_BUILD/app/kvoqz" "$PROG/kvoqz"
+# The workbook reader runs as a process of its own, next to the program.
+cp -f "$KVO_BUILD/app/kvoqz-leitor-planilha" "$PROG/kvoqz-leitor-planilha"
 echo "== starting $PROG/kvoqz"
 cd "$PROG"
 # The embedded engine keeps its lock files apart from a server's.

@@ -1,6 +1,7 @@
 #include "widgets/TFrmDateEdCal.h"
 
 #include "core/Clock.h"
+#include "core/Fontes.h"
 #include "widgets/Colors.h"
 #include "widgets/DateEditBase.h"
 #include "widgets/DateEditText.h"
@@ -158,7 +159,7 @@ TFrmDateEdCal::TFrmDateEdCal(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmDateEdCal"));
     setFixedSize(ClientWidth, ClientHeight);
-    QFont f(QStringLiteral("MS Sans Serif"));
+    QFont f = fonteDoPrograma(QStringLiteral("MS Sans Serif"), 8);
     f.setPixelSize(11);
     setFont(f);
     setAutoFillBackground(true);

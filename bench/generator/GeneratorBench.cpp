@@ -5,7 +5,8 @@
 //
 // It builds an installation in a temporary folder (or DIR): a copy of the
 // template database filled by gera_base.sql (5,000 accounts, 30,000
-// commitments, 60,000 liquidations and payments, 300,000 journal lines), the
+// commitments with their annulments, 60,000 liquidations and payments
+// apportioned among bank accounts, withholdings, 300,000 journal lines), the
 // court code tables in the MORVIX folder, then:
 //   1. runs the month's generation of every court file that has a writer
 //      (every writer registered in the generator joins by itself), and
@@ -117,6 +118,11 @@ void tabelasCodigo(const QString &morvix)
                   c.appendRecord({u"2026"_s,
                                   u"9.%1.%2.1.1.%3.00"_s.arg(i % 9).arg(i % 7).arg(i % 99, 2, 10, QLatin1Char('0')),
                                   u"CONTA %1"_s.arg(i), i + 1, 1, QVariant(), QVariant(), QVariant(), u"1"_s, false});
+              // The demo's bank accounts, so that payments and withholdings
+              // carry their current accounts.
+              for (const QString &banco : {u"1.1.1.1.1.06.01"_s, u"1.1.1.1.1.06.02"_s})
+                  c.appendRecord({u"2026"_s, banco, u"BANCOS CONTA MOVIMENTO"_s, 6001, 1, u"01"_s, u"02"_s,
+                                  u"CONTA BANCÁRIA"_s, u"1"_s, false});
           });
 }
 
@@ -248,37 +254,43 @@ int main(int argc, char **argv)
     dm->Conexao->execute(u"UPDATE TABEMPRESA SET TRAVADIARIO = NULL"_s);
 
     // 1. The month's generation against the plain fetch of its statements.
-    qint64 melhorGeracao = -1, melhorBusca = -1;
+    qint64 melhorGeracao = -1, melhorBusca = -1, cpuGeracao = -1, cpuBusca = -1;
     QList<GeracaoMensal::ConsultaExecutada> consultas;
     QVariant soma;
+    auto menor = [](qint64 atual, qint64 novo) { return atual < 0 ? novo : std::min(atual, novo); };
     for (int r = 0; r <= repeticoes; ++r) {
         // The order alternates so that neither side always meets a warm cache.
-        qint64 t = 0, b = 0;
-        for (int lado = 0; lado < 2; ++lado) {
-            if ((lado == 0) == (r % 2 == 0)) {
-                relogio.restart();
-                const ResultadoGeracao res = gerador.GERAR_ARQUIVOS();
-                t = relogio.nsecsElapsed();
-                if (res == ResultadoGeracao::Falhou || res == ResultadoGeracao::MesAberto)
-                    falha(u"the generation did not run: "_s + gerador.textoFalha());
-                consultas = gerador.consultasExecutadas();
-            } else if (!consultas.isEmpty()) {
-                relogio.restart();
-                for (const auto &c : consultas)
-                    buscaSimples(c, &soma);
-                b = relogio.nsecsElapsed();
-            }
-        }
-        if (b == 0) {
+        qint64 t = 0, b = 0, ct = 0, cb = 0;
+        auto busca = [&] {
+            const qint64 c0 = tempoCpuNs();
             relogio.restart();
             for (const auto &c : consultas)
                 buscaSimples(c, &soma);
             b = relogio.nsecsElapsed();
+            cb = tempoCpuNs() - c0;
+        };
+        for (int lado = 0; lado < 2; ++lado) {
+            if ((lado == 0) == (r % 2 == 0)) {
+                const qint64 c0 = tempoCpuNs();
+                relogio.restart();
+                const ResultadoGeracao res = gerador.GERAR_ARQUIVOS();
+                t = relogio.nsecsElapsed();
+                ct = tempoCpuNs() - c0;
+                if (res == ResultadoGeracao::Falhou || res == ResultadoGeracao::MesAberto)
+                    falha(u"the generation did not run: "_s + gerador.textoFalha());
+                consultas = gerador.consultasExecutadas();
+            } else if (!consultas.isEmpty()) {
+                busca();
+            }
         }
+        if (b == 0)
+            busca();
         if (r == 0)
             continue; // warming up
-        melhorGeracao = melhorGeracao < 0 ? t : std::min(melhorGeracao, t);
-        melhorBusca = melhorBusca < 0 ? b : std::min(melhorBusca, b);
+        melhorGeracao = menor(melhorGeracao, t);
+        melhorBusca = menor(melhorBusca, b);
+        cpuGeracao = menor(cpuGeracao, ct);
+        cpuBusca = menor(cpuBusca, cb);
     }
     QMap<QString, int> porArquivo;
     for (const auto &c : consultas)
@@ -294,6 +306,29 @@ int main(int argc, char **argv)
     }
     std::printf("  geração: %.1f ms   busca simples: %.1f ms   razão: %.2f\n", melhorGeracao / 1e6, melhorBusca / 1e6,
                 melhorBusca > 0 ? double(melhorGeracao) / double(melhorBusca) : 0.0);
+    std::printf("  tempo de processador: geração %.1f ms, busca simples %.1f ms, razão %.2f\n", cpuGeracao / 1e6,
+                cpuBusca / 1e6, cpuBusca > 0 ? double(cpuGeracao) / double(cpuBusca) : 0.0);
+    // Each file alone, to show where the run's time goes.
+    const QList<ItemMarcado> marcados = f._CheckTXT;
+    for (auto it = porArquivo.cbegin(); it != porArquivo.cend(); ++it) {
+        for (ItemMarcado &i : f._CheckTXT)
+            i.marcado = i.texto == Maiusculas(it.key());
+        qint64 melhorT = -1, melhorB = -1;
+        for (int r = 0; r < repeticoes; ++r) {
+            relogio.restart();
+            gerador.GERAR_ARQUIVOS();
+            melhorT = melhorT < 0 ? relogio.nsecsElapsed() : std::min(melhorT, relogio.nsecsElapsed());
+            relogio.restart();
+            for (const auto &c : consultas)
+                if (c.arquivo == it.key())
+                    buscaSimples(c, &soma);
+            melhorB = melhorB < 0 ? relogio.nsecsElapsed() : std::min(melhorB, relogio.nsecsElapsed());
+        }
+        std::printf("    %-16s geração: %8.1f ms   busca simples: %8.1f ms   razão: %.2f\n",
+                    it.key().toLocal8Bit().constData(), melhorT / 1e6, melhorB / 1e6,
+                    melhorB > 0 ? double(melhorT) / double(melhorB) : 0.0);
+    }
+    f._CheckTXT = marcados;
 
     // 2. The record mechanism on the year's journal.
     const LeiauteRegistro reg = registroDiario();

@@ -7,12 +7,16 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QStringDecoder>
 #include <QTime>
 #include <QXmlStreamReader>
+#include <QtEndian>
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 namespace kvo::data {
 
@@ -64,10 +68,40 @@ QByteArray toCp1252(const QString &s)
     return out;
 }
 
+/// Characters of a wide string, wherever in the packet they stand.
+QString fromUtf16Le(const char *p, qsizetype n)
+{
+    QString s(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i)
+        s[i] = QChar(qFromLittleEndian<quint16>(p + 2 * i));
+    return s;
+}
+
 [[noreturn]] void fail(const QString &source, const QString &what)
 {
     const QString name = source.isEmpty() ? QStringLiteral("(memória)") : source;
     throw PacketError(QStringLiteral("O arquivo \"%1\" não é um pacote de dados válido: %2.").arg(name, what));
+}
+
+/// A table's fields have names, each its own (as a dataset needs them).
+void addField(FieldDefs &fields, const FieldDef &f, const QString &source)
+{
+    if (f.name.isEmpty())
+        fail(source, QStringLiteral("campo sem nome"));
+    for (const FieldDef &other : fields)
+        if (other.name.compare(f.name, Qt::CaseInsensitive) == 0)
+            fail(source, QStringLiteral("campo %1 repetido").arg(f.name));
+    fields << f;
+}
+
+/// A text as the platform stores it: a C string, so an empty text written
+/// as one NUL byte is empty and nothing after a NUL belongs to it.
+QString untilNul(QString s)
+{
+    const qsizetype z = s.indexOf(QChar(0));
+    if (z >= 0)
+        s.truncate(z);
+    return s;
 }
 
 QString cutText(const FieldDef &f, const QVariant &v)
@@ -88,6 +122,8 @@ Decimal toDecimal(const QVariant &v, int scale)
 // Days as the binary form counts them: 1 January of year 1 is day 1.
 const qint64 kDayOne = QDate(1, 1, 1).toJulianDay();
 constexpr qint64 kMsPerDay = 86400000;
+// The calendar of the platform ends on 31 December 9999 (day 3652059).
+constexpr qint64 kLastDay = 3652059;
 
 // ---- binary form ---------------------------------------------------------
 
@@ -289,6 +325,24 @@ void writeBcd(Writer &w, const Decimal &d, int scale)
     w.raw(bcd, kBcdSize);
 }
 
+/// The places of a decimal field; more than the layer keeps are cut.
+int decimalScale(qint64 decimals, const QString &field, const QString &source)
+{
+    if (decimals < 0)
+        fail(source, QStringLiteral("número de casas decimais inválido no campo %1").arg(field));
+    return int(qMin<qint64>(decimals, Decimal::MaxScale));
+}
+
+/// A value at its field's places; one too big for them is a damaged packet.
+Decimal fitScale(const Decimal &d, const FieldDef &f, const QString &source)
+{
+    try {
+        return d.rescaled(f.scale);
+    } catch (const std::exception &) {
+        fail(source, QStringLiteral("valor grande demais para as casas decimais do campo %1").arg(f.name));
+    }
+}
+
 Decimal readBcd(const char *p, const QString &source)
 {
     const auto precision = static_cast<unsigned char>(p[0]);
@@ -312,6 +366,104 @@ Decimal readBcd(const char *p, const QString &source)
         --scale;
     }
     return Decimal::fromUnits((sign & 0x80) ? -units : units, scale);
+}
+
+/// The records of a packet as stored, merged with its change log: a
+/// modified record takes the place of its original (the order a user of the
+/// file sees), a deleted one goes with its original. The log lists triples
+/// (record, original record, kind) numbered from 1; without an entry, a
+/// modification changes the last original before it.
+class ChangeMerge
+{
+public:
+    explicit ChangeMerge(const QList<qint64> &log)
+    {
+        for (qsizetype i = 0; i + 2 < log.size(); i += 3)
+            if (log[i] > 0 && log[i + 1] > 0 && log[i + 1] < log[i] && log[i] <= std::numeric_limits<int>::max())
+                m_logged.insert(int(log[i] - 1), int(log[i + 1] - 1));
+    }
+
+    /// The record the next one changes, or nullptr.
+    const QVariantList *originalOfNext(int status) const
+    {
+        const int o = originalIndex(int(m_rows.size()), status);
+        return o >= 0 ? &m_rows[size_t(o)] : nullptr;
+    }
+
+    void add(int status, QVariantList row)
+    {
+        const int k = int(m_rows.size());
+        m_original.push_back(originalIndex(k, status));
+        if (status & 0x01)
+            m_lastOriginal = k;
+        m_status.push_back(status);
+        m_rows.push_back(std::move(row));
+    }
+
+    std::vector<QVariantList> merged()
+    {
+        const size_t n = m_rows.size();
+        std::vector<int> replacement(n, -1);
+        for (size_t k = 0; k < n; ++k)
+            if (m_original[k] >= 0)
+                replacement[size_t(m_original[k])] = int(k);
+        std::vector<QVariantList> out;
+        for (size_t k = 0; k < n; ++k) {
+            if (m_original[k] >= 0)
+                continue;
+            size_t r = k;
+            while (replacement[r] >= 0)
+                r = size_t(replacement[r]); // always later: ends
+            if (!(m_status[r] & 0x02))
+                out.push_back(std::move(m_rows[r]));
+        }
+        return out;
+    }
+
+private:
+    int originalIndex(int k, int status) const
+    {
+        if (!(status & 0x0A))
+            return -1;
+        const auto it = m_logged.constFind(k);
+        if (it != m_logged.constEnd())
+            return *it;
+        return (status & 0x08) ? m_lastOriginal : -1;
+    }
+
+    QHash<int, int> m_logged;
+    std::vector<QVariantList> m_rows;
+    std::vector<int> m_status;
+    std::vector<int> m_original;
+    int m_lastOriginal = -1;
+};
+
+/// Key field names from the field numbers (from 1) or names a packet gives.
+QString keyNames(const QStringList &items, const FieldDefs &fields)
+{
+    QStringList keys;
+    for (const QString &p : items) {
+        bool ok = false;
+        const int n = p.toInt(&ok);
+        if (ok && n >= 1 && n <= fields.size())
+            keys << fields[n - 1].name;
+        else if (!ok)
+            keys << p;
+    }
+    return keys.join(u';');
+}
+
+/// Field numbers (from 1) of the key fields named "A;B".
+QList<int> keyNumbers(const DataPacket &packet)
+{
+    QList<int> numbers;
+    for (const QString &name : packet.primaryKey.split(u';', Qt::SkipEmptyParts))
+        for (qsizetype i = 0; i < packet.fields.size(); ++i)
+            if (packet.fields[i].name.compare(name.trimmed(), Qt::CaseInsensitive) == 0) {
+                numbers << int(i + 1);
+                break;
+            }
+    return numbers;
 }
 
 QByteArray writeBinary(const DataPacket &packet)
@@ -357,7 +509,17 @@ QByteArray writeBinary(const DataPacket &packet)
         if (f.type == FieldType::Blob)
             w.propText("SUBTYPE", QStringLiteral("Binary"));
     }
-    w.u16(0); // dataset properties
+    const QList<int> key = keyNumbers(packet);
+    w.u16(key.isEmpty() ? 0 : 1); // dataset properties
+    if (!key.isEmpty()) {
+        // The key as the platform keeps it: an array of field numbers.
+        w.name(QStringLiteral("PRIMARY_KEY"));
+        w.u16(4);
+        w.u16(BinArray | BinUInt);
+        w.i32(std::int32_t(key.size()));
+        for (int n : key)
+            w.i32(n);
+    }
     const auto headerSize = std::uint16_t(w.bytes.size());
     std::memcpy(w.bytes.data() + headerSizeAt, &headerSize, 2);
 
@@ -443,6 +605,8 @@ struct Prop
 {
     QString name;
     QVariant value;
+    /// The elements of an array property (field numbers, the change log).
+    QList<qint64> array;
 };
 
 Prop readProp(Reader &r)
@@ -453,7 +617,22 @@ Prop readProp(Reader &r)
     const auto type = r.get<std::uint16_t>();
     if (type & BinArray) {
         const auto count = r.get<std::uint32_t>();
-        r.take(qsizetype(count) * size);
+        const char *data = r.take(qsizetype(count) * size);
+        if (size == 1 || size == 2 || size == 4 || size == 8) {
+            const bool sign = (type & 0x3F) == BinInt;
+            for (std::uint32_t i = 0; i < count; ++i, data += size) {
+                qint64 v = 0;
+                if (size == 1)
+                    v = sign ? qint64(static_cast<signed char>(*data)) : qint64(static_cast<unsigned char>(*data));
+                else if (size == 2)
+                    v = sign ? qint64(qFromLittleEndian<qint16>(data)) : qint64(qFromLittleEndian<quint16>(data));
+                else if (size == 4)
+                    v = sign ? qint64(qFromLittleEndian<qint32>(data)) : qint64(qFromLittleEndian<quint32>(data));
+                else
+                    v = qFromLittleEndian<qint64>(data);
+                p.array << v;
+            }
+        }
         return p;
     }
     if (type & BinVarying) {
@@ -471,11 +650,11 @@ Prop readProp(Reader &r)
         if (size == 1)
             v = static_cast<unsigned char>(data[0]);
         else if (size == 2)
-            v = (type & 0x3F) == BinInt ? qint64(*reinterpret_cast<const std::int16_t *>(data))
-                                        : qint64(*reinterpret_cast<const std::uint16_t *>(data));
+            v = (type & 0x3F) == BinInt ? qint64(qFromLittleEndian<qint16>(data))
+                                        : qint64(qFromLittleEndian<quint16>(data));
         else if (size == 4)
-            v = (type & 0x3F) == BinInt ? qint64(*reinterpret_cast<const std::int32_t *>(data))
-                                        : qint64(*reinterpret_cast<const std::uint32_t *>(data));
+            v = (type & 0x3F) == BinInt ? qint64(qFromLittleEndian<qint32>(data))
+                                        : qint64(qFromLittleEndian<quint32>(data));
         else if (size == 8)
             std::memcpy(&v, data, 8);
         p.value = v;
@@ -555,7 +734,7 @@ DataPacket readBinary(const QByteArray &bytes, const QString &source)
                 fail(source, QStringLiteral("tamanho de número decimal inválido"));
             bf.def.type = FieldType::Decimal;
             bf.def.precision = width > 0 ? qMin(width, 18) : 18;
-            bf.def.scale = qMin(decimals, Decimal::MaxScale);
+            bf.def.scale = decimalScale(decimals, bf.def.name, source);
             break;
         case BinDate:
             bf.def.type = FieldType::Date;
@@ -583,31 +762,43 @@ DataPacket readBinary(const QByteArray &bytes, const QString &source)
         }
         if (varying && bf.size != 1 && bf.size != 2 && bf.size != 4)
             fail(source, QStringLiteral("tamanho de prefixo desconhecido"));
-        packet.fields << bf.def;
+        addField(packet.fields, bf.def, source);
         fields.push_back(bf);
     }
     const auto dsProps = r.get<std::uint16_t>();
+    QList<qint64> changeLog;
     for (int k = 0; k < dsProps; ++k) {
         const Prop p = readProp(r);
-        if (p.name.compare(QLatin1String("PRIMARY_KEY"), Qt::CaseInsensitive) == 0 && p.value.isValid())
-            packet.primaryKey = p.value.toString();
+        if (p.name.compare(QLatin1String("PRIMARY_KEY"), Qt::CaseInsensitive) == 0) {
+            if (p.value.isValid()) {
+                packet.primaryKey = keyNames(p.value.toString().split(u' ', Qt::SkipEmptyParts), packet.fields);
+            } else {
+                QStringList numbers;
+                for (qint64 v : p.array)
+                    numbers << QString::number(v);
+                packet.primaryKey = keyNames(numbers, packet.fields);
+            }
+        } else if (p.name.compare(QLatin1String("CHANGE_LOG"), Qt::CaseInsensitive) == 0) {
+            changeLog = p.array;
+        }
     }
     if (headerSize < r.pos || headerSize > bytes.size())
         fail(source, QStringLiteral("cabeçalho inválido"));
     r.pos = headerSize;
 
     const qsizetype bitmapBytes = (fieldCount + 3) / 4;
-    QVariantList original;
+    ChangeMerge merge(changeLog);
     for (int rec = 0; rec < recordCount; ++rec) {
         const auto status = r.get<std::uint8_t>();
         const char *bitmap = r.take(bitmapBytes);
+        const QVariantList *original = merge.originalOfNext(status);
         QVariantList row;
         row.reserve(fieldCount);
         for (int i = 0; i < fieldCount; ++i) {
             const int bits = (static_cast<unsigned char>(bitmap[i / 4]) >> ((i % 4) * 2)) & 3;
             if (bits != 0) {
                 // 1 = null; 2 = unchanged against the original record.
-                row << ((bits & 2) && !(bits & 1) ? original.value(i) : QVariant());
+                row << ((bits & 2) && !(bits & 1) && original ? original->value(i) : QVariant());
                 continue;
             }
             const BinField &bf = fields[size_t(i)];
@@ -616,15 +807,14 @@ DataPacket readBinary(const QByteArray &bytes, const QString &source)
             case FieldType::String: {
                 const std::uint32_t len = r.prefix(bf.size);
                 const char *p = r.take(len);
-                row << ((bf.type & 0x3F) == BinWideString
-                            ? QString(reinterpret_cast<const QChar *>(p), qsizetype(len / 2))
-                            : fromCp1252(p, len));
+                row << untilNul((bf.type & 0x3F) == BinWideString ? fromUtf16Le(p, qsizetype(len / 2))
+                                                                  : fromCp1252(p, len));
                 break;
             }
             case FieldType::FixedChar: {
                 const char *p = r.take(bf.size);
                 if ((bf.type & 0x3F) == BinWideString) {
-                    QString s(reinterpret_cast<const QChar *>(p), bf.size / 2);
+                    const QString s = fromUtf16Le(p, bf.size / 2);
                     const qsizetype z = s.indexOf(QChar(0));
                     row << (z >= 0 ? s.left(z) : s);
                 } else {
@@ -657,10 +847,12 @@ DataPacket readBinary(const QByteArray &bytes, const QString &source)
                 row << (bf.size == 4 ? double(r.get<float>()) : r.get<double>());
                 break;
             case FieldType::Decimal:
-                row << QVariant::fromValue(readBcd(r.take(kBcdSize), source).rescaled(f.scale));
+                row << QVariant::fromValue(fitScale(readBcd(r.take(kBcdSize), source), f, source));
                 break;
             case FieldType::Date: {
                 const auto days = r.get<std::int32_t>();
+                if (days < 1 || days > kLastDay)
+                    fail(source, QStringLiteral("data inválida"));
                 row << QDate::fromJulianDay(kDayOne - 1 + days);
                 break;
             }
@@ -676,7 +868,9 @@ DataPacket readBinary(const QByteArray &bytes, const QString &source)
                 if (!std::isfinite(v) || v < 0 || v > 4e14)
                     fail(source, QStringLiteral("data e hora inválidas"));
                 const auto total = qint64(std::llround(v));
-                row << QDateTime(QDate::fromJulianDay(kDayOne - 1 + total / kMsPerDay),
+                if (total < kMsPerDay || total >= (kLastDay + 1) * kMsPerDay)
+                    fail(source, QStringLiteral("data e hora inválidas"));
+                row << wallClock(QDate::fromJulianDay(kDayOne - 1 + total / kMsPerDay),
                                  QTime::fromMSecsSinceStartOfDay(int(total % kMsPerDay)));
                 break;
             }
@@ -692,16 +886,9 @@ DataPacket readBinary(const QByteArray &bytes, const QString &source)
             }
             }
         }
-        // The change log is merged: originals and deleted records go,
-        // inserted and modified records stay as they are now.
-        if (status & 0x01) {
-            original = row;
-            continue;
-        }
-        if (status & 0x02)
-            continue;
-        packet.rows.push_back(std::move(row));
+        merge.add(status, std::move(row));
     }
+    packet.rows = merge.merged();
     return packet;
 }
 
@@ -795,7 +982,7 @@ FieldDef xmlFieldDef(const QXmlStreamAttributes &a, const QString &source)
     } else if (type == QLatin1String("fixed") || type == QLatin1String("fixedfmt")) {
         f.type = FieldType::Decimal;
         f.precision = width > 0 ? qMin(width, 18) : 18;
-        f.scale = qMin(decimals, Decimal::MaxScale);
+        f.scale = decimalScale(decimals, f.name, source);
     } else if (type == QLatin1String("date")) {
         f.type = FieldType::Date;
     } else if (type == QLatin1String("time")) {
@@ -869,7 +1056,7 @@ QVariant xmlValue(const FieldDef &f, const QString &text, const QString &source)
         const auto d = Decimal::parse(text);
         if (!d)
             return bad();
-        return QVariant::fromValue(d->rescaled(f.scale));
+        return QVariant::fromValue(fitScale(*d, f, source));
     }
     case FieldType::Date: {
         const QDate d = QDate::fromString(text.trimmed().left(8), QStringLiteral("yyyyMMdd"));
@@ -890,7 +1077,7 @@ QVariant xmlValue(const FieldDef &f, const QString &text, const QString &source)
             if (!tm.isValid())
                 return bad();
         }
-        return QDateTime(d, tm);
+        return wallClock(d, tm);
     }
     case FieldType::Blob:
     case FieldType::Unknown: {
@@ -918,8 +1105,8 @@ DataPacket readXml(const QByteArray &bytes, const QString &source)
     bool root = false;
     bool inRows = false;
     bool ended = false;
-    QVariantList original;
     QStringList pkNames;
+    std::optional<ChangeMerge> merge;
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement()) {
@@ -929,16 +1116,24 @@ DataPacket readXml(const QByteArray &bytes, const QString &source)
                     fail(source, QStringLiteral("a raiz não é DATAPACKET"));
                 root = true;
             } else if (name == QLatin1String("FIELD") && !inRows) {
-                packet.fields << xmlFieldDef(x.attributes(), source);
+                addField(packet.fields, xmlFieldDef(x.attributes(), source), source);
             } else if (name == QLatin1String("PARAMS") && !inRows) {
                 const QString pk = x.attributes().value(QLatin1String("PRIMARY_KEY")).toString();
                 if (!pk.isEmpty())
                     pkNames = pk.split(u' ', Qt::SkipEmptyParts);
+                QList<qint64> log;
+                for (const QString &n :
+                     x.attributes().value(QLatin1String("CHANGE_LOG")).toString().split(u' ', Qt::SkipEmptyParts))
+                    log << n.toLongLong();
+                merge.emplace(log);
             } else if (name == QLatin1String("ROWDATA")) {
                 inRows = true;
+                if (!merge)
+                    merge.emplace(QList<qint64>());
             } else if (name == QLatin1String("ROW") && inRows) {
                 const QXmlStreamAttributes a = x.attributes();
                 const int state = a.value(QLatin1String("RowState")).toInt();
+                const QVariantList *original = merge->originalOfNext(state);
                 QVariantList row;
                 row.reserve(packet.fields.size());
                 for (qsizetype i = 0; i < packet.fields.size(); ++i) {
@@ -946,13 +1141,9 @@ DataPacket readXml(const QByteArray &bytes, const QString &source)
                     if (a.hasAttribute(f.name))
                         row << xmlValue(f, a.value(f.name).toString(), source);
                     else
-                        row << ((state & 0x08) ? original.value(i) : QVariant());
+                        row << ((state & 0x08) && original ? original->value(i) : QVariant());
                 }
-                if (state & 0x01) {
-                    original = row;
-                } else if (!(state & 0x02)) {
-                    packet.rows.push_back(std::move(row));
-                }
+                merge->add(state, std::move(row));
             }
         } else if (x.isEndElement() && x.name() == QLatin1String("DATAPACKET")) {
             ended = true;
@@ -964,17 +1155,10 @@ DataPacket readXml(const QByteArray &bytes, const QString &source)
                          : QStringLiteral("XML malformado (%1)").arg(x.errorString()));
     if (!root || !ended)
         fail(source, QStringLiteral("conteúdo truncado"));
+    if (merge)
+        packet.rows = merge->merged();
     // PRIMARY_KEY lists field numbers (from 1) or names.
-    QStringList keys;
-    for (const QString &p : pkNames) {
-        bool ok = false;
-        const int n = p.toInt(&ok);
-        if (ok && n >= 1 && n <= packet.fields.size())
-            keys << packet.fields[n - 1].name;
-        else if (!ok)
-            keys << p;
-    }
-    packet.primaryKey = keys.join(u';');
+    packet.primaryKey = keyNames(pkNames, packet.fields);
     return packet;
 }
 
@@ -986,6 +1170,8 @@ void appendEscaped(QByteArray &out, const QString &s)
         if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(p[i + 1])) {
             c = QChar::surrogateToUcs4(char16_t(c), p[i + 1]);
             ++i;
+        } else if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
+            c = QChar::ReplacementCharacter; // no character XML can carry
         }
         switch (c) {
         case '&':
@@ -1001,6 +1187,12 @@ void appendEscaped(QByteArray &out, const QString &s)
             out += "&quot;";
             break;
         default:
+            // A NUL ends a text on the platform, and the other control
+            // characters XML cannot carry even as references.
+            if (c == 0)
+                return;
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                break;
             if (c >= 0x20 && c < 0x7F) {
                 out += char(c);
             } else {
@@ -1085,8 +1277,29 @@ QString xmlText(const FieldDef &f, const QVariant &v)
     return QString();
 }
 
+/// Whether a field name can name a row's attribute: an XML name written as
+/// it is (ASCII, as the database's column names are), and not the row
+/// state's own attribute.
+bool xmlName(const QString &name)
+{
+    auto letter = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
+    if (name.isEmpty() || !letter(name[0]) || name.compare(QLatin1String("RowState"), Qt::CaseInsensitive) == 0)
+        return false;
+    for (const QChar c : name)
+        if (!(letter(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.'))
+            return false;
+    return true;
+}
+
 QByteArray writeXml(const DataPacket &packet)
 {
+    // The rows carry each value in an attribute named after its field: a
+    // name that cannot be one would give a file nobody reads back.
+    for (const FieldDef &f : packet.fields)
+        if (!xmlName(f.name))
+            throw PacketError(
+                QStringLiteral("O campo \"%1\" não pode ser gravado num pacote XML: o nome não é válido em XML.")
+                    .arg(f.name));
     QByteArray out;
     out.reserve(256 + qsizetype(packet.rows.size()) * 64);
     out += "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
@@ -1103,7 +1316,15 @@ QByteArray writeXml(const DataPacket &packet)
             out += " hidden=\"true\"";
         out += "/>";
     }
-    out += "</FIELDS><PARAMS/></METADATA><ROWDATA>";
+    out += "</FIELDS><PARAMS";
+    const QList<int> key = keyNumbers(packet);
+    if (!key.isEmpty()) {
+        out += " PRIMARY_KEY=\"";
+        for (qsizetype i = 0; i < key.size(); ++i)
+            out += (i ? " " : "") + QByteArray::number(key[i]);
+        out += '"';
+    }
+    out += "/></METADATA><ROWDATA>";
     for (const QVariantList &row : packet.rows) {
         out += "<ROW";
         for (qsizetype i = 0; i < packet.fields.size(); ++i) {
@@ -1134,16 +1355,26 @@ DataPacket readDataPacket(const QByteArray &bytes, const QString &sourceName)
 {
     if (bytes.isEmpty())
         fail(sourceName, QStringLiteral("arquivo vazio"));
-    if (isBinaryPacket(bytes))
-        return readBinary(bytes, sourceName);
-    qsizetype i = 0;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        i = 3;
-    while (i < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[i])))
-        ++i;
-    if (i >= bytes.size() || (bytes[i] != '<' && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF")))
-        fail(sourceName, QStringLiteral("formato desconhecido"));
-    return readXml(bytes, sourceName);
+    // Whatever goes wrong in reading, callers get the packet error naming
+    // the file (they skip damaged files by it).
+    try {
+        if (isBinaryPacket(bytes))
+            return readBinary(bytes, sourceName);
+        qsizetype i = 0;
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            i = 3;
+        while (i < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[i])))
+            ++i;
+        if (i >= bytes.size() || (bytes[i] != '<' && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF")))
+            fail(sourceName, QStringLiteral("formato desconhecido"));
+        return readXml(bytes, sourceName);
+    } catch (const PacketError &) {
+        throw;
+    } catch (const std::bad_alloc &) {
+        fail(sourceName, QStringLiteral("conteúdo grande demais"));
+    } catch (const std::exception &e) {
+        fail(sourceName, QString::fromLocal8Bit(e.what()));
+    }
 }
 
 QByteArray writeDataPacket(const DataPacket &packet, PacketFormat format)

@@ -30,7 +30,8 @@ struct DataPacket
 /// for malformed, truncated or foreign content.
 DataPacket readDataPacket(const QByteArray &bytes, const QString &sourceName);
 /// Writes a packet as the accounting product's client datasets write it.
-/// Text fields are cut to their size.
+/// Text fields are cut to their size. Throws PacketError for the XML form
+/// when a field's name is not a name XML can carry.
 QByteArray writeDataPacket(const DataPacket &packet, PacketFormat format);
 
 /// Whether the bytes start like a binary packet.

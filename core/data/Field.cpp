@@ -85,7 +85,7 @@ QDateTime parseDateTime(const QString &text)
     const qsizetype space = t.indexOf(u' ');
     if (space < 0) {
         const QDate d = parseDate(t);
-        return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+        return d.isValid() ? wallClock(d, QTime(0, 0)) : QDateTime();
     }
     const QDate d = parseDate(t.left(space));
     const QTime tm = parseTime(t.mid(space + 1));
@@ -93,7 +93,7 @@ QDateTime parseDateTime(const QString &text)
         const QDateTime iso = QDateTime::fromString(t, Qt::ISODateWithMs);
         return iso;
     }
-    return QDateTime(d, tm);
+    return wallClock(d, tm);
 }
 
 std::optional<bool> parseBoolean(const QString &text)
@@ -688,10 +688,10 @@ QVariant Field::convert(const QVariant &value) const
             if (!dt.isValid())
                 return QVariant();
             // Timestamps are kept as the wall-clock time the database holds.
-            return QDateTime(dt.date(), dt.time());
+            return wallClock(dt.date(), dt.time());
         }
         if (id == QMetaType::QDate)
-            return value.toDate().isValid() ? QVariant(QDateTime(value.toDate(), QTime(0, 0))) : QVariant();
+            return value.toDate().isValid() ? QVariant(wallClock(value.toDate(), QTime(0, 0))) : QVariant();
         if (isText) {
             if (value.toString().trimmed().isEmpty())
                 return QVariant();

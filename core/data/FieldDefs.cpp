@@ -2,6 +2,14 @@
 
 namespace kvo::data {
 
+QDateTime wallClock(const QDate &date, const QTime &time)
+{
+    QDateTime local(date, time);
+    if (local.isValid() && local.date() == date && local.time() == time)
+        return local;
+    return QDateTime(date, time, Qt::UTC);
+}
+
 bool isTextType(FieldType type)
 {
     return type == FieldType::String || type == FieldType::FixedChar;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QFlags>
 #include <QList>
 #include <QString>
@@ -29,6 +30,10 @@ enum class FieldType {
 bool isTextType(FieldType type);
 /// True for Memo and Blob.
 bool isBlobType(FieldType type);
+/// A timestamp as the wall-clock value it stores: in local time, or, for a
+/// time the local clock skipped (a clock change at midnight, as Brazil had),
+/// the same date and time in UTC, so that the value survives on every machine.
+QDateTime wallClock(const QDate &date, const QTime &time);
 /// The English name used in messages and packets' diagnostics ("String", "Integer", ...).
 QString fieldTypeName(FieldType type);
 

@@ -357,7 +357,7 @@ QVariant RowLayout::value(const std::uint8_t *row, int col) const
             ms += kMsPerDay;
             --day;
         }
-        return QVariant(QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(ms))));
+        return QVariant(wallClock(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(ms))));
     }
     case FieldType::Blob: {
         std::uint32_t len = 0;

@@ -411,7 +411,7 @@ QVariant SqlQuery::columnValue(int index) const
         return QString::fromUtf8(raw.toByteArray());
     case FieldType::DateTime: {
         const QDateTime dt = raw.toDateTime();
-        return QDateTime(dt.date(), dt.time());
+        return wallClock(dt.date(), dt.time());
     }
     default:
         return raw;

@@ -11,15 +11,6 @@ namespace kvo::filegen {
 
 namespace {
 
-// The account's title: line feeds become blanks before the cleaning, so
-// that the words on both sides stay apart.
-QString tituloConta(const QVariant &valor, int)
-{
-    QString t = textoDoValor(valor);
-    t.replace(u'\n', u' ');
-    return LimpaTextoArquivo(t);
-}
-
 QString tipoConta(const QVariant &valor, int largura)
 {
     return NumerosAlinhadosDireita(TipoContaPorCodigo(textoDoValor(valor)), largura);
@@ -52,7 +43,7 @@ LeiauteRegistro registroContaCont(Leiaute leiaute)
             {84, 4, QStringLiteral("sequência do plano do Tribunal"), variavel(QStringLiteral("SequenciaKVO")),
              fmt::limpo},
             {88, 4, QStringLiteral("brancos"), brancos()},
-            {92, 50, QStringLiteral("título da conta"), coluna(QStringLiteral("TITCO")), tituloConta},
+            {92, 50, QStringLiteral("título da conta"), coluna(QStringLiteral("TITCO")), fmt::quebrasEmBrancoLimpo},
             {142, 4, QStringLiteral("brancos"), brancos()},
             {146, 1, QStringLiteral("natureza do saldo"), variavel(QStringLiteral("CACHE"))},
             {147, 1, QStringLiteral("recebe lançamento"), coluna(QStringLiteral("CD_RECEBELANC"))},
@@ -130,8 +121,7 @@ Escritor escritorContaCont(Leiaute leiaute)
         const QString FILTRO_CONTA =
             c.filtro._ChRelaciona ? QStringLiteral(" AND A.CODIGO_KVO IS NOT NULL AND A.CODIGO_KVO <> ''") : QString();
         const QString periodo = doMes ? QStringLiteral(" AND B.DATAE BETWEEN :INICIO AND :FIM") : QString();
-        const QString contaCorrente =
-            QStringLiteral("COALESCE(C.BANCO, '') || COALESCE(C.AGENCIA, '') || COALESCE(C.CONTA, '')");
+        const QString contaCorrente = ContaCorrenteBancaria(QStringLiteral("C"));
         if (leiaute == Leiaute::L2019) {
             // Only the entity's own movements bring an account in; the bank
             // accounts come once per bank account detail of the entity.

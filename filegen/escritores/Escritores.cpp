@@ -11,6 +11,12 @@ const RegistroEscritores &escritoresDoPrograma()
         registraContas(r);
         registraOrcamento(r);
         registraReceitas(r);
+        registraLicitacoes(r);
+        registraDespesas(r);
+        registraDocumentos(r);
+        registraContratos(r);
+        registraConvenios(r);
+        registraObras(r);
         return r;
     }();
     return todos;

@@ -20,6 +20,9 @@ void registraCadastros(RegistroEscritores &registro);
 /// Budget change and revenue files (AltOrc.txt, RecLanc.txt, APrevRec.txt),
 /// both layouts.
 void registraReceitas(RegistroEscritores &registro);
+/// Commitment files (Empenho.txt, EstorEmp.txt, LiqEmp.txt, PagEmp.txt,
+/// Retencao.txt), both layouts.
+void registraDespesas(RegistroEscritores &registro);
 
 /// Accounting files (MovConta.txt, Concilia.txt, Regulariza.txt,
 /// Restosap.txt), both layouts.
@@ -52,5 +55,18 @@ struct MovimentoConta
 MovimentoConta movimentoDaConta(const QString &tipo, const QString &conta, const Decimal &debito,
                                 const Decimal &credito);
 } // namespace escritores
+/// Tender files (Licitaca.txt ... Dispensa.TXT; CpartLic.txt in 2013 only).
+void registraLicitacoes(RegistroEscritores &registro);
+
+/// Expense document files (NotaFiscal.txt, FolhaPgt.txt, both layouts;
+/// Bilhete.txt in the 2013 layout).
+void registraDocumentos(RegistroEscritores &registro);
+/// Contract files (Contrato.txt, ResCont.txt, AdCont.txt), both layouts.
+void registraContratos(RegistroEscritores &registro);
+/// Agreement files (Convenio.txt, PartConv.txt, AdConv.txt), both layouts.
+void registraConvenios(RegistroEscritores &registro);
+/// Works files (Fiscal.txt both layouts; Obra.txt, ObraFis.txt, ObraMed.txt,
+/// ObraContrato.txt in the 2019 layout).
+void registraObras(RegistroEscritores &registro);
 
 } // namespace kvo::filegen

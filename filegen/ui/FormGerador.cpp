@@ -686,26 +686,8 @@ void FormGerador::BtnGeraArqClick()
         EdCPF->setFocus();
         return;
     }
-    if (TextoVazio(RemoveEspacos(EdCaminho->text()))) {
-        showMessage(Atencao, QStringLiteral("Informe o caminho onde os arquivos seräo gerados!"), MessageIcon::Warning);
-        BtnAbrirClick();
+    if (!confereSaidaEEntidade())
         return;
-    }
-    if (!QFileInfo(EdCaminho->text()).isDir()) {
-        showMessage(Atencao, QStringLiteral("Local onde o Arquivo será gerado Inexistente!"), MessageIcon::Warning);
-        BtnAbrirClick();
-        return;
-    }
-    if (EdEmpresa->text().isEmpty()) {
-        showMessage(Atencao, QStringLiteral("Escolha uma Entidade Contábil!"), MessageIcon::Information);
-        EdEmpresa->setFocus();
-        return;
-    }
-    if (EdEmpresa->text().trimmed() != u"1" && TextoVazio(EdDestino->text())) {
-        showMessage(Atencao, QStringLiteral("Escolha uma Unidade de Destino!"), MessageIcon::Information);
-        EdDestino->setFocus();
-        return;
-    }
     if (EdUnidade->text().isEmpty()) {
         avisoUnidadeGestora();
         EdUnidade->setFocus();
@@ -758,6 +740,31 @@ void FormGerador::BtnGeraArqClick()
     ZeraProgresso();
     TabErros->configuraGrade();
     mostraResultado(resultado);
+}
+
+bool FormGerador::confereSaidaEEntidade()
+{
+    if (TextoVazio(RemoveEspacos(EdCaminho->text()))) {
+        showMessage(Atencao, QStringLiteral("Informe o caminho onde os arquivos seräo gerados!"), MessageIcon::Warning);
+        BtnAbrirClick();
+        return false;
+    }
+    if (!QFileInfo(EdCaminho->text()).isDir()) {
+        showMessage(Atencao, QStringLiteral("Local onde o Arquivo será gerado Inexistente!"), MessageIcon::Warning);
+        BtnAbrirClick();
+        return false;
+    }
+    if (EdEmpresa->text().isEmpty()) {
+        showMessage(Atencao, QStringLiteral("Escolha uma Entidade Contábil!"), MessageIcon::Information);
+        EdEmpresa->setFocus();
+        return false;
+    }
+    if (EdEmpresa->text().trimmed() != u"1" && TextoVazio(EdDestino->text())) {
+        showMessage(Atencao, QStringLiteral("Escolha uma Unidade de Destino!"), MessageIcon::Information);
+        EdDestino->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void FormGerador::fimDaExecucao(bool comErro)

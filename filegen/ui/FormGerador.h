@@ -155,6 +155,12 @@ protected:
     QVBoxLayout *m_paginaEscolha = nullptr; ///< the file choice page
 
     static QCheckBox *caixa(const QString &nome, const QString &texto, QWidget *pai);
+    /// The output folder (typed and existing), the entity and, for any entity
+    /// but the first, the destination; a missing one is asked for.
+    bool confereSaidaEEntidade();
+    /// The end of a run: the generate buttons back on; with errors the error
+    /// page and "Visualizar Erros" shown, else the generation page.
+    void fimDaExecucao(bool comErro);
 
 private:
     void montaTela();
@@ -165,7 +171,6 @@ private:
     void moveFoco(bool avancar);
     bool modoDesenvolvedor() const;
     void mostraResultado(ResultadoGeracao resultado);
-    void fimDaExecucao(bool comErro);
 
     GeracaoMensal *m_geracao = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "filegen/ui/TFrmErros.h"
 
+#include "core/Fontes.h"
 #include "coreui/ResultadoModal.h"
 #include "filegen/RelatoriosGerador.h"
 #include "reports/engine/preview/ReportPreviewDialog.h"
@@ -28,7 +29,7 @@ TFrmErros::TFrmErros(QWidget *parent)
     MEMO1->setAcceptRichText(false);
     MEMO1->setLineWrapMode(QTextEdit::NoWrap);
     MEMO1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MEMO1->setFont(QFont(QStringLiteral("Courier New"), 9));
+    MEMO1->setFont(fonteDoPrograma(QStringLiteral("Courier New"), 9));
     btnimprime = new QPushButton(QStringLiteral("Imprimir"), this);
     btnimprime->setObjectName(QStringLiteral("btnimprime"));
     btnverifica = new QPushButton(QStringLiteral("Verificar Novamente"), this);

@@ -8,12 +8,16 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -31,13 +35,7 @@ TfrmGeraArquivoTXT2019::TfrmGeraArquivoTXT2019(TdmGeral_2019 *dados, QWidget *pa
     BtnGeraXLS = new QPushButton(QStringLiteral("Gerar Arquivos XLS"), this);
     BtnGeraXLS->setObjectName(QStringLiteral("BtnGeraXLS"));
     m_botoes->insertWidget(m_botoes->indexOf(BtnGeraArq), BtnGeraXLS);
-    connect(BtnGeraXLS, &QPushButton::clicked, this, [this] {
-        if (aoGerarXLS)
-            aoGerarXLS();
-        else
-            showMessage(QStringLiteral("Atenção"), QStringLiteral("Gerador de planilhas ainda não disponível."),
-                        MessageIcon::Information);
-    });
+    connect(BtnGeraXLS, &QPushButton::clicked, this, &TfrmGeraArquivoTXT2019::BtnGeraXLSClick);
 
     ChContrato =
         caixa(QStringLiteral("ChContrato"), QStringLiteral("Não Exportar Nº de Contrato nos Empenhos"), PEscolhas);
@@ -143,6 +141,50 @@ void TfrmGeraArquivoTXT2019::AplicaPermissoes()
             libera(c);
     bloqueios.clear();
     MontaListaArquivos();
+}
+
+void TfrmGeraArquivoTXT2019::BtnGeraXLSClick()
+{
+    if (m_dados->emExecucao())
+        return;
+    const QString atencao = QStringLiteral("Atenção");
+    PageGeral->setCurrentWidget(TabGeracao);
+    BtnImportar->setEnabled(false);
+    if (CboMes->currentText().isEmpty()) {
+        showMessage(atencao, QStringLiteral("Escolha o Mês de Referência!"), MessageIcon::Information);
+        CboMes->setFocus();
+        return;
+    }
+    if (!confereSaidaEEntidade())
+        return;
+    PassaFiltros();
+    PEscolhas->setEnabled(false);
+    TabEscolha->setEnabled(false);
+    const ResultadoGeracao resultado = m_dados->GeraArquivosXLS(*_DmPermissao);
+    PEscolhas->setEnabled(true);
+    TabEscolha->setEnabled(true);
+    AtualizaProgresso();
+    ZeraProgresso();
+    TabErros->configuraGrade();
+    // A refused right or a failure was already shown; a stop ends as a run.
+    if (resultado == ResultadoGeracao::Falhou) {
+        fimDaExecucao(m_dados->ComErro);
+        return;
+    }
+    if (m_dados->ComErro) {
+        showMessage(atencao,
+                    QStringLiteral("Arquivos .XLS (EXCEL) Gerados Com Erro, Clique em Visualizar Erros para Conferir!"),
+                    MessageIcon::Warning);
+        fimDaExecucao(true);
+        BtnImportar->setEnabled(false);
+        return;
+    }
+    showMessage(atencao,
+                QStringLiteral("Arquivos .XLS (EXCEL) Gerados Com Sucesso!\r\rArquivos Gerados em: ") +
+                    EdCaminho->text(),
+                MessageIcon::Information);
+    fimDaExecucao(false);
+    BtnImportar->setEnabled(true);
 }
 
 } // namespace kvo::filegen

@@ -28,8 +28,9 @@ public:
     void MontaListaArquivos() override;
     void AplicaPermissoes();
 
-    /// Starts the spreadsheet run of "Gerar Arquivos XLS".
-    std::function<void()> aoGerarXLS;
+    /// "Gerar Arquivos XLS": checks the choices the spreadsheets need, runs
+    /// the tender and waiver spreadsheets and shows how they ended.
+    void BtnGeraXLSClick();
 
 protected:
     void aplicaPermissoes() override { AplicaPermissoes(); }

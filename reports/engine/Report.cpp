@@ -1,11 +1,9 @@
 #include "reports/engine/Report.h"
 
-#include "core/Messages.h"
 #include "reports/engine/LayoutXml.h"
 #include "reports/engine/Pipeline.h"
 
 #include <QDir>
-#include <QSet>
 #include <QStandardPaths>
 
 #include <stdexcept>
@@ -40,13 +38,6 @@ bool showsPageCount(std::vector<Component> &list)
             return true;
     }
     return false;
-}
-
-// Keys whose unreadable stored layout the user was already told about.
-QSet<QString> &warnedLayoutKeys()
-{
-    static QSet<QString> keys;
-    return keys;
 }
 
 } // namespace
@@ -99,28 +90,22 @@ void Report::resetLayout()
     m_layout = m_designed;
 }
 
-Report::StoredLayout Report::loadStoredLayout(const QByteArray &bytes, const QString &layoutKey)
+Report::StoredLayoutOutcome Report::loadStoredLayout(const QByteArray &bytes, const QString &layoutKey)
 {
     checkNotRunning();
     LayoutReadResult r = readLayout(bytes);
     if (r.ok()) {
         m_layout = std::move(r.layout);
-        return StoredLayout::Loaded;
+        return {};
     }
     m_layout = m_designed;
-    const QString k = layoutKey.toUpper();
-    if (!warnedLayoutKeys().contains(k)) {
-        warnedLayoutKeys().insert(k);
-        const QString what = r.status == LayoutReadResult::Status::Foreign
-                                 ? QStringLiteral("foi gravado em um formato que este sistema não lê")
-                                 : QStringLiteral("está danificado");
-        showMessage(QStringLiteral("Layout do Relatório"),
-                    QStringLiteral("O layout gravado para este relatório (") + layoutKey + QStringLiteral(") ") + what +
-                        QStringLiteral(".\rO layout gravado não foi alterado; o relatório será impresso com o "
-                                       "layout original."),
-                    MessageIcon::Warning);
-    }
-    return StoredLayout::Unreadable;
+    const QString what = r.status == LayoutReadResult::Status::Foreign
+                             ? QStringLiteral("foi gravado em um formato que este sistema não lê")
+                             : QStringLiteral("está danificado");
+    return {
+        StoredLayout::Unreadable,
+        QStringLiteral("O layout gravado para este relatório (") + layoutKey + QStringLiteral(") ") + what +
+            QStringLiteral(".\rO layout gravado não foi alterado; o relatório será impresso com o layout original.")};
 }
 
 QByteArray Report::layoutBytes() const

@@ -37,6 +37,18 @@ struct PdfSettings
     bool pdfA = true;
 };
 
+/// The preview's export of a report to a workbook (.xlsx): the texts and
+/// images of the pages in cells placed by their positions; lines and shapes
+/// are left out.
+struct SpreadsheetSettings
+{
+    bool enabled = false;
+    QString application = QStringLiteral("KVO-QZ");
+    QString author;
+    /// Open the workbook with the desktop's program afterwards.
+    bool openAfterExport = true;
+};
+
 /// Where and how a report is printed, and the screen preview's settings.
 struct OutputSettings
 {
@@ -53,6 +65,7 @@ struct OutputSettings
     bool textSearch = true;
     bool maximised = true;
     PdfSettings pdf;
+    SpreadsheetSettings spreadsheet;
     NoDataBehaviour noData = NoDataBehaviour::BlankReport;
 };
 
@@ -83,12 +96,20 @@ public:
     void resetLayout();
 
     enum class StoredLayout { Loaded, Unreadable };
+    struct StoredLayoutOutcome
+    {
+        StoredLayout status = StoredLayout::Loaded;
+        /// Why the stored layout did not load, as the sentence the caller
+        /// shows the user (empty when it loaded).
+        QString message;
+        bool loaded() const { return status == StoredLayout::Loaded; }
+    };
     /// Replaces the working layout by one stored in the database or a file.
     /// A layout this engine cannot read (one saved by the program this system
-    /// replaces, or a damaged one) leaves the design in place, and the user is
-    /// told once per layout key while the program runs. The stored bytes are
-    /// never changed here.
-    StoredLayout loadStoredLayout(const QByteArray &bytes, const QString &key);
+    /// replaces, or a damaged one) leaves the design in place; the outcome says
+    /// why, naming the layout key, and the caller tells the user. The stored
+    /// bytes are never changed here.
+    StoredLayoutOutcome loadStoredLayout(const QByteArray &bytes, const QString &key);
     /// The working layout as layout-file bytes.
     QByteArray layoutBytes() const;
 

@@ -1,5 +1,7 @@
 #include "reports/engine/TextMetrics.h"
 
+#include "core/Fontes.h"
+
 #include <QFontMetricsF>
 #include <QTextLayout>
 
@@ -7,20 +9,6 @@
 #include <deque>
 
 namespace kvo::report::detail {
-
-namespace {
-
-QFont::StyleHint hintFor(const QString &family)
-{
-    const QString f = family.toLower();
-    if (f.contains(u"courier") || f.contains(u"mono") || f.contains(u"cpi"))
-        return QFont::TypeWriter;
-    if (f.contains(u"times") || f.contains(u"roman") || f.contains(u"serif"))
-        return QFont::Serif;
-    return QFont::SansSerif;
-}
-
-} // namespace
 
 const FontInfo &fontInfo(const FontSpec &fs)
 {
@@ -30,8 +18,10 @@ const FontInfo &fontInfo(const FontSpec &fs)
         if (s == fs)
             return info;
     FontInfo info;
-    QFont f(fs.family);
-    f.setStyleHint(hintFor(fs.family));
+    // Only the program's own fonts print: the name goes through its table and
+    // no glyph is borrowed from the machine's fonts.
+    QFont f(familiaFonte(fs.family));
+    f.setStyleStrategy(QFont::NoFontMerging);
     f.setPixelSize(std::max(1, fromPoints(fs.pointSize > 0 ? fs.pointSize : 8)));
     f.setBold(fs.bold);
     f.setItalic(fs.italic);

@@ -12,6 +12,7 @@
 #include "core/platform/Registry.h"
 #include "filegen/TdmGeral.h"
 #include "filegen/TdmGeral_2019.h"
+#include "filegen/ui/TFrmContratosEnvio.h"
 #include "filegen/ui/TfrmGeraArquivoTXT.h"
 #include "filegen/ui/TfrmGeraArquivoTXT2019.h"
 #include "registers/ui/TFM9.h"
@@ -438,4 +439,36 @@ TEST_F(PrincipalTest, CodeEditorsOpenForTheAccountingRightAndTheUsersEntities)
     ASSERT_EQ(entidades.size(), 1) << entidades.join(u'|').toStdString();
     EXPECT_TRUE(entidades[0].startsWith(QStringLiteral("3 - ")));
     EXPECT_EQ(entradas, 2) << "the entries of entity 3 only";
+}
+
+// "Contratos" opens the register of contracts sent as a modal dialog for a
+// user with the purchasing right; a user with neither right is told.
+TEST_F(PrincipalTest, ContractsSentRegisterOpensFromItsButton)
+{
+    registraModulosDoPrograma();
+    inicia(QStringLiteral("JOAO"), QStringLiteral("NSN"));
+    TFrmPrincipalQZ w;
+    w.show();
+    QString titulo;
+    int contratos = -1;
+    QTimer::singleShot(0, [&] {
+        auto *f = qobject_cast<filegen::TFrmContratosEnvio *>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        titulo = f->windowTitle();
+        contratos = f->CdsContratos->recordCount();
+        f->BtnFechar->click();
+    });
+    w.botao(QStringLiteral("SbContratos"))->click();
+    EXPECT_EQ(titulo, QStringLiteral("CONTRATOS"));
+    EXPECT_EQ(contratos, 5) << "the contracts of the user's entity 1";
+    inst->destroiTdm();
+
+    inicia(QStringLiteral("PEDRO"), QStringLiteral("NNS"));
+    TFrmPrincipalQZ w2;
+    w2.show();
+    caixas.clear();
+    w2.botao(QStringLiteral("SbContratos"))->click();
+    ASSERT_EQ(caixas.boxes().size(), 1) << textos().toStdString();
+    EXPECT_TRUE(caixas.texts()[0].startsWith(QStringLiteral("Usuário sem permissão")));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -1,6 +1,7 @@
 #include "core/data/DataPacket.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/DataErrors.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -201,32 +202,7 @@ TEST(DataPacket, ForeignContentAndMissingFile)
 
 namespace {
 
-struct Bytes
-{
-    QByteArray b;
-    Bytes &u8(int v)
-    {
-        b.append(char(v));
-        return *this;
-    }
-    Bytes &u16(int v)
-    {
-        const auto x = std::uint16_t(v);
-        b.append(reinterpret_cast<const char *>(&x), 2);
-        return *this;
-    }
-    Bytes &i32(std::int32_t v)
-    {
-        b.append(reinterpret_cast<const char *>(&v), 4);
-        return *this;
-    }
-    Bytes &raw(const char *s, int n)
-    {
-        b.append(s, n);
-        return *this;
-    }
-    Bytes &name(const char *s) { return u8(int(std::strlen(s))).raw(s, int(std::strlen(s))); }
-};
+using kvo::test::Bytes;
 
 // A packet of two fields and two records, written byte by byte the way the
 // accounting product writes them: ANO a varying string of width 4, SEQ an
@@ -381,4 +357,229 @@ TEST(DataPacket, ChangeLogIsMerged)
     ASSERT_EQ(p.rows.size(), 1u);
     EXPECT_EQ(p.rows[0].value(0).toInt(), 1);
     EXPECT_EQ(p.rows[0].value(1).toString(), QStringLiteral("novo"));
+}
+
+namespace {
+
+// The header of a hand-made binary packet up to its fields; `fields` are
+// written by the caller, then finishBinaryHeader puts the dataset
+// properties and the header size in.
+Bytes binaryHeader(int fieldCount, int recordCount, qsizetype &sizeAt)
+{
+    Bytes h;
+    h.raw("\x96\x19\xE0\xBD", 4).i32(1).i32(18).u16(fieldCount).i32(recordCount).i32(3);
+    sizeAt = h.b.size();
+    h.u16(0);
+    return h;
+}
+
+void finishBinaryHeader(Bytes &h, qsizetype sizeAt)
+{
+    const auto headerSize = std::uint16_t(h.b.size());
+    std::memcpy(h.b.data() + sizeAt, &headerSize, 2);
+}
+
+const char *kTwoFieldsXml = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                            "<FIELD attrname=\"ID\" fieldtype=\"i4\"/>"
+                            "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"10\"/></FIELDS>";
+
+} // namespace
+
+// The key is stored as an array of field numbers in the binary form and as
+// field numbers in the XML form; both read it and write it back.
+TEST_P(PacketFormats, PrimaryKeyIsKept)
+{
+    DataPacket p = sample();
+    p.primaryKey = QStringLiteral("ANO;SEQ");
+    const DataPacket back = readDataPacket(writeDataPacket(p, GetParam()), QStringLiteral("PK"));
+    EXPECT_EQ(back.primaryKey, QStringLiteral("ANO;SEQ"));
+
+    qsizetype sizeAt = 0;
+    Bytes h = binaryHeader(2, 0, sizeAt);
+    h.name("ID").u16(4).u16(0x01).u16(0).u16(0);
+    h.name("NOME").u16(1).u16(0x49).u16(0).u16(1).name("WIDTH").u16(2).u16(2).u16(10);
+    h.u16(1).name("PRIMARY_KEY").u16(2).u16(0x82).i32(2).u16(2).u16(1);
+    finishBinaryHeader(h, sizeAt);
+    EXPECT_EQ(readDataPacket(h.b, QStringLiteral("PK.BIN")).primaryKey, QStringLiteral("NOME;ID"));
+    const QByteArray xml =
+        QByteArray(kTwoFieldsXml) + "<PARAMS PRIMARY_KEY=\"2 1\"/></METADATA><ROWDATA/></DATAPACKET>";
+    EXPECT_EQ(readDataPacket(xml, QStringLiteral("PK.XML")).primaryKey, QStringLiteral("NOME;ID"));
+}
+
+// Modified records are stored at the end, after the rows, and linked to
+// their originals by the change log; they are read in their original's place.
+TEST(DataPacket, ChangedRowsKeepTheirOriginalsPlace)
+{
+    qsizetype sizeAt = 0;
+    Bytes h = binaryHeader(2, 5, sizeAt);
+    h.name("ID").u16(4).u16(0x01).u16(0).u16(0);
+    h.name("NOME").u16(1).u16(0x49).u16(0).u16(1).name("WIDTH").u16(2).u16(2).u16(10);
+    // Record 4 changes record 1, record 5 deletes record 2.
+    h.u16(1).name("CHANGE_LOG").u16(4).u16(0x81).i32(6).i32(4).i32(1).i32(8).i32(5).i32(2).i32(2);
+    finishBinaryHeader(h, sizeAt);
+    h.u8(0x01).u8(0).i32(1).u8(5).raw("velho", 5);
+    h.u8(0x00).u8(0).i32(2).u8(7).raw("apagado", 7);
+    h.u8(0x00).u8(0).i32(3).u8(5).raw("outro", 5);
+    h.u8(0x08).u8(0x02).u8(4).raw("novo", 4); // ID unchanged against record 1
+    h.u8(0x02).u8(0x0A);                      // both fields unchanged against record 2
+    const QByteArray xml = QByteArray(kTwoFieldsXml) +
+                           "<PARAMS CHANGE_LOG=\"4 1 8 5 2 2\"/></METADATA><ROWDATA>"
+                           "<ROW RowState=\"1\" ID=\"1\" NOME=\"velho\"/><ROW ID=\"2\" NOME=\"apagado\"/>"
+                           "<ROW ID=\"3\" NOME=\"outro\"/><ROW RowState=\"8\" NOME=\"novo\"/>"
+                           "<ROW RowState=\"2\"/></ROWDATA></DATAPACKET>";
+    for (const QByteArray &bytes : {h.b, xml}) {
+        SCOPED_TRACE(isBinaryPacket(bytes) ? "binary" : "xml");
+        const DataPacket p = readDataPacket(bytes, QStringLiteral("LOG"));
+        QStringList seen;
+        for (const QVariantList &row : p.rows)
+            seen << row.value(0).toString() + u'=' + row.value(1).toString();
+        EXPECT_EQ(seen, (QStringList{QStringLiteral("1=novo"), QStringLiteral("3=outro")}));
+    }
+}
+
+// The platform stores an empty text as one NUL byte: it is empty, and it
+// stays empty through the XML form.
+TEST(DataPacket, EmptyTextStoredAsNulIsEmpty)
+{
+    qsizetype sizeAt = 0;
+    Bytes h = binaryHeader(1, 1, sizeAt);
+    h.name("NOME").u16(1).u16(0x49).u16(0).u16(1).name("WIDTH").u16(2).u16(2).u16(10);
+    h.u16(0);
+    finishBinaryHeader(h, sizeAt);
+    h.u8(0).u8(0).u8(1).u8(0);
+    const DataPacket p = readDataPacket(h.b, QStringLiteral("NUL.BIN"));
+    ASSERT_EQ(p.rows.size(), 1u);
+    EXPECT_EQ(p.rows[0].value(0).toString(), QString());
+    EXPECT_TRUE(p.rows[0].value(0).isValid());
+    DataPacket withNul = p;
+    withNul.rows[0][0] = QString(QChar(0));
+    for (const PacketFormat f : {PacketFormat::Xml, PacketFormat::Binary}) {
+        const QByteArray out = writeDataPacket(withNul, f);
+        EXPECT_FALSE(out.contains("&#0;"));
+        EXPECT_EQ(readDataPacket(out, QStringLiteral("NUL")).rows.at(0).value(0).toString(), QString());
+    }
+}
+
+// Timestamps are wall-clock values: one the local clock skipped (Brazil
+// moved its clocks at midnight of 4 November 2018) still reads and writes.
+TEST(DataPacket, TimestampsSurviveAClockChangeNight)
+{
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+    const QDate night(2018, 11, 4);
+    DataPacket p;
+    p.fields = {FieldDef(QStringLiteral("QUANDO"), FieldType::DateTime)};
+    p.rows.push_back({kvo::data::wallClock(night, QTime(0, 30))});
+    for (const PacketFormat f : {PacketFormat::Binary, PacketFormat::Xml}) {
+        SCOPED_TRACE(f == PacketFormat::Binary ? "binary" : "xml");
+        const QByteArray out = writeDataPacket(p, f);
+        ClientDataSet cds;
+        cds.loadFromBytes(out, QStringLiteral("TZ"));
+        const QDateTime dt = cds.fieldByName(QStringLiteral("QUANDO")).asDateTime();
+        ASSERT_TRUE(dt.isValid());
+        EXPECT_EQ(dt.date(), night);
+        EXPECT_EQ(dt.time(), QTime(0, 30));
+        EXPECT_EQ(cds.saveToBytes(f), out);
+    }
+    if (oldTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldTz);
+    tzset();
+}
+
+// Every failure of reading a packet is the packet error naming the file,
+// never another error type escaping.
+TEST(DataPacket, DamagedPacketsGiveThePacketError)
+{
+    const QByteArray fixedHead = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA>"
+                                 "<FIELDS><FIELD attrname=\"V\" fieldtype=\"fixed\" ";
+    auto bcdPacket = [](int decimals, int digits) {
+        qsizetype sizeAt = 0;
+        Bytes h = binaryHeader(1, 1, sizeAt);
+        h.name("V").u16(34).u16(0x05).u16(0).u16(2);
+        h.name("WIDTH").u16(2).u16(2).u16(18).name("DECIMALS").u16(2).u16(1).u16(decimals);
+        h.u16(0);
+        finishBinaryHeader(h, sizeAt);
+        h.u8(0).u8(0);
+        QByteArray bcd(34, '\0');
+        bcd[0] = char(digits);
+        for (int i = 0; i < digits; ++i)
+            bcd[2 + i / 2] = char(bcd[2 + i / 2] | (i % 2 ? 0x09 : 0x90));
+        h.b += bcd;
+        return h.b;
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"negative places (xml)",
+         fixedHead + "DECIMALS=\"-2\" WIDTH=\"15\"/></FIELDS></METADATA><ROWDATA/></DATAPACKET>"},
+        {"negative places (binary)", bcdPacket(-2, 1)},
+        {"too big for its places (xml)", fixedHead + "DECIMALS=\"4\" WIDTH=\"18\"/></FIELDS></METADATA><ROWDATA>"
+                                                     "<ROW V=\"999999999999999999\"/></ROWDATA></DATAPACKET>"},
+        {"too big for its places (binary)", bcdPacket(4, 18)},
+        {"a date before year 1 (found by fuzzing)",
+         [] {
+             qsizetype sizeAt = 0;
+             Bytes h = binaryHeader(1, 1, sizeAt);
+             h.name("D").u16(4).u16(0x06).u16(0).u16(0);
+             h.u16(0);
+             finishBinaryHeader(h, sizeAt);
+             h.u8(0).u8(0).i32(0);
+             return h.b;
+         }()},
+        {"two fields of one name (found by fuzzing)",
+         [] {
+             qsizetype sizeAt = 0;
+             Bytes h = binaryHeader(2, 0, sizeAt);
+             h.name("NOME").u16(1).u16(0x49).u16(0).u16(0);
+             h.name("nome").u16(1).u16(0x49).u16(0).u16(0);
+             h.u16(0);
+             finishBinaryHeader(h, sizeAt);
+             return h.b;
+         }()},
+        {"array longer than the file",
+         [] {
+             qsizetype sizeAt = 0;
+             Bytes h = binaryHeader(0, 0, sizeAt);
+             h.u16(1).name("CHANGE_LOG").u16(4).u16(0x81).i32(0x7FFFFFFF);
+             return h.b;
+         }()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            readDataPacket(c.bytes, QStringLiteral("DANIFICADO.XML"));
+            FAIL() << "a damaged packet was accepted";
+        } catch (const PacketError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("DANIFICADO.XML"))) << e.what();
+        } catch (const std::exception &e) {
+            FAIL() << "another error type: " << e.what();
+        }
+    }
+}
+
+// What XML cannot carry (a control character, half of a surrogate pair) is
+// left out or replaced, so the XML form of any packet reads back (found by
+// fuzzing).
+TEST(DataPacket, TextsXmlCannotCarryStillReadBack)
+{
+    DataPacket p;
+    p.fields = {FieldDef(QStringLiteral("T"), FieldType::String, 20)};
+    p.rows.push_back({QStringLiteral("a\x01"
+                                     "b")});
+    p.rows.push_back({QString(QChar(0xD800)) + u'x'});
+    const DataPacket back = readDataPacket(writeDataPacket(p, PacketFormat::Xml), QStringLiteral("XML"));
+    ASSERT_EQ(back.rows.size(), 2u);
+    EXPECT_EQ(back.rows[0].value(0).toString(), QStringLiteral("ab"));
+    EXPECT_EQ(back.rows[1].value(0).toString(), QString(QChar(QChar::ReplacementCharacter)) + u'x');
+    // A field name XML cannot carry is refused, never written unreadable.
+    DataPacket estranho;
+    estranho.fields = {FieldDef(QStringLiteral("A B"), FieldType::String, 5)};
+    EXPECT_THROW(writeDataPacket(estranho, PacketFormat::Xml), PacketError);
+    EXPECT_EQ(readDataPacket(writeDataPacket(estranho, PacketFormat::Binary), QStringLiteral("BIN")).fields[0].name,
+              QStringLiteral("A B"));
 }

@@ -71,14 +71,9 @@ TEST_P(EscritoresTest, DemoJanuaryMatchesTheReferences)
 
     for (const QString &arquivo : ArquivosDosEscritores) {
         SCOPED_TRACE(arquivo.toStdString());
-        const QStringList linhas = e.linhas(arquivo);
-        test::comparaComReferencia(QString::fromLatin1(caso.referencias), arquivo, linhas);
-        for (const QString &l : linhas)
-            ASSERT_EQ(l.size(), registro(caso.leiaute, arquivo).largura);
-
+        const QStringList linhas = test::linhasConferidas(e, caso, arquivo);
         const LinhaArquivo *lista = e.linhaLista(arquivo);
         ASSERT_NE(lista, nullptr);
-        EXPECT_EQ(lista->registros, QString::number(linhas.size()));
         int consultas = 0;
         for (const GeracaoMensal::ConsultaExecutada &c : e.g->consultasExecutadas())
             consultas += c.arquivo == arquivo;

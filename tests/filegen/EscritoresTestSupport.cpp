@@ -2,6 +2,7 @@
 
 #include "core/data/ClientDataSet.h"
 #include "filegen/Catalogo.h"
+#include "filegen/LeiauteRegistro.h"
 #include "registers/TabelasKvo.h"
 #include "tests/filegen/FilegenTestSupport.h"
 
@@ -163,9 +164,62 @@ void comparaComReferencia(const QString &caso, const QString &arquivo, const QSt
     }
 }
 
+namespace {
+
+QStringList conferidas(const ExecucaoEscritores &e, const QString &caso, const QString &arquivo)
+{
+    const QStringList linhas = e.linhas(arquivo);
+    comparaComReferencia(caso, arquivo, linhas);
+    const int largura = filegen::registro(e.g->leiaute(), arquivo).largura;
+    for (const QString &l : linhas)
+        if (l.size() != largura) {
+            ADD_FAILURE() << arquivo.toStdString() << ": a line of " << l.size() << " characters";
+            break;
+        }
+    const filegen::LinhaArquivo *lista = e.linhaLista(arquivo);
+    EXPECT_NE(lista, nullptr) << arquivo.toStdString();
+    if (lista) {
+        EXPECT_EQ(lista->registros, QString::number(linhas.size())) << arquivo.toStdString();
+    }
+    return linhas;
+}
+
+} // namespace
+
+QStringList linhasConferidas(const ExecucaoEscritores &e, const CasoLeiaute &caso, const QString &arquivo)
+{
+    return conferidas(e, QString::fromLatin1(caso.referencias), arquivo);
+}
+
+QStringList confereArquivo(const ExecucaoEscritores &e, const QString &caso, const QString &arquivo)
+{
+    const QStringList linhas = conferidas(e, caso, arquivo);
+    int consultas = 0;
+    for (const filegen::GeracaoMensal::ConsultaExecutada &c : e.g->consultasExecutadas())
+        consultas += c.arquivo == arquivo;
+    EXPECT_EQ(consultas, 1) << arquivo.toStdString();
+    return linhas;
+}
+
 QString campo(const QString &linha, int posicao, int largura)
 {
     return linha.mid(posicao - 1, largura);
+}
+
+void confereArquivo(const ExecucaoEscritores &e, const QString &caso, const QString &arquivo, const QStringList &erros,
+                    int estado)
+{
+    SCOPED_TRACE(arquivo.toStdString());
+    const QStringList linhas = e.linhas(arquivo);
+    comparaComReferencia(caso, arquivo, linhas);
+    const int largura = filegen::registro(e.g->leiaute(), arquivo).largura;
+    for (const QString &l : linhas)
+        ASSERT_EQ(l.size(), largura);
+    const filegen::LinhaArquivo *lista = e.linhaLista(arquivo);
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(lista->registros, QString::number(linhas.size()));
+    EXPECT_EQ(lista->estado, estado);
+    EXPECT_EQ(e.erros(arquivo), erros);
 }
 
 } // namespace kvo::test

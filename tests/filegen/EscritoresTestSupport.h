@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString &s, std::ostream *os)
@@ -94,8 +95,23 @@ inline std::string nomeDoCaso(const ::testing::TestParamInfo<CasoLeiaute> &i)
 /// A missing reference fails.
 void comparaComReferencia(const QString &caso, const QString &arquivo, const QStringList &linhas);
 
+/// The lines of a file of the run, checked against the case's reference
+/// file, each of its record's width, and counted in its row of the list of
+/// files.
+QStringList linhasConferidas(const ExecucaoEscritores &e, const CasoLeiaute &caso, const QString &arquivo);
+/// Checks a file of the last run against its reference (see
+/// comparaComReferencia), each line's width, the list of files' count of
+/// lines, and that one statement wrote it. Returns its lines.
+QStringList confereArquivo(const ExecucaoEscritores &e, const QString &caso, const QString &arquivo);
+
 /// The characters of a line from position `posicao` (counted from 1), as the
 /// court's layout tables count them.
 QString campo(const QString &linha, int posicao, int largura);
+
+/// One file of the last run against tests/data/filegen/<caso>/<arquivo>: its
+/// lines, each of the record's width, its row in the list of files (count
+/// and state) and its error rows ("SEQ|ID|ERRO|SOLUCAO").
+void confereArquivo(const ExecucaoEscritores &execucao, const QString &caso, const QString &arquivo,
+                    const QStringList &erros, int estado);
 
 } // namespace kvo::test

@@ -5,7 +5,9 @@
 #include "filegen/Catalogo.h"
 #include "registers/TabelasKvo.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,20 @@ QStringList linhasDoArquivo(const QString &caminho)
         if (l.contains(u'\r') || l.contains(u'\n'))
             ADD_FAILURE() << "stray line break in " << caminho.toStdString();
     return linhas;
+}
+
+void gravaArquivo(const QString &caminho, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(caminho).path());
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray leArquivo(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace kvo::test

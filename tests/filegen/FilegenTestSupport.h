@@ -28,6 +28,10 @@ filegen::TFiltroTela filtrosDemo(const QString &pastaSaida, const QString &mes =
 /// Reads a court file as Windows-1252 lines (without their CR LF); fails the
 /// test when a line does not end with CR LF.
 QStringList linhasDoArquivo(const QString &caminho);
+/// Writes a file whole (creating its folder), failing the test when it cannot.
+void gravaArquivo(const QString &caminho, const QByteArray &bytes);
+/// A file's bytes; empty when it cannot be read.
+QByteArray leArquivo(const QString &caminho);
 
 /// Records what a run shows, as the form would.
 class ObservadorGravador : public filegen::ObservadorGeracao

@@ -1,3 +1,4 @@
+#include "core/Fontes.h"
 #include "core/Sessao.h"
 #include "core/TEvCriptografa.h"
 #include "core/Tdm.h"
@@ -15,12 +16,14 @@
 #include "filegen/TdmGeral_2019.h"
 #include "filegen/ui/TFrmErros.h"
 #include "filegen/ui/TfrmGeraArquivoTXT2019.h"
+#include "reports/engine/LayoutXml.h"
 #include "reports/engine/PdfOutput.h"
 #include "reports/engine/preview/PreviewHooks.h"
 #include "reports/engine/preview/ReportPreviewDialog.h"
 #include "reports/engine/preview/ReportViewer.h"
 #include "tests/filegen/FilegenTestSupport.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/Modal.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInstalacao.h"
 #include "widgets/FileChoice.h"
@@ -31,6 +34,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +57,7 @@
 using namespace kvo;
 using namespace kvo::filegen;
 using namespace Qt::StringLiterals;
+using kvo::test::quandoModal;
 
 namespace {
 
@@ -61,21 +67,6 @@ QString textoPdf(const QString &caminho)
     p.start(u"pdftotext"_s, {u"-layout"_s, caminho, u"-"_s});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Answers the next modal dialog once it is up.
-void quandoModal(std::function<void(QWidget *)> acao)
-{
-    auto *t = new QTimer;
-    t->setInterval(10);
-    QObject::connect(t, &QTimer::timeout, [t, acao] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            t->stop();
-            t->deleteLater();
-            acao(w);
-        }
-    });
-    t->start();
 }
 
 // The preview saves the report as a PDF instead of waiting for a user.
@@ -570,6 +561,28 @@ TEST_F(FormTest, ListOfGeneratedFilesInTheViewerAndItsPrint)
     EXPECT_TRUE(impresso.contains(QRegularExpression(u"F\\s*I\\s*M"_s)));
 }
 
+TEST(RelatoriosGerador, BuiltInLayoutsReadAndNameFontsWithTheirMetrics)
+{
+    RelatorioTexto texto; // brings the library's layouts in
+    QStringList lidos;
+    QDirIterator it(u":/filegen/layouts"_s);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const report::LayoutReadResult r = report::readLayoutFile(path);
+        ASSERT_TRUE(r.ok()) << path.toStdString() << ": " << r.error.toStdString();
+        lidos << it.fileName();
+        // Every font they name has a shipped stand-in with the same metrics.
+        const QString xml = QString::fromUtf8(report::writeLayout(r.layout));
+        auto fonts = QRegularExpression(u"family=\"([^\"]+)\""_s).globalMatch(xml);
+        while (fonts.hasNext()) {
+            const QString nome = fonts.next().captured(1);
+            EXPECT_TRUE(familiaFonte(nome).startsWith(u"Liberation "_s)) << nome.toStdString();
+        }
+    }
+    lidos.sort();
+    EXPECT_EQ(lidos, (QStringList{u"RelatorioErros.xml"_s, u"RelatorioTexto.xml"_s}));
+}
+
 TEST(RelatorioTexto, LongTextRunsOverPagesNumberedAndEndsWithFim)
 {
     QString texto;
@@ -654,4 +667,31 @@ TEST_F(FormTest, InvalidResponsibleCpfStopsTheClick)
     f->BtnGeraArq->click();
     EXPECT_EQ(ultimaCaixa(), u"O CPF do Responsável é inválido! Informe um CPF válido."_s);
     EXPECT_TRUE(dados->ListaArquivos.isEmpty());
+}
+
+// "Gerar Arquivos XLS" writes the tender and waiver workbooks of the month
+// into their entity and tender folders, lists them, and shows the unit
+// relationship error on the error page.
+TEST_F(FormTest, SpreadsheetButtonWritesTheWorkbooksAndShowsTheirErrors)
+{
+    preencheDemo(0);
+    f->BtnGeraXLS->click();
+    EXPECT_EQ(ultimaCaixa(), u"Arquivos .XLS (EXCEL) Gerados Com Erro, Clique em Visualizar Erros para Conferir!"_s)
+        << caixas.texts().join(u'|').toStdString();
+    const QString combustivel = saida + u"Entidade_1/Licitacao_000003_26/"_s;
+    for (const QString &arquivo :
+         {u"LicLoteItem_000003_26.xlsx"_s, u"LicParticipantes_000003_26.xlsx"_s, u"LicCotacao_000003_26.xlsx"_s})
+        EXPECT_TRUE(QFileInfo::exists(combustivel + arquivo)) << arquivo.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(saida + u"Entidade_1/Licitacao_000007_26/DisLoteItem_000007_26.xlsx"_s));
+    ASSERT_NE(linhaLista(u"LicLoteItem_000003_26.xlsx"_s), nullptr);
+    EXPECT_EQ(linhaLista(u"LicLoteItem_000003_26.xlsx"_s)->text(2), u"3"_s);
+    EXPECT_TRUE(f->PageGeral->isTabVisible(f->PageGeral->indexOf(f->TabErros)));
+    EXPECT_TRUE(f->BtnGeraXLS->isEnabled());
+    EXPECT_TRUE(f->BtnGeraArq->isEnabled());
+
+    // Entity 2 needs its destination first.
+    f->EdEmpresa->setText(u"2"_s);
+    f->EdDestino->clear();
+    f->BtnGeraXLS->click();
+    EXPECT_EQ(ultimaCaixa(), u"Escolha uma Unidade de Destino!"_s);
 }

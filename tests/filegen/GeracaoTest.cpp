@@ -26,19 +26,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void gravaArquivo(const QString &caminho, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(caminho).path());
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray leArquivo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::gravaArquivo;
+using test::leArquivo;
 
 // The organs of the demo city hall (power 02) as the court expects them.
 QStringList orgaosEsperados()

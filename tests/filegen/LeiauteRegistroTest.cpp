@@ -1,5 +1,6 @@
 #include "filegen/LeiauteRegistro.h"
 #include "core/Decimal.h"
+#include "core/Formatacao.h"
 #include "core/Windows1252.h"
 #include "core/data/ClientDataSet.h"
 #include "filegen/Catalogo.h"
@@ -8,11 +9,14 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace kvo;
 using namespace Qt::StringLiterals;
@@ -172,4 +176,79 @@ TEST(LeiauteRegistro, FileIsWrittenWholeOrNotAtAll)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Orgao.txt")})
         << "temporary files left behind";
     EXPECT_THROW(ArquivoTribunal(dir.path() + QStringLiteral("/nao/existe/Orgao.txt")), std::exception);
+}
+
+// The record former writes the common formatters straight into the line:
+// for every kind of value and width it writes what the formatter and the cut
+// to the width write.
+TEST(LeiauteRegistro, LineWritesWhatTheFormattersWrite)
+{
+    const QList<QVariant> valores{
+        QVariant(),
+        QVariant(QMetaType::fromType<QString>()),
+        QString(),
+        u""_s,
+        u"0"_s,
+        u"12.345.678/0001-95"_s,
+        u"  ab\r\ncd\n7\r"_s,
+        u"Ação nº 12, \"parcela\" 3/4"_s,
+        u"  \t ab   c    d \n  e\r\n\t \n "_s,
+        u"\n\n x\ny \t\n"_s,
+        u"Ω ≠ ½ – 'aspas' \\ fim   "_s,
+        u"123456789012345678901234567890"_s,
+        u"-1.234,50"_s,
+        0,
+        7,
+        -42,
+        qint64(1234567890123456789),
+        std::numeric_limits<qint64>::min(),
+        QVariant::fromValue<short>(-7),
+        QVariant::fromValue(Decimal()),
+        QVariant::fromValue(Decimal::fromUnits(5, 2)),
+        QVariant::fromValue(Decimal::fromUnits(-5, 2)),
+        QVariant::fromValue(Decimal::fromUnits(-123456, 2)),
+        QVariant::fromValue(Decimal::fromUnits(1, 0)),
+        QVariant::fromValue(Decimal::fromUnits(-4, 3)),
+        QVariant::fromValue(Decimal::fromUnits(123455, 3)),
+        QVariant::fromValue(Decimal::fromUnits(99999999999999, 1)),
+        QVariant::fromValue(Decimal::fromUnits(-123456789012345678, 4)),
+        12.345,
+        QDate(2026, 3, 31),
+        QDate(1899, 12, 30),
+        QDate(1899, 12, 31),
+        QDate(),
+        QVariant(QMetaType::fromType<QDate>()),
+        QDateTime(QDate(2026, 1, 2), QTime(13, 4)),
+        true,
+    };
+    const std::pair<const char *, Formatador> formatadores[] = {
+        {"numerosDireita", fmt::numerosDireita},
+        {"texto", fmt::texto},
+        {"soNumeros", fmt::soNumeros},
+        {"valor", fmt::valor},
+        {"data", fmt::data},
+        {"limpo", fmt::limpo},
+    };
+    for (const auto &[nome, formato] : formatadores)
+        for (const int largura : {1, 2, 3, 8, 16, 40}) {
+            Escritor e{LeiauteRegistro{u"Teste.txt"_s,
+                                       Leiaute::L2019,
+                                       largura + 2,
+                                       {{1, 1, u"fixo"_s, fixo(u"X"_s)},
+                                        {2, largura, u"campo"_s, variavel(u"V"_s), formato},
+                                        {largura + 2, 1, u"fixo"_s, fixo(u"Y"_s)}}}};
+            const Variavel campo = e.variavel(u"V"_s);
+            e.resolveVariaveis();
+            FormadorLinha f(e.registro);
+            ValoresLinha v;
+            for (const QVariant &valor : valores) {
+                SCOPED_TRACE(std::string(nome) + " " + std::to_string(largura) + " " + valor.toString().toStdString() +
+                             " " + (valor.isValid() ? valor.typeName() : "-"));
+                v.define(campo, valor);
+                QString texto = formato(valor, largura);
+                if (texto.contains(u'\r') || texto.contains(u'\n'))
+                    texto = RemoveQuebrasLinha(texto);
+                EXPECT_EQ(f.forma(v), u"X"_s + AlinhaEsquerdaTexto(largura, texto) + u"Y"_s);
+            }
+        }
 }

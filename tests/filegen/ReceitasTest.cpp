@@ -40,12 +40,8 @@ TEST_P(ReceitasTest, DemoJanuaryMatchesTheReferences)
     e.gera(u"01 - Janeiro"_s);
     for (const QString &arquivo : {u"AltOrc.txt"_s, u"RecLanc.txt"_s, u"APrevRec.txt"_s}) {
         SCOPED_TRACE(arquivo.toStdString());
-        const QStringList linhas = e.linhas(arquivo);
-        test::comparaComReferencia(QString::fromLatin1(caso.referencias), arquivo, linhas);
-        for (const QString &l : linhas)
-            ASSERT_EQ(l.size(), registro(caso.leiaute, arquivo).largura);
+        test::linhasConferidas(e, caso, arquivo);
         ASSERT_NE(e.linhaLista(arquivo), nullptr);
-        EXPECT_EQ(e.linhaLista(arquivo)->registros, QString::number(linhas.size()));
     }
     EXPECT_EQ(e.erros(u"RecLanc.txt"_s),
               QStringList{erro(56, u"1.7.2.1.50.0.1"_s, u"O Código não foi parametrizado."_s, SolucaoReceita)});

@@ -24,7 +24,11 @@ namespace {
 
 const QString Sucesso = QStringLiteral("Arquivos Gerados Com Sucesso!");
 const QString NaoLocalizado = QStringLiteral("Arquivo Não Localizado, Importação Cancelada!!!");
-const QString NaoAbre = QStringLiteral("Programa Excel não Localizado neste computador, Importação Cancelada!!!");
+QString naoAbre(const QString &arquivo, const char *motivo)
+{
+    return QStringLiteral("Não foi possível ler a pasta de trabalho \"%1\": %2.\rImportação Cancelada!!!")
+        .arg(arquivo, QString::fromUtf8(motivo));
+}
 
 QJsonObject folha(const QString &nome, const QJsonArray &linhas)
 {
@@ -394,8 +398,11 @@ TEST_F(ImportacaoTest, MissingOrUnreadableWorkbookIsToldAndChangesNoFile)
     } casos[] = {{pastaPlanilhas.filePath(QStringLiteral("nao-existe.xls")), ResultadoImportacao::ArquivoNaoLocalizado,
                   NaoLocalizado},
                  {pastaPlanilhas.path(), ResultadoImportacao::ArquivoNaoLocalizado, NaoLocalizado},
-                 {lixo, ResultadoImportacao::PlanilhaNaoAbre, NaoAbre},
-                 {cortada, ResultadoImportacao::PlanilhaNaoAbre, NaoAbre}};
+                 {lixo, ResultadoImportacao::PlanilhaNaoAbre,
+                  naoAbre(QStringLiteral("Plano_de_Contas_PCASP_QZ.xls"),
+                          "o arquivo não é uma pasta de trabalho do Excel (.xls ou .xlsx)")},
+                 {cortada, ResultadoImportacao::PlanilhaNaoAbre,
+                  naoAbre(QStringLiteral("cortada.xls"), "a pasta de trabalho está danificada ou incompleta")}};
     const QList<QByteArray> antes = instantaneo();
     for (const auto &c : casos) {
         SCOPED_TRACE(c.planilha.toStdString());

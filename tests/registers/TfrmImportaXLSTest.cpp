@@ -101,7 +101,9 @@ TEST_F(TfrmImportaXLSTest, LocatesAnotherWorkbookAndTellsWhenItCannotBeRead)
     EXPECT_EQ(form.EdCaminho->text(), outra);
     QTest::mouseClick(form.BitAgis, Qt::LeftButton);
     EXPECT_EQ(caixas.texts(),
-              QStringList{QStringLiteral("Programa Excel não Localizado neste computador, Importação Cancelada!!!")});
+              QStringList{QStringLiteral("Não foi possível ler a pasta de trabalho \"planilha-danificada.xls\": o "
+                                         "arquivo não é uma pasta de trabalho do Excel (.xls ou .xlsx).\rImportação "
+                                         "Cancelada!!!")});
     EXPECT_TRUE(QDir(inst.pastaMorvix()).isEmpty());
     QFile::remove(outra);
 }

@@ -139,7 +139,7 @@ TEST(LayoutXml, LayoutFilesCarryNoCode)
     EXPECT_FALSE(writeLayout(r.layout).contains("script"));
 }
 
-TEST(StoredLayout, UnreadableLayoutKeepsTheDesignAndTellsOnce)
+TEST(StoredLayout, UnreadableLayoutKeepsTheDesignAndSaysWhy)
 {
     kvo::test::MessageRecorder messages;
     Report report = Report::fromResource(QStringLiteral(":/reportengine/ListaSimples.xml"));
@@ -148,20 +148,24 @@ TEST(StoredLayout, UnreadableLayoutKeepsTheDesignAndTellsOnce)
     // A stored layout of this engine replaces the working layout only.
     ReportLayout stored = report.designedLayout();
     stored.findComponent(QStringLiteral("lblTitulo"))->text = QStringLiteral("LISTA ALTERADA");
-    EXPECT_EQ(report.loadStoredLayout(writeLayout(stored), QStringLiteral("DmTeste")), Report::StoredLayout::Loaded);
+    const Report::StoredLayoutOutcome loaded = report.loadStoredLayout(writeLayout(stored), QStringLiteral("DmTeste"));
+    EXPECT_TRUE(loaded.loaded());
+    EXPECT_TRUE(loaded.message.isEmpty());
     EXPECT_EQ(report.component(QStringLiteral("lblTitulo"))->text, QStringLiteral("LISTA ALTERADA"));
     EXPECT_EQ(writeLayout(report.designedLayout()), designed);
 
-    // One saved by the program this system replaces: the design prints, the user is told once per key.
+    // One saved by the program this system replaces: the design prints and the
+    // outcome says why; the engine itself shows nothing.
     const QByteArray legacy("TPF0\x0bTppReport\x09Relatorio", 23);
-    EXPECT_EQ(report.loadStoredLayout(legacy, QStringLiteral("dmModelo2_D277_Q0")), Report::StoredLayout::Unreadable);
+    const Report::StoredLayoutOutcome foreign = report.loadStoredLayout(legacy, QStringLiteral("dmModelo2_D277_Q0"));
+    EXPECT_EQ(foreign.status, Report::StoredLayout::Unreadable);
+    EXPECT_TRUE(foreign.message.contains(QStringLiteral("(dmModelo2_D277_Q0) foi gravado em um formato")));
     EXPECT_EQ(report.component(QStringLiteral("lblTitulo"))->text, QStringLiteral("LISTA SIMPLES"));
-    EXPECT_EQ(report.loadStoredLayout(legacy, QStringLiteral("DMMODELO2_D277_Q0")), Report::StoredLayout::Unreadable);
-    ASSERT_EQ(messages.boxes().size(), 1);
-    EXPECT_TRUE(messages.boxes()[0].text.contains(QStringLiteral("dmModelo2_D277_Q0")));
-    EXPECT_EQ(messages.boxes()[0].icon, kvo::MessageIcon::Warning);
-    report.loadStoredLayout("<kvoReport version=\"1\"><band", QStringLiteral("outro"));
-    EXPECT_EQ(messages.boxes().size(), 2);
+    const Report::StoredLayoutOutcome damaged =
+        report.loadStoredLayout("<kvoReport version=\"1\"><band", QStringLiteral("outro"));
+    EXPECT_FALSE(damaged.loaded());
+    EXPECT_TRUE(damaged.message.contains(QStringLiteral("(outro) está danificado")));
+    EXPECT_TRUE(messages.boxes().isEmpty());
     EXPECT_EQ(writeLayout(report.layout()), designed);
 }
 

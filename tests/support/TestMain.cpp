@@ -1,3 +1,5 @@
+#include "core/Fontes.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
@@ -18,7 +20,8 @@ void setDefault(const char *name, const char *value)
 } // namespace
 
 // Every test program runs inside a QApplication (offscreen) with a fixed
-// locale and time zone, so that widget and non-widget suites share one main.
+// locale and time zone and the program's own fonts, so that widget and
+// non-widget suites share one main.
 int main(int argc, char **argv)
 {
     setDefault("QT_QPA_PLATFORM", "offscreen");
@@ -34,6 +37,7 @@ int main(int argc, char **argv)
     tzset();
     std::setlocale(LC_ALL, "C.UTF-8");
     QApplication app(argc, argv);
+    kvo::registraFontes();
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -27,6 +27,10 @@ report::ReportOutcome ConfiguraRelatorio(report::Report &relatorio, const QStrin
     saida.pdf.pdfA = true;
     saida.pdf.author = instalacao::valor(instalacao::LinhaFornecedor);
     saida.allowPrintToFile = true;
+    saida.spreadsheet.enabled = true;
+    saida.spreadsheet.application = QStringLiteral("QIRA 8.0");
+    saida.spreadsheet.author = saida.pdf.author;
+    saida.spreadsheet.openAfterExport = true;
     saida.noData = report::NoDataBehaviour::BlankReport;
     // Without a file the report keeps its own device, the screen unless it
     // names another.

@@ -3,27 +3,41 @@
 #include "reports/engine/preview/ReportPreviewDialog.h"
 #include "widgets/FileChoice.h"
 
+#include <QDesktopServices>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QUrl>
 
 namespace kvo::report {
 
 namespace {
 
+// Through the program's file-choice door, like every other file dialog.
+QString saveChoice(QWidget *parent, const QString &suggested, const QString &caption, const QString &filter,
+                   const QString &ext)
+{
+    FileChoiceRequest r;
+    r.kind = FileChoiceKind::SaveFile;
+    r.caption = caption;
+    r.filter = filter;
+    r.fileName = suggested;
+    r.defaultExt = ext;
+    r.confirmOverwrite = true;
+    return chooseFile(r, parent);
+}
+
 PreviewHooks standardHooks()
 {
     PreviewHooks h;
-    // Through the program's file-choice door, like every other file dialog.
     h.chooseSaveFile = [](QWidget *parent, const QString &suggested) {
-        FileChoiceRequest r;
-        r.kind = FileChoiceKind::SaveFile;
-        r.caption = QStringLiteral("Salvar como PDF");
-        r.filter = QStringLiteral("Arquivos PDF|*.pdf");
-        r.fileName = suggested;
-        r.defaultExt = QStringLiteral("pdf");
-        r.confirmOverwrite = true;
-        return chooseFile(r, parent);
+        return saveChoice(parent, suggested, QStringLiteral("Salvar como PDF"), QStringLiteral("Arquivos PDF|*.pdf"),
+                          QStringLiteral("pdf"));
     };
+    h.chooseSpreadsheetFile = [](QWidget *parent, const QString &suggested) {
+        return saveChoice(parent, suggested, QStringLiteral("Exportar para Planilha"),
+                          QStringLiteral("Planilhas do Excel|*.xlsx"), QStringLiteral("xlsx"));
+    };
+    h.openFile = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     h.choosePrinter = [](QWidget *parent, QPrinter &printer) {
         QPrintDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
@@ -54,6 +68,10 @@ void setPreviewHooks(const PreviewHooks &hooks)
     PreviewHooks merged = standardHooks();
     if (hooks.chooseSaveFile)
         merged.chooseSaveFile = hooks.chooseSaveFile;
+    if (hooks.chooseSpreadsheetFile)
+        merged.chooseSpreadsheetFile = hooks.chooseSpreadsheetFile;
+    if (hooks.openFile)
+        merged.openFile = hooks.openFile;
     if (hooks.choosePrinter)
         merged.choosePrinter = hooks.choosePrinter;
     if (hooks.runPreview)

@@ -20,6 +20,10 @@ struct PreviewHooks
     std::function<QString(QWidget *parent, const QString &suggestedPath)> chooseSaveFile;
     /// Lets the user choose and set up the printer; false when cancelled.
     std::function<bool(QWidget *parent, QPrinter &printer)> choosePrinter;
+    /// The workbook to export to, or an empty text when the user gave up.
+    std::function<QString(QWidget *parent, const QString &suggestedPath)> chooseSpreadsheetFile;
+    /// Opens a file with the desktop's program for its kind.
+    std::function<void(const QString &path)> openFile;
     /// Shows the preview and returns when it is closed.
     std::function<void(ReportPreviewDialog &dialog)> runPreview;
 };

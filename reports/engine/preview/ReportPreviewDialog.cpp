@@ -4,9 +4,11 @@
 #include "reports/engine/PdfOutput.h"
 #include "reports/engine/PrinterOutput.h"
 #include "reports/engine/Report.h"
+#include "reports/engine/XlsxOutput.h"
 #include "reports/engine/preview/PreviewHooks.h"
 #include "reports/engine/preview/ReportViewer.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,6 +55,8 @@ ReportPreviewDialog::ReportPreviewDialog(Report &report, QWidget *parent)
     auto *btnPrint = button(bar, QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"));
     auto *btnPdf = button(bar, QStringLiteral("btnSalvarPdf"), QStringLiteral("Salvar PDF"));
     btnPdf->setEnabled(out.allowPrintToFile);
+    auto *btnXlsx = button(bar, QStringLiteral("btnPlanilha"), QStringLiteral("Planilha"));
+    btnXlsx->setVisible(out.spreadsheet.enabled);
     auto *btnFirst = button(bar, QStringLiteral("btnPrimeira"), QStringLiteral("|<"));
     auto *btnPrev = button(bar, QStringLiteral("btnAnterior"), QStringLiteral("<"));
     m_pageLabel = new QLabel(bar);
@@ -102,6 +106,7 @@ ReportPreviewDialog::ReportPreviewDialog(Report &report, QWidget *parent)
 
     connect(btnPrint, &QToolButton::clicked, this, [this] { print(); });
     connect(btnPdf, &QToolButton::clicked, this, [this] { saveAsPdf(); });
+    connect(btnXlsx, &QToolButton::clicked, this, [this] { exportSpreadsheet(); });
     connect(btnFirst, &QToolButton::clicked, this, [this] { m_viewer->goToPage(1); });
     connect(btnPrev, &QToolButton::clicked, this, [this] { m_viewer->goToPage(m_viewer->currentPage() - 1); });
     connect(btnNext, &QToolButton::clicked, this, [this] { m_viewer->goToPage(m_viewer->currentPage() + 1); });
@@ -176,6 +181,31 @@ ReportOutcome ReportPreviewDialog::saveAsPdf()
                     MessageIcon::Error);
     else
         m_status->setText(QStringLiteral("Arquivo salvo: ") + path);
+    return r;
+}
+
+ReportOutcome ReportPreviewDialog::exportSpreadsheet()
+{
+    const OutputSettings &out = m_report.output();
+    if (!out.spreadsheet.enabled)
+        return ReportOutcome::success();
+    QString suggested = resolveFileName(out.defaultFileName);
+    suggested = QFileInfo(suggested).path() + u'/' + QFileInfo(suggested).completeBaseName() + QStringLiteral(".xlsx");
+    QString path = previewHooks().chooseSpreadsheetFile(this, QDir::toNativeSeparators(suggested));
+    if (path.isEmpty())
+        return ReportOutcome::success();
+    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        path += QStringLiteral(".xlsx");
+    m_viewer->finishNow();
+    const ReportOutcome r = writeXlsx(m_viewer->pages(), out.spreadsheet, out.pdf.title, path);
+    if (!r) {
+        showMessage(QStringLiteral("Exportar para Planilha"), QStringLiteral("A planilha não foi salva.\r") + r.error,
+                    MessageIcon::Error);
+        return r;
+    }
+    m_status->setText(QStringLiteral("Arquivo salvo: ") + path);
+    if (out.spreadsheet.openAfterExport)
+        previewHooks().openFile(path);
     return r;
 }
 

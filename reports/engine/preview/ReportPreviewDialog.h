@@ -33,6 +33,9 @@ public:
     /// Asks for a file (hook) and saves every page as PDF; an empty answer
     /// leaves things as they are.
     ReportOutcome saveAsPdf();
+    /// Asks for a file (hook) and exports every page to a workbook, then
+    /// opens it when the settings say so; only with the export enabled.
+    ReportOutcome exportSpreadsheet();
     bool find(const QString &text);
 
 private:

@@ -1,14 +1,16 @@
 // Reader of Office Open XML workbooks (.xlsx): a zip archive of XML parts.
-// Only what the court's tables need is read: the sheets in workbook order,
-// the shared strings, inline strings, cached formula results, and the number
-// formats that make a number a date.
+// Only what the court's tables need is read: the worksheets in workbook
+// order, the shared strings, inline strings, cached formula results, dates
+// stored as ISO text, and the number formats that make a number a date.
 
-#include "registers/LeitoresPlanilha.h"
+#include "registers/planilha/FormatosPlanilha.h"
+#include "registers/planilha/LivroPlanilha.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
 
@@ -158,56 +160,23 @@ QString pastaDe(const QString &parte)
     return i < 0 ? QString() : parte.left(i);
 }
 
-/// Id -> target of a relationships part.
-QHash<QString, QString> leRelacoes(const QByteArray &xml)
+struct Relacao
 {
-    QHash<QString, QString> r;
+    QString alvo;
+    QString tipo;
+};
+
+/// Id -> target and type of a relationships part.
+QHash<QString, Relacao> leRelacoes(const QByteArray &xml)
+{
+    QHash<QString, Relacao> r;
     QXmlStreamReader x(xml);
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement() && x.name() == u"Relationship")
-            r.insert(atributo(x, u"Id"), atributo(x, u"Target"));
+            r.insert(atributo(x, u"Id"), {atributo(x, u"Target"), atributo(x, u"Type")});
     }
     return r;
-}
-
-/// Whether a number-format code shows dates or times.
-bool formatoDeData(const QString &codigo)
-{
-    QString limpo;
-    bool aspas = false;
-    for (qsizetype i = 0; i < codigo.size(); ++i) {
-        const QChar c = codigo[i];
-        if (c == u'"') {
-            aspas = !aspas;
-        } else if (aspas) {
-            continue;
-        } else if (c == u'\\' || c == u'_' || c == u'*') {
-            ++i; // the next character is shown as it is
-        } else if (c == u'[') {
-            const qsizetype f = codigo.indexOf(u']', i);
-            const QString dentro = codigo.mid(i + 1, f < 0 ? -1 : f - i - 1).toLower();
-            // Elapsed time ([h], [mm], [ss]) is a time; colours and locales are not.
-            if (!dentro.isEmpty() && (dentro[0] == u'h' || dentro[0] == u'm' || dentro[0] == u's'))
-                limpo += dentro[0];
-            if (f < 0)
-                break;
-            i = f;
-        } else {
-            limpo += c.toLower();
-        }
-    }
-    if (limpo.contains(QStringLiteral("general")))
-        return false;
-    for (const QChar c : limpo)
-        if (c == u'd' || c == u'm' || c == u'y' || c == u'h' || c == u's')
-            return true;
-    return false;
-}
-
-bool formatoEmbutidoDeData(int id)
-{
-    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
 }
 
 /// Column number (from 0) of a cell reference such as "AB12"; -1 when none.
@@ -224,6 +193,55 @@ int colunaDaReferencia(QStringView ref)
             return -1;
     }
     return i == 0 ? -1 : c - 1;
+}
+
+/// A text of the format with its escapes decoded: "_xHHHH_" stands for the
+/// character HHHH (so "_x000D_" is a carriage return, "_x005F_" an
+/// underscore).
+QString semEscapes(const QString &t)
+{
+    if (!t.contains(QLatin1String("_x")))
+        return t;
+    QString out;
+    out.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == u'_' && i + 6 < t.size() && t[i + 1] == u'x' && t[i + 6] == u'_') {
+            bool ok = false;
+            const uint c = QStringView(t).mid(i + 2, 4).toUInt(&ok, 16);
+            if (ok) {
+                out += QChar(char16_t(c));
+                i += 6;
+                continue;
+            }
+        }
+        out += t[i];
+    }
+    return out;
+}
+
+/// A date, date and time, or time stored as ISO 8601 text (t="d").
+ValorCelula dataIso(const QString &texto)
+{
+    ValorCelula c;
+    const QString t = texto.trimmed();
+    const qsizetype sep = t.indexOf(u'T');
+    const QString parteData = sep < 0 ? t : t.left(sep);
+    QString parteHora = sep < 0 ? QString() : t.mid(sep + 1);
+    // The clock time only: fractions of a second and a zone are left out.
+    const qsizetype corte = parteHora.indexOf(QRegularExpression(QStringLiteral("[.,Z+-]")));
+    if (corte >= 0)
+        parteHora.truncate(corte);
+    const QDate dia = QDate::fromString(parteData, QStringLiteral("yyyy-MM-dd"));
+    QTime hora;
+    if (!parteHora.isEmpty()) {
+        hora =
+            QTime::fromString(parteHora, parteHora.size() == 5 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
+        if (!hora.isValid())
+            return c;
+    }
+    if (!parteData.isEmpty() && !dia.isValid())
+        return c;
+    return valorDeData(dia, hora);
 }
 
 /// The text of an element holding runs (<si>, <is>): every <t>, phonetic
@@ -247,45 +265,15 @@ QString textoComposto(QXmlStreamReader &x)
                 break;
         }
     }
-    return t;
+    return semEscapes(t);
 }
 
-ValorCelula numeroOuData(double v, bool data, bool base1904)
-{
-    ValorCelula c;
-    c.tipo = ValorCelula::Tipo::Numero;
-    c.numero = v;
-    if (!data || !std::isfinite(v) || v < 0 || v > 2958465)
-        return c;
-    // Serial days from the workbook's epoch; the 1900 system counts the
-    // phantom 29/02/1900, so its epoch is 30/12/1899 for later dates.
-    const QDate epoca = base1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
-    const double dias = std::floor(v);
-    const qint64 ms = std::llround((v - dias) * 86400000.0);
-    const QDate dia = epoca.addDays(static_cast<qint64>(dias) + ms / 86400000);
-    const QTime hora = QTime(0, 0).addMSecs(static_cast<int>(ms % 86400000));
-    if (dias == 0 && !base1904 && ms != 0) {
-        c.tipo = ValorCelula::Tipo::Hora;
-        c.texto = hora.toString(QStringLiteral("hh:mm:ss"));
-    } else if (ms % 86400000 == 0) {
-        c.tipo = ValorCelula::Tipo::Data;
-        c.texto = dia.toString(QStringLiteral("yyyy-MM-dd"));
-    } else {
-        c.tipo = ValorCelula::Tipo::DataHora;
-        c.texto = dia.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + hora.toString(QStringLiteral("hh:mm:ss"));
-    }
-    return c;
-}
-
-class LeitorXlsx final : public Leitor
+class LeitorXlsx
 {
 public:
-    bool abre(const QString &caminho)
+    bool abre(const QByteArray &bytes)
     {
-        QFile f(caminho);
-        if (!f.open(QIODevice::ReadOnly) || f.size() > TamanhoMaximoArquivo)
-            return false;
-        if (!m_zip.abre(f.readAll()))
+        if (bytes.size() > TamanhoMaximoArquivo || !m_zip.abre(bytes))
             return false;
         QString livro = QStringLiteral("xl/workbook.xml");
         if (const auto rels = m_zip.le(QStringLiteral("_rels/.rels"))) {
@@ -301,17 +289,20 @@ public:
         if (!xmlLivro)
             return false;
         const QString pasta = pastaDe(livro);
-        QHash<QString, QString> relacoes;
+        QHash<QString, Relacao> relacoes;
         const QString nomeLivro = livro.mid(pasta.isEmpty() ? 0 : pasta.size() + 1);
         if (const auto r = m_zip.le((pasta.isEmpty() ? QString() : pasta + u'/') + QStringLiteral("_rels/") +
                                     nomeLivro + QStringLiteral(".rels")))
             relacoes = leRelacoes(*r);
         QString estilos, textos;
         for (auto it = relacoes.cbegin(); it != relacoes.cend(); ++it) {
-            if (it.value().endsWith(QStringLiteral("styles.xml"), Qt::CaseInsensitive))
-                estilos = resolve(pasta, it.value());
-            else if (it.value().endsWith(QStringLiteral("sharedStrings.xml"), Qt::CaseInsensitive))
-                textos = resolve(pasta, it.value());
+            if (it->tipo.endsWith(QStringLiteral("/styles")) ||
+                (it->tipo.isEmpty() && it->alvo.endsWith(QStringLiteral("styles.xml"), Qt::CaseInsensitive)))
+                estilos = resolve(pasta, it->alvo);
+            else if (it->tipo.endsWith(QStringLiteral("/sharedStrings")) ||
+                     (it->tipo.isEmpty() &&
+                      it->alvo.endsWith(QStringLiteral("sharedStrings.xml"), Qt::CaseInsensitive)))
+                textos = resolve(pasta, it->alvo);
         }
         QXmlStreamReader x(*xmlLivro);
         while (!x.atEnd()) {
@@ -322,8 +313,13 @@ public:
                 const QString v = atributo(x, u"date1904");
                 m_base1904 = v == u"1" || v == u"true";
             } else if (x.name() == u"sheet") {
-                const QString alvo = relacoes.value(atributo(x, u"id"));
-                m_planilhas << (alvo.isEmpty() ? QString() : resolve(pasta, alvo));
+                // Only worksheets: chart sheets, dialog and macro sheets are
+                // not among the workbook's worksheets.
+                const auto rel = relacoes.value(atributo(x, u"id"));
+                if (!rel.tipo.isEmpty() && !rel.tipo.endsWith(QStringLiteral("/worksheet")))
+                    continue;
+                m_planilhas << (rel.alvo.isEmpty() ? QString() : resolve(pasta, rel.alvo));
+                m_nomes << atributo(x, u"name");
             }
         }
         if (x.hasError())
@@ -335,11 +331,11 @@ public:
         return true;
     }
 
-    int planilhas() const override { return static_cast<int>(m_planilhas.size()); }
+    int planilhas() const { return static_cast<int>(m_planilhas.size()); }
+    QString nome(int indice) const { return m_nomes.value(indice); }
 
-    bool carrega(int indice, Grade &grade, QString &erro) override
+    bool carrega(int indice, Folha &folha, QString &erro)
     {
-        grade.clear();
         const QString parte = m_planilhas.value(indice);
         const auto xml = parte.isEmpty() ? std::nullopt : m_zip.le(parte);
         if (!xml) {
@@ -368,20 +364,14 @@ public:
                     erro = QStringLiteral("referência de célula inválida");
                     return false;
                 }
-                const ValorCelula v = leCelula(x);
+                ValorCelula v = leCelula(x);
                 if (x.hasError())
                     break;
-                if (size_t(linha) >= grade.size())
-                    grade.resize(size_t(linha) + 1);
-                auto &l = grade[size_t(linha)];
-                if (size_t(coluna) >= l.size())
-                    l.resize(size_t(coluna) + 1);
-                l[size_t(coluna)] = v;
+                folha.poe(linha, coluna, std::move(v));
             }
         }
         if (x.hasError()) {
-            erro = x.errorString();
-            grade.clear();
+            erro = QStringLiteral("XML malformado (%1)").arg(x.errorString());
             return false;
         }
         return true;
@@ -457,12 +447,17 @@ private:
             return {};
         ValorCelula c;
         if (tipo == u"s") {
-            const int i = valor.trimmed().toInt();
+            // An index that is not one (an empty <v>) is an empty text,
+            // never the first string of the table.
+            bool ok = false;
+            const int i = valor.trimmed().toInt(&ok);
             c.tipo = ValorCelula::Tipo::Texto;
-            c.texto = m_textos.value(i);
+            c.texto = ok && i >= 0 ? m_textos.value(i) : QString();
         } else if (tipo == u"str" || tipo == u"e") {
             c.tipo = ValorCelula::Tipo::Texto;
-            c.texto = valor;
+            c.texto = semEscapes(valor);
+        } else if (tipo == u"d") {
+            c = dataIso(valor);
         } else if (tipo == u"b") {
             c.tipo = ValorCelula::Tipo::Texto;
             c.texto = valor.trimmed() == u"1" ? QStringLiteral("True") : QStringLiteral("False");
@@ -479,6 +474,7 @@ private:
 
     Zip m_zip;
     QStringList m_planilhas;
+    QStringList m_nomes;
     QStringList m_textos;
     QList<bool> m_estiloData;
     bool m_base1904 = false;
@@ -486,12 +482,30 @@ private:
 
 } // namespace
 
-std::unique_ptr<Leitor> abreXlsx(const QString &caminho)
+bool leXlsx(const QByteArray &bytes, Livro &livro, QString &erro)
 {
-    auto l = std::make_unique<LeitorXlsx>();
-    if (!l->abre(caminho))
-        return nullptr;
-    return l;
+    livro = Livro();
+    LeitorXlsx leitor;
+    if (!leitor.abre(bytes)) {
+        erro = QStringLiteral("a pasta de trabalho está danificada ou incompleta");
+        return false;
+    }
+    for (int i = 0; i < leitor.planilhas(); ++i) {
+        Folha f;
+        f.nome = leitor.nome(i);
+        QString problema;
+        if (!leitor.carrega(i, f, problema)) {
+            f = Folha();
+            f.nome = leitor.nome(i);
+            f.erro = problema;
+        }
+        livro.folhas.push_back(std::move(f));
+    }
+    if (livro.folhas.empty()) {
+        erro = QStringLiteral("a pasta de trabalho não tem planilhas");
+        return false;
+    }
+    return true;
 }
 
 } // namespace kvo::planilha

@@ -1,0 +1,34 @@
+/* Printing: the entity's kind (1 = the city hall, whose accountant signs the
+   consolidated prints) and the report layouts users keep per report. */
+ALTER TABLE TABEMPRESA ADD TIPO INTEGER;
+
+/* Stored report layouts: a set is the rows of one FORMULARIO and COMPONENTE
+   (upper case) in folder 0; PADRAO 'S' marks the defaults; a non-null
+   CHAVE_BRAMONTE protects a row from change, renaming and deletion. */
+CREATE TABLE RB_RELATORIOS (
+  PASTA INTEGER NOT NULL,
+  CODIGO INTEGER NOT NULL,
+  NOME VARCHAR(60) NOT NULL,
+  TAMANHO INTEGER,
+  TIPO INTEGER NOT NULL,
+  MODIFICADO DOUBLE PRECISION NOT NULL,
+  EXCLUIDO DOUBLE PRECISION,
+  LAYOUT BLOB SUB_TYPE 0,
+  FORMULARIO VARCHAR(100),
+  PADRAO VARCHAR(1),
+  COMPONENTE VARCHAR(100),
+  CHAVE_BRAMONTE INTEGER,
+  CONSTRAINT PK_RB_RELATORIOS PRIMARY KEY (PASTA, CODIGO)
+);
+
+CREATE SEQUENCE GEN_RB_RELATORIOS;
+
+/* The program writes CODIGO 0; the database numbers the row. */
+SET TERM ^ ;
+CREATE TRIGGER RB_RELATORIOS_BI FOR RB_RELATORIOS ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.CODIGO IS NULL OR NEW.CODIGO = 0) THEN
+    NEW.CODIGO = NEXT VALUE FOR GEN_RB_RELATORIOS;
+END^
+SET TERM ; ^

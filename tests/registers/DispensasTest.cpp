@@ -1,0 +1,276 @@
+// The bidding waiver registers on the test database: the fixed lists, a
+// waiver saved with its items and certificates, the refusals before saving,
+// the cascade delete, the numbering of two workstations, and the legal basis
+// of the purchasing module's waivers.
+
+#include "registers/Dispensas.h"
+#include "core/Sessao.h"
+#include "core/Tdm.h"
+#include "core/TdmLog.h"
+#include "core/data/ClientDataSet.h"
+#include "core/data/Connection.h"
+#include "core/data/DataErrors.h"
+#include "core/data/SqlQuery.h"
+#include "registers/ui/TFrmDispensaInexig.h"
+#include "registers/ui/TFrmLicitacaoDispensa.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestInstalacao.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace kvo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DispensasTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SessaoLogin = u"MASTER"_s;
+        inst.criaTdm();
+        log = std::make_unique<TdmLog>();
+        caixas.clear();
+    }
+    void TearDown() override
+    {
+        log.reset();
+        SessaoLogin.clear();
+    }
+
+    QVariant valor(const QString &sql) { return dm->Conexao->selectValue(sql, {}); }
+    int conta(const QString &sql) { return valor(sql).toInt(); }
+
+    // Fills the waiver's required fields on the open form.
+    void preenche(TFrmDispensaInexig &f)
+    {
+        f.DBEdit1->setText(u"0007/26"_s);
+        f.DBComboBox1->setCurrentIndex(0);
+        f.DBComboBox2->setCurrentIndex(5);  // 09 - OUTROS
+        f.DBComboBox3->setCurrentIndex(24); // 26 - DISPENSAVEL, ART. 17, PARAGRAFO 2º
+        f.EdObjeto->setText(u"MANUTENÇÃO DO\nGERADOR DO HOSPITAL"_s);
+        f.EdValor->setText(u"12.345,67"_s);
+        f.EdDataDispensa->setText(u"15/01/2026"_s);
+        f.EdCpfResp->setText(u"123.456.789-09"_s);
+        f.CbEntidade->setCurrentIndex(f.CbEntidade->findData(1));
+    }
+
+    test::MessageRecorder caixas;
+    test::TestInstalacao inst;
+    std::unique_ptr<TdmLog> log;
+};
+
+} // namespace
+
+TEST(DispensasListas, LegalBasesAndTheirTabs)
+{
+    const QStringList cadastro = dispensas::itensBaseLegal(true);
+    const QStringList compras = dispensas::itensBaseLegal(false);
+    ASSERT_EQ(cadastro.size(), 41);
+    EXPECT_EQ(cadastro[0], u"01 - DISPENSAVEL, ART. 24, INCISO I, LEI 8.666/93"_s);
+    EXPECT_EQ(cadastro[1], u"02 - DISPENSAVEL, ART. 24, INCISO II, LEI 8.666/93\t"_s);
+    EXPECT_EQ(cadastro[3], u"04 - DISPENSAVEL, ART. 24, INCISO IV, LEI 8.666/93\t\t"_s);
+    EXPECT_EQ(cadastro[24], u"26 - DISPENSAVEL, ART. 17, PARAGRAFO 2º, LEI 8.666/93\t"_s);
+    EXPECT_EQ(cadastro[30], u"32 - DISPENSADO\t2000\t"_s);
+    EXPECT_EQ(cadastro[37], u"39 - DISPENSAVEL, ART. 24, INCISO XXV, LEI 8.666/93"_s);
+    EXPECT_EQ(cadastro[40], u"42 - DACAO EM PAGAMENTO, ARTIGO 14, LEI 5666/05\t"_s);
+    EXPECT_EQ(compras[40], u"42 - DACAO EM PAGAMENTO, ARTIGO 14, LEI 5666/05"_s) << "its tab in the register only";
+    for (const QString &i : cadastro)
+        EXPECT_FALSE(i.startsWith(u"25")) << "there is no code 25";
+    EXPECT_EQ(dispensas::semTabulacoes(cadastro[3]), u"04 - DISPENSAVEL, ART. 24, INCISO IV, LEI 8.666/93"_s);
+    EXPECT_EQ(dispensas::indiceDoCodigo(cadastro, u"26 - DISPENSAVEL, ART. 17"_s), 24);
+    EXPECT_EQ(dispensas::indiceDoCodigo(dispensas::itensTipoFundamento(), u"09 - OUTROS"_s), 5);
+    EXPECT_EQ(dispensas::indiceDoCodigo(cadastro, u"7"_s), -1);
+}
+
+// A new waiver with an item and a certificate is saved whole: the code from
+// the database, the items and certificates with that code, the legal basis
+// without the list's tabs and cut to its column, the object on one line; and
+// it shows its lists' items again when reopened.
+TEST_F(DispensasTest, NewWaiverIsSavedWithItsItemsAndCertificates)
+{
+    const int maior = conta(u"SELECT COALESCE(MAX(CODIGO), 0) FROM DISPINEX"_s);
+    TFrmDispensaInexig f;
+    f.show();
+    f.BTNINCLUIR->click();
+    ASSERT_TRUE(f.emEdicao());
+    EXPECT_EQ(f.Fechar->text(), u"Cancela&r"_s);
+    preenche(f);
+    f.CdsItens->append();
+    f.CdsItens->fieldByName(u"ITEM"_s).setAsInteger(1);
+    f.CdsItens->fieldByName(u"CODIF"_s).setAsInteger(8);
+    f.CdsItens->fieldByName(u"CADPRO"_s).setAsString(u"002.001.001"_s);
+    f.CdsItens->post();
+    f.CdsCertidoes->append();
+    f.CdsCertidoes->fieldByName(u"CODIF"_s).setAsInteger(8);
+    f.CdsCertidoes->fieldByName(u"NCERT"_s).setAsString(u"C-1"_s);
+    f.CdsCertidoes->fieldByName(u"TIPO"_s).setAsString(u"05 - FGTS"_s);
+    f.CdsCertidoes->post();
+    ASSERT_TRUE(f.ConfirmarClick()) << caixas.texts().join(u'|').toStdString();
+    EXPECT_FALSE(f.emEdicao());
+
+    const int codigo = conta(u"SELECT MAX(CODIGO) FROM DISPINEX"_s);
+    EXPECT_GT(codigo, maior);
+    data::SqlQuery q(dm->Conexao, u"SELECT * FROM DISPINEX WHERE CODIGO = :C"_s);
+    q.setParam(u"C"_s, codigo);
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.fieldByName(u"NUMDISP"_s).asString(), u"0007/26"_s);
+    EXPECT_EQ(q.fieldByName(u"MODALIDADE"_s).asString(), u"05"_s);
+    EXPECT_EQ(q.fieldByName(u"TIPO_FUNDAM"_s).asString(), u"09 - OUTROS"_s);
+    EXPECT_EQ(q.fieldByName(u"BALSE_LEGAL"_s).asString(),
+              u"26 - DISPENSAVEL, ART. 17, PARAGRAFO 2º, LEI 8.666/93"_s.left(35));
+    EXPECT_FALSE(q.fieldByName(u"BALSE_LEGAL"_s).asString().contains(u'\t'));
+    EXPECT_EQ(q.fieldByName(u"OBJETO"_s).asString(), u"MANUTENÇÃO DO GERADOR DO HOSPITAL"_s);
+    EXPECT_EQ(q.fieldByName(u"DT_INICIO"_s).asDate(), QDate(2026, 1, 15));
+    EXPECT_EQ(Decimal::compare(q.fieldByName(u"VALOR"_s).asDecimal(), Decimal::fromUnits(1234567, 2)), 0);
+    EXPECT_EQ(q.fieldByName(u"CANCELADO"_s).asString(), u"N"_s);
+    q.close();
+    EXPECT_EQ(conta(u"SELECT COUNT(*) FROM PARTDISP WHERE CODIGO = "_s + QString::number(codigo)), 1);
+    EXPECT_EQ(conta(u"SELECT COUNT(*) FROM CERTDISP WHERE CODIGO = "_s + QString::number(codigo)), 1);
+    EXPECT_GE(conta(u"SELECT COUNT(*) FROM LOG_DB WHERE TABELA = 'DISPINEX'"_s), 1) << "an audit-log row";
+
+    TFrmDispensaInexig reaberto;
+    reaberto.show();
+    ASSERT_TRUE(reaberto.CdsDispensa->locate(u"CODIGO"_s, QVariant(codigo)));
+    reaberto.mostraDispensa();
+    EXPECT_EQ(reaberto.DBComboBox3->currentIndex(), 24);
+    EXPECT_EQ(reaberto.DBComboBox2->currentText(), u"09 - OUTROS"_s);
+    EXPECT_EQ(reaberto.CdsItens->recordCount(), 1);
+}
+
+TEST_F(DispensasTest, RefusalsBeforeAnythingIsWritten)
+{
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(TFrmDispensaInexig &)> altera;
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {"empty object", [](TFrmDispensaInexig &f) { f.EdObjeto->clear(); }, "Campo Objeto Inválido!"},
+        {"empty value", [](TFrmDispensaInexig &f) { f.EdValor->clear(); }, "Campo Valor Previsto Inválido!"},
+        {"no waiver date", [](TFrmDispensaInexig &f) { f.EdDataDispensa->clear(); }, "Campo Data Dispensa Inválida!"},
+        {"half-typed date", [](TFrmDispensaInexig &f) { f.EdDataDispensa->setText(u"31/02/2026"_s); },
+         "Campo Data Dispensa Inválida!"},
+        {"impossible publication date", [](TFrmDispensaInexig &f) { f.EdDataPubl->setText(u"1"_s); },
+         "Campo Data Public. Inválida!"},
+        {"invalid CPF", [](TFrmDispensaInexig &f) { f.EdCpfResp->setText(u"111.222.333-44"_s); },
+         "Campo CPF Responsável Inválido!"},
+        {"no modality", [](TFrmDispensaInexig &f) { f.DBComboBox1->setCurrentIndex(-1); },
+         "Campo Modalidade Inválido!"},
+    };
+    const int antes = conta(u"SELECT COUNT(*) FROM DISPINEX"_s);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        caixas.clear();
+        TFrmDispensaInexig f;
+        f.show();
+        f.BTNINCLUIR->click();
+        preenche(f);
+        c.altera(f);
+        EXPECT_FALSE(f.ConfirmarClick());
+        ASSERT_FALSE(caixas.boxes().isEmpty());
+        EXPECT_EQ(caixas.boxes().last().text, QString::fromUtf8(c.mensagem));
+        EXPECT_TRUE(f.emEdicao()) << "the edits stay";
+    }
+    // A repeated item number is refused before the database refuses it.
+    caixas.clear();
+    TFrmDispensaInexig f;
+    f.show();
+    f.BTNINCLUIR->click();
+    preenche(f);
+    for (int i = 0; i < 2; ++i) {
+        f.CdsItens->append();
+        f.CdsItens->fieldByName(u"ITEM"_s).setAsInteger(3);
+        f.CdsItens->fieldByName(u"CODIF"_s).setAsInteger(8);
+        f.CdsItens->fieldByName(u"CADPRO"_s).setAsString(u"002.001.001"_s);
+        try {
+            f.CdsItens->post();
+        } catch (const data::DataSetError &) {
+            f.CdsItens->cancel(); // the grid's post stops with the message
+        }
+    }
+    ASSERT_FALSE(caixas.boxes().isEmpty());
+    EXPECT_EQ(caixas.boxes().last().text, u"O Item 3 está repetido em Itens/Participantes!"_s);
+    EXPECT_EQ(f.CdsItens->recordCount(), 1);
+    EXPECT_EQ(conta(u"SELECT COUNT(*) FROM DISPINEX"_s), antes);
+}
+
+// The cascade delete is one transaction: a delete the database refuses
+// leaves the waiver, its items and its certificates as they were.
+TEST_F(DispensasTest, CascadeDeleteIsWholeOrNothing)
+{
+    const int codigo = conta(u"SELECT MIN(CODIGO) FROM DISPINEX"_s);
+    const int itens = conta(u"SELECT COUNT(*) FROM PARTDISP WHERE CODIGO = "_s + QString::number(codigo));
+    ASSERT_GT(itens, 0);
+    inst.destroiTdm();
+    inst.execIsql(u"CREATE TABLE TRAVA_DISP (C INTEGER REFERENCES DISPINEX (CODIGO)); COMMIT; "_s
+                  u"GRANT ALL ON TRAVA_DISP TO PUBLIC; INSERT INTO TRAVA_DISP VALUES ("_s +
+                  QString::number(codigo) + u"); COMMIT;"_s);
+    inst.criaTdm();
+    QString erro;
+    EXPECT_FALSE(dispensas::exclui(*dm->Conexao, codigo, &erro));
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_EQ(conta(u"SELECT COUNT(*) FROM PARTDISP WHERE CODIGO = "_s + QString::number(codigo)), itens);
+    EXPECT_EQ(conta(u"SELECT COUNT(*) FROM DISPINEX WHERE CODIGO = "_s + QString::number(codigo)), 1);
+
+    dm->Conexao->execute(u"DELETE FROM TRAVA_DISP"_s);
+    TFrmDispensaInexig f;
+    f.show();
+    ASSERT_TRUE(f.CdsDispensa->locate(u"CODIGO"_s, QVariant(codigo)));
+    caixas.queueAnswer(MessageButton::Yes);
+    f.BtnexcluirClick();
+    EXPECT_EQ(caixas.boxes().last().text, u"Registro Excuído com Sucesso!"_s);
+    EXPECT_EQ(conta(u"SELECT COUNT(*) FROM PARTDISP WHERE CODIGO = "_s + QString::number(codigo)), 0);
+    EXPECT_EQ(conta(u"SELECT COUNT(*) FROM CERTDISP WHERE CODIGO = "_s + QString::number(codigo)), 0);
+    EXPECT_EQ(conta(u"SELECT COUNT(*) FROM DISPINEX WHERE CODIGO = "_s + QString::number(codigo)), 0);
+}
+
+// Two workstations numbering at once never take the same code, and a code
+// is never below one stored already.
+TEST_F(DispensasTest, TwoWorkstationsNeverTakeTheSameCode)
+{
+    data::Connection outra(configuracaoBanco(QStringLiteral("QIRA"), inst.arquivoBanco()));
+    outra.open();
+    QSet<int> codigos;
+    for (int i = 0; i < 5; ++i) {
+        codigos.insert(dispensas::proximoCodigo(*dm->Conexao));
+        codigos.insert(dispensas::proximoCodigo(outra));
+    }
+    EXPECT_EQ(codigos.size(), 10);
+    dm->Conexao->execute(u"UPDATE DISPINEX SET CODIGO = 5000 WHERE CODIGO = (SELECT MIN(CODIGO) FROM DISPINEX) "_s
+                         u"AND NOT EXISTS (SELECT 1 FROM PARTDISP P WHERE P.CODIGO = DISPINEX.CODIGO) "_s
+                         u"AND NOT EXISTS (SELECT 1 FROM CERTDISP C WHERE C.CODIGO = DISPINEX.CODIGO)"_s);
+    const int maior = conta(u"SELECT MAX(CODIGO) FROM DISPINEX"_s);
+    EXPECT_GT(dispensas::proximoCodigo(outra), maior);
+}
+
+// The purchasing module's waivers take the legal basis from the shared list,
+// stored without its tabs; nothing but INCISO_KVO is written.
+TEST_F(DispensasTest, PurchasingWaiversTakeTheLegalBasisAlone)
+{
+    const QVariant dataAntes = valor(u"SELECT DATAE FROM CADLIC WHERE NUMLIC = 102"_s);
+    TFrmLicitacaoDispensa f;
+    f.show();
+    ASSERT_TRUE(f.cdsLicitacaoDispensa->locate(u"NUMLIC"_s, QVariant(102)));
+    EXPECT_TRUE(f.cdsLicitacaoDispensa->locate(u"NUMLIC"_s, QVariant(101)));
+    EXPECT_FALSE(f.cdsLicitacaoDispensa->locate(u"NUMLIC"_s, QVariant(103))) << "a tender is not a waiver";
+    ASSERT_TRUE(f.cdsLicitacaoDispensa->locate(u"NUMLIC"_s, QVariant(102)));
+    ASSERT_TRUE(f.defineBaseLegal(28)) << caixas.texts().join(u'|').toStdString(); // 30 - INEXIGIVEL, INCISO II
+    EXPECT_EQ(valor(u"SELECT INCISO_KVO FROM CADLIC WHERE NUMLIC = 102"_s).toString(),
+              u"30 - INEXIGIVEL, ART. 25, INCISO II, LEI 8.666/93"_s);
+    EXPECT_EQ(valor(u"SELECT DATAE FROM CADLIC WHERE NUMLIC = 102"_s), dataAntes);
+
+    f.CbModalidade->setCurrentText(u"DISPENSA"_s);
+    f.RzBitBtn1Click();
+    for (f.cdsLicitacaoDispensa->first(); !f.cdsLicitacaoDispensa->eof(); f.cdsLicitacaoDispensa->next())
+        EXPECT_EQ(f.cdsLicitacaoDispensa->fieldByName(u"MODALIDADE"_s).asString().trimmed(), u"DISPENSA"_s);
+}
