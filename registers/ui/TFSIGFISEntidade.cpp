@@ -86,23 +86,16 @@ void TFSIGFISEntidade::FormShow()
                            "INIMANDATO_AUTORIDADE, FIMMANDATO_AUTORIDADE FROM TABEMPRESA") +
             (filtro.vazio() ? QString() : QStringLiteral(" WHERE ") + filtro.condicao) +
             QStringLiteral(" ORDER BY EMPRESA"));
-        for (const auto &[nome, valor] : filtro.parametros)
-            CdsEntidade->setParam(nome, valor);
+        filtro.vincula(CdsEntidade->params());
         CdsEntidade->open();
-        const struct
-        {
-            const char *campo;
-            const char *titulo;
-        } colunas[] = {{"CODAUDESP", "Código SIGIFS"},
-                       {"EMPRESA", "Empresa"},
-                       {"NOME", "Descrição da Unidade"},
-                       {"NOME_AUTORID", "Nome Autoridade Maior"},
-                       {"CPF_AUTORID", "CPF Autoridade"},
-                       {"CARGO_AUTORID", "Cargo Autoridade"},
-                       {"INIMANDATO_AUTORIDADE", "Início Mandato Autoridade"},
-                       {"FIMMANDATO_AUTORIDADE", "Fim Mandato Autoridade"}};
-        for (const auto &c : colunas)
-            CdsEntidade->fieldByName(QString::fromLatin1(c.campo)).setDisplayLabel(QString::fromUtf8(c.titulo));
+        defineTitulos(*CdsEntidade, {{"CODAUDESP", "Código SIGIFS"},
+                                     {"EMPRESA", "Empresa"},
+                                     {"NOME", "Descrição da Unidade"},
+                                     {"NOME_AUTORID", "Nome Autoridade Maior"},
+                                     {"CPF_AUTORID", "CPF Autoridade"},
+                                     {"CARGO_AUTORID", "Cargo Autoridade"},
+                                     {"INIMANDATO_AUTORIDADE", "Início Mandato Autoridade"},
+                                     {"FIMMANDATO_AUTORIDADE", "Fim Mandato Autoridade"}});
         CdsEntidade->fieldByName(QStringLiteral("EMPRESA")).setReadOnly(true);
         CdsEntidade->fieldByName(QStringLiteral("NOME")).setReadOnly(true);
         CdsEntidade->fieldByName(QStringLiteral("FIMMANDATO_AUTORIDADE")).setVisible(false);
@@ -143,22 +136,7 @@ void TFSIGFISEntidade::dspEntidadeAfterUpdateRecord(const data::DeltaRecord &reg
 
 bool TFSIGFISEntidade::BtnOKClick()
 {
-    try {
-        DBGrid1->gravaEdicao();
-        if (!salvaRegistro(*CdsEntidade))
-            return false;
-        showMessage(QStringLiteral("Atenção"), QStringLiteral("Alteração Salva Com Sucesso!"),
-                    MessageIcon::Information);
-        return true;
-    } catch (const std::exception &ex) {
-        if (dm->Conexao->inTransaction())
-            dm->Conexao->rollback();
-        showMessage(QStringLiteral("Atenção"),
-                    QStringLiteral("Problemas ao salvar o Arquivo! O seguinte erro ocorreu: \"") +
-                        QString::fromUtf8(ex.what()) + u'"',
-                    MessageIcon::Error);
-        return false;
-    }
+    return salvaGrade(DBGrid1, *CdsEntidade);
 }
 
 } // namespace kvo

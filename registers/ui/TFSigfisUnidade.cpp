@@ -91,14 +91,9 @@ void TFSigfisUnidade::FormShow()
         }
         CdsUnidade->setParam(QStringLiteral("DATA"), QDate(exercicio(), 1, 1));
         CdsUnidade->open();
-        const struct
-        {
-            const char *campo;
-            const char *titulo;
-        } colunas[] = {
-            {"CODLO", "Unidade"}, {"NOME", "Descrição da Unidade Orçamentária"}, {"CODAUDESP", "Código KVO"}};
-        for (const auto &c : colunas)
-            CdsUnidade->fieldByName(QString::fromLatin1(c.campo)).setDisplayLabel(QString::fromUtf8(c.titulo));
+        defineTitulos(
+            *CdsUnidade,
+            {{"CODLO", "Unidade"}, {"NOME", "Descrição da Unidade Orçamentária"}, {"CODAUDESP", "Código KVO"}});
         for (const char *c : {"PODER", "ORGAO", "UNIDADE"})
             CdsUnidade->fieldByName(QString::fromLatin1(c)).setVisible(false);
         m_modelo->setDataSet(CdsUnidade);
@@ -110,24 +105,7 @@ void TFSigfisUnidade::FormShow()
 
 bool TFSigfisUnidade::BtnOKClick()
 {
-    try {
-        DBGrid1->gravaEdicao();
-        if (!CdsUnidade->isActive())
-            return false;
-        if (!salvaRegistro(*CdsUnidade))
-            return false;
-        showMessage(QStringLiteral("Atenção"), QStringLiteral("Alteração Salva Com Sucesso!"),
-                    MessageIcon::Information);
-        return true;
-    } catch (const std::exception &ex) {
-        if (dm->Conexao->inTransaction())
-            dm->Conexao->rollback();
-        showMessage(QStringLiteral("Atenção"),
-                    QStringLiteral("Problemas ao salvar o Arquivo! O seguinte erro ocorreu: \"") +
-                        QString::fromUtf8(ex.what()) + u'"',
-                    MessageIcon::Error);
-        return false;
-    }
+    return salvaGrade(DBGrid1, *CdsUnidade);
 }
 
 void TFSigfisUnidade::BitVerificacaoClick()

@@ -94,13 +94,8 @@ void TFUnidadeMedida::FormShow()
 {
     try {
         CdsUnidadeMedida->open();
-        const struct
-        {
-            const char *campo;
-            const char *titulo;
-        } colunas[] = {{"SIGLA", "Sigla"}, {"DESCRICAO", "Descrição da Unidade"}, {"SIGLA_KVO", "Sigla SIGFIS"}};
-        for (const auto &c : colunas)
-            CdsUnidadeMedida->fieldByName(QString::fromLatin1(c.campo)).setDisplayLabel(QString::fromUtf8(c.titulo));
+        defineTitulos(*CdsUnidadeMedida,
+                      {{"SIGLA", "Sigla"}, {"DESCRICAO", "Descrição da Unidade"}, {"SIGLA_KVO", "Sigla SIGFIS"}});
         // The purchasing tables refer to SIGLA: only the court's
         // abbreviation is related here.
         CdsUnidadeMedida->fieldByName(QStringLiteral("SIGLA")).setReadOnly(true);

@@ -246,8 +246,7 @@ void TFrmCadResponsaveis::Pesquisar()
         QStringLiteral("SELECT EMPRESA, CODIGO, NOME, TIPO_RELAT, TIPO_RESP, CARGO FROM RESPONSAVEIS") +
         (filtro.vazio() ? QString() : QStringLiteral(" WHERE ") + filtro.condicao) +
         QStringLiteral(" ORDER BY EMPRESA, CODIGO"));
-    for (const auto &[nome, valor] : filtro.parametros)
-        CdsLista->setParam(nome, valor);
+    filtro.vincula(CdsLista->params());
     const QString texto = EdPesquisa->text();
     CdsLista->setFilter([texto](const data::ClientDataSet &c) {
         return c.fieldByName(QStringLiteral("CODIGO")).asString().contains(texto) ||
@@ -255,18 +254,12 @@ void TFrmCadResponsaveis::Pesquisar()
     });
     CdsLista->setFiltered(!texto.isEmpty());
     CdsLista->open();
-    const struct
-    {
-        const char *campo;
-        const char *titulo;
-    } colunas[] = {{"EMPRESA", "Empresa"},
-                   {"CODIGO", "Código"},
-                   {"NOME", "Nome"},
-                   {"TIPO_RELAT", "Tipo de Assinatura"},
-                   {"TIPO_RESP", "Tipo de Responsabilidade"},
-                   {"CARGO", "Cargo"}};
-    for (const auto &c : colunas)
-        CdsLista->fieldByName(QString::fromLatin1(c.campo)).setDisplayLabel(QString::fromUtf8(c.titulo));
+    defineTitulos(*CdsLista, {{"EMPRESA", "Empresa"},
+                              {"CODIGO", "Código"},
+                              {"NOME", "Nome"},
+                              {"TIPO_RELAT", "Tipo de Assinatura"},
+                              {"TIPO_RESP", "Tipo de Responsabilidade"},
+                              {"CARGO", "Cargo"}});
     m_modeloLista->setDataSet(CdsLista);
     PnlContador->setText(QStringLiteral(".: ") + QString::number(CdsLista->recordCount()) +
                          QStringLiteral(" Registros encontrados."));
@@ -493,8 +486,7 @@ void TFrmCadResponsaveis::LocEmpresaClick()
     pesquisa.cdsLocEmpresa->setCommandText(QStringLiteral("SELECT EMPRESA, NOME, CODAUDESP FROM TABEMPRESA") +
                                            (filtro.vazio() ? QString() : QStringLiteral(" WHERE ") + filtro.condicao) +
                                            QStringLiteral(" ORDER BY NOME"));
-    for (const auto &[nome, valor] : filtro.parametros)
-        pesquisa.cdsLocEmpresa->setParam(nome, valor);
+    filtro.vincula(pesquisa.cdsLocEmpresa->params());
     if (pesquisa.exec() == mrOk && pesquisa.cdsLocEmpresa->isActive() && !pesquisa.cdsLocEmpresa->isEmpty()) {
         CdsResponsavel->fieldByName(QStringLiteral("EMPRESA"))
             .setValue(pesquisa.cdsLocEmpresa->fieldByName(QStringLiteral("EMPRESA")).value());

@@ -24,7 +24,6 @@ TFrmCadastroManualKVO::TFrmCadastroManualKVO(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmCadastroManualKVO"));
     setWindowTitle(QStringLiteral("Cadastro Manual de Códigos do KVO-QZ"));
-    setAttribute(Qt::WA_DeleteOnClose);
     CdsPlano = criaDados(QStringLiteral("CdsPlano"), this);
     CdsPlano->setLogChanges(false);
     CdsPlano->onNewRecord = [](data::ClientDataSet &c) {

@@ -5,14 +5,17 @@
 // chart's checks and a change made meanwhile by another workstation, and the
 // two imports of the responsible persons.
 
+#include "app/demo/UsuariosDemo.h"
 #include "core/Caminhos.h"
 #include "core/Sessao.h"
+#include "core/TEvCriptografa.h"
 #include "core/Tdm.h"
 #include "core/TdmLog.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Connection.h"
 #include "core/data/DataSetModel.h"
 #include "core/platform/IniFile.h"
+#include "registers/EdicaoCodigos.h"
 #include "registers/PlanoManualKvo.h"
 #include "registers/Responsaveis.h"
 #include "registers/TabelasKvo.h"
@@ -472,4 +475,36 @@ TEST_F(CadastrosTest, ResponsiblePersonsRegisterInsertCheckSaveSearchDelete)
     f.BtnFecharClick();
     EXPECT_FALSE(f.editando());
     EXPECT_EQ(f.BtnFechar->text(), u"Fechar"_s);
+}
+
+// A user limited to one entity sees and chooses only that entity in the
+// entity editor and the register of responsible persons.
+TEST_F(CadastrosTest, LimitedUserSeesOnlyTheirEntities)
+{
+    gravaUsuarioDemo(*dm->Conexao, u"MARIA"_s, u"5678"_s, u"SNN"_s, {3});
+    SessaoLogin = SessaoNomeUsuario = u"MARIA"_s;
+    SessaoCodigoUsuario = u"5678"_s;
+    dm->Crip->setText(SessaoCodigoUsuario); // as the main window does at start
+    EXPECT_TRUE(exigeDireitoContas());
+    {
+        TFSIGFISEntidade f;
+        f.show();
+        ASSERT_EQ(f.CdsEntidade->recordCount(), 1);
+        EXPECT_EQ(f.CdsEntidade->fieldByName(u"EMPRESA"_s).asInteger(), 3);
+    }
+    TFrmCadResponsaveis f;
+    f.show();
+    EXPECT_EQ(f.PnlContador->text(), u".: 1 Registros encontrados."_s);
+    f.BitInserirClick();
+    QTest::keyClicks(f.DBEdit17, u"1"_s);
+    QTest::keyClicks(f.EdNome, u"OUTRA ENTIDADE"_s);
+    QTest::keyClicks(f.EdCargo, u"CONTADOR"_s);
+    f.CbTipoAssinatura->setCurrentText(u"ELABORADO"_s);
+    caixas.clear();
+    EXPECT_FALSE(f.BTNOkClick());
+    EXPECT_TRUE(caixas.texts().value(0).startsWith(u"A entidade \"1\" não existe ou o usuário não tem acesso"_s))
+        << caixas.texts().join(u'|').toStdString();
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM RESPONSAVEIS WHERE NOME = 'OUTRA ENTIDADE'"_s), u"0"_s);
+    SessaoNomeUsuario.clear();
+    SessaoCodigoUsuario.clear();
 }
