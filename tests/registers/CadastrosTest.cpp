@@ -100,7 +100,7 @@ protected:
 // text and keeps the edit pending.
 TEST_F(CadastrosTest, EntitiesEditedLoggedAndRefusedSaveKeptPending)
 {
-    dm->Conexao->execute(u"UPDATE TABEMPRESA SET CODAUDESP = NULL WHERE EMPRESA = 2"_s);
+    dm->Conexao->execute(u"UPDATE TABEMPRESA SET CODAUDESP = NULL, INIMANDATO_AUTORIDADE = NULL WHERE EMPRESA = 2"_s);
     {
         TdmLog log;
         TFSIGFISEntidade f;
@@ -120,12 +120,14 @@ TEST_F(CadastrosTest, EntitiesEditedLoggedAndRefusedSaveKeptPending)
         EXPECT_EQ(f.CdsEntidade->fieldByName(u"CPF_AUTORID"_s).asString(), u"529.982.247-25"_s);
         digita(f.DBGrid1, *f.CdsEntidade, u"EMPRESA"_s, 3, u"NOME_AUTORID"_s, u"ANA MARIA SOUSA"_s);
         digita(f.DBGrid1, *f.CdsEntidade, u"EMPRESA"_s, 2, u"CODAUDESP"_s, u"4202"_s);
+        digita(f.DBGrid1, *f.CdsEntidade, u"EMPRESA"_s, 2, u"INIMANDATO_AUTORIDADE"_s, u"01/01/2025"_s);
         caixas.clear();
         ASSERT_TRUE(f.BtnOKClick());
         EXPECT_EQ(caixas.texts(), QStringList{u"Alteração Salva Com Sucesso!"_s});
         EXPECT_EQ(valor(u"SELECT NOME_AUTORID || '|' || CPF_AUTORID FROM TABEMPRESA WHERE EMPRESA = 3"_s),
                   u"ANA MARIA SOUSA|529.982.247-25"_s);
-        EXPECT_EQ(valor(u"SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 2"_s), u"4202"_s);
+        EXPECT_EQ(valor(u"SELECT CODAUDESP || '|' || INIMANDATO_AUTORIDADE FROM TABEMPRESA WHERE EMPRESA = 2"_s),
+                  u"4202|2025-01-01"_s);
         EXPECT_EQ(
             valor(u"SELECT COUNT(*) FROM LOG WHERE TRIM(ACAO) = 'ALTEROU' AND TIPO = 'EMPRESA' AND CODIGO = '3'"_s),
             u"1"_s);
