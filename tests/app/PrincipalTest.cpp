@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -397,6 +398,32 @@ TEST_F(PrincipalTest, TextViewerPathIsKeptInTheConfigurationFile)
     EXPECT_EQ(textos(), QStringLiteral("Parâmetro Salvo Com Sucesso!"));
     EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
     EXPECT_EQ(IniFile::read(ArquivoQiraIni(), u"KVOQZ", u"BLOCO_NOTAS"), QStringLiteral("/usr/bin/editor com espaço"));
+}
+
+// At the usual window width every pane of the status bar has its room: none
+// overprints the next and the client's name is whole.
+TEST_F(PrincipalTest, StatusBarPanesEachHaveTheirRoom)
+{
+    inicia();
+    TFrmPrincipalQZ w;
+    w.resize(1024, 700);
+    w.show();
+    QEventLoop espera;
+    QTimer::singleShot(250, &espera, &QEventLoop::quit); // the clock fills its panes
+    espera.exec();
+    QList<QLabel *> panes;
+    for (const char *nome : {"PaneTribunal", "Exercicio", "PaneData", "PaneHora", "Versao", "Cliente"})
+        panes << w.findChild<QLabel *>(QString::fromLatin1(nome));
+    for (int i = 0; i < panes.size(); ++i) {
+        ASSERT_NE(panes[i], nullptr);
+        if (i == 0)
+            continue; // the court's name scrolls inside its pane
+        EXPECT_LE(panes[i - 1]->geometry().right(), panes[i]->geometry().left())
+            << panes[i]->objectName().toStdString();
+        EXPECT_GE(panes[i]->contentsRect().width(), panes[i]->fontMetrics().horizontalAdvance(panes[i]->text()))
+            << panes[i]->objectName().toStdString() << ": " << panes[i]->text().toStdString();
+    }
+    EXPECT_EQ(panes.last()->toolTip(), panes.last()->text());
 }
 
 // The editors of the court codes open from their buttons for a user with the
