@@ -3,6 +3,8 @@
 #include "app/TfrmCaminhoNotas.h"
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
+#include "courtreports/TFrmAnexos285.h"
+#include "courtreports/TfrmQZ_ANEXOS.h"
 #include "filegen/GeracaoMensal.h"
 #include "filegen/TdmGeral.h"
 #include "filegen/TdmGeral_2019.h"
@@ -15,6 +17,11 @@
 #include "registers/ui/TFLReceita.h"
 #include "registers/ui/TFM9.h"
 #include "registers/ui/TFPlanoContas.h"
+#include "registers/ui/TFSIGFISEntidade.h"
+#include "registers/ui/TFSigfisUnidade.h"
+#include "registers/ui/TFUnidadeMedida.h"
+#include "registers/ui/TFrmCadResponsaveis.h"
+#include "registers/ui/TFrmCadastroManualKVO.h"
 #include "registers/ui/TFrmConcilia_Novo.h"
 #include "registers/ui/TFrmDispensaInexig.h"
 #include "registers/ui/TFrmLicitacaoDispensa.h"
@@ -60,6 +67,23 @@ void registraModulosDoPrograma()
                         f->setWindowTitle(QStringLiteral("   Relacionamento da Receita Orçamentária"));
                         return f;
                     }});
+    registraModulo(QStringLiteral("BtnEntidades"), {Abertura::Modal, [](QWidget *p) -> QWidget * {
+                                                        return exigeDireitoContas() ? new TFSIGFISEntidade(p) : nullptr;
+                                                    }});
+    registraModulo(QStringLiteral("BtnUnidadeOrc"), {Abertura::Modal, [](QWidget *p) -> QWidget * {
+                                                         return exigeDireitoContas() ? new TFSigfisUnidade(p) : nullptr;
+                                                     }});
+    registraModulo(QStringLiteral("sbUnidadeMedida"),
+                   {Abertura::Modal,
+                    [](QWidget *p) -> QWidget * { return exigeDireitoContas() ? new TFUnidadeMedida(p) : nullptr; }});
+    registraModulo(QStringLiteral("btnPlanoKVO"),
+                   {Abertura::Mdi,
+                    [](QWidget *) -> QWidget * { return exigeDireitoContas() ? new TFrmCadastroManualKVO : nullptr; }});
+    // The signatories of the court's statements.
+    registraModulo(QStringLiteral("BtnResponsaveis"), {Abertura::Modal, [](QWidget *p) -> QWidget * {
+                                                           return exigeDireitoContas() ? new TFrmCadResponsaveis(p)
+                                                                                       : nullptr;
+                                                       }});
     registraModulo(QStringLiteral("BtnDotacaoOrca"), {Abertura::Modal, [](QWidget *p) -> QWidget * {
                                                           return exigeDireitoContas() ? new TfrmDateDesdis(p) : nullptr;
                                                       }});
@@ -97,6 +121,11 @@ void registraModulosDoPrograma()
                    {Abertura::Modal, [](QWidget *p) -> QWidget * {
                         return dispensas::exigeDireitoCompras() ? new TFrmLicitacaoDispensa(p) : nullptr;
                     }});
+    // The court model catalogues: each item checks its own right when picked.
+    registraModulo(QStringLiteral("BtnImpAnexos"),
+                   {Abertura::Mdi, [](QWidget *) -> QWidget * { return new TfrmQZ_ANEXOS; }});
+    registraModulo(QStringLiteral("sbAnexos285"),
+                   {Abertura::Mdi, [](QWidget *) -> QWidget * { return new TFrmAnexos285; }});
     registraModulo(QStringLiteral("BtnImportar"),
                    {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TfrmImportaXLS(p); }});
     // The management reports check the scope's rights on every print.
