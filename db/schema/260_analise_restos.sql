@@ -2,8 +2,8 @@
    source, application and classification codes of the year it was made,
    the sheet's sources and classification, the sources of the bank account
    details, the account detail a payment split was paid from, the name
-   tables of the classification, and the product's procedures of the
-   amounts still to pay and of the payments and annulments up to a date.
+   tables of the classification, and the amounts the product's procedure
+   of the amounts still to pay gives.
    Columns and tables are added only when missing: the product's own
    databases have them. */
 EXECUTE PROCEDURE KVO_ADICIONA_COLUNA ('DESPES', 'TIPO', 'VARCHAR(2)');
@@ -90,28 +90,4 @@ BEGIN
   END
 END^
 
-/* The movements of the commitments in the year of a date, from 1 January up
-   to the date (included): one row per payment split (VAPAG) and one per
-   annulling commitment (VADEMANULA, as stored: negative), with its date. */
-CREATE OR ALTER PROCEDURE CALCULA_SITUACAO_COM_ANULACAO (DATA DATE)
-RETURNS (PKEMP INTEGER, VAPAG NUMERIC(15,2), VADEMANULA NUMERIC(15,2), DATAE DATE)
-AS
-  DECLARE VARIABLE INICIO DATE;
-BEGIN
-  INICIO = DATEADD(-EXTRACT(YEARDAY FROM :DATA) DAY TO :DATA);
-  FOR SELECT P.PKEMP, P.VALOR, P.DTLAN FROM RATEIO_PAGAMENTO P
-      WHERE P.DTLAN >= :INICIO AND P.DTLAN <= :DATA
-      INTO :PKEMP, :VAPAG, :DATAE DO
-  BEGIN
-    VADEMANULA = 0;
-    SUSPEND;
-  END
-  FOR SELECT A.PKEMPA, A.VADEM, A.DATAE FROM DESPES A
-      WHERE A.PKEMPA IS NOT NULL AND A.VADEM < 0 AND A.DATAE >= :INICIO AND A.DATAE <= :DATA
-      INTO :PKEMP, :VADEMANULA, :DATAE DO
-  BEGIN
-    VAPAG = 0;
-    SUSPEND;
-  END
-END^
 SET TERM ; ^

@@ -158,6 +158,7 @@ void AnaliseRestos::executa(const OpcoesRestos &opcoes)
     m_linhas.clear();
     m_porEmpenho.clear();
     m_consultas = 0;
+    m_registro.clear();
     const CondicoesRestos c = montaCondicoes(opcoes);
     const QString mexer = texto(m_conexao->selectValue(u"SELECT FIRST 1 MEXER FROM CADCLI"_s, {}));
     ++m_consultas;
@@ -257,6 +258,7 @@ void AnaliseRestos::leEmpenhos(const CondicoesRestos &c)
     vincula(q, c.empenho);
     q.open();
     ++m_consultas;
+    m_registro.push_back({q.sql(), q.params()});
     static const QStringList fixos{u"PKEMP"_s,      u"MES"_s,         u"EXTRA"_s, u"SALDOANT"_s,
                                    u"PROCESSADO"_s, u"NPROCESSADO"_s, u"RAMO"_s,  u"NOME"_s};
     QStringList textos;
@@ -321,37 +323,64 @@ void AnaliseRestos::leEmpenhos(const CondicoesRestos &c)
 
 void AnaliseRestos::leSituacao(const CondicoesRestos &c)
 {
-    // Payments and annulments of the commitments up to the position date,
-    // per month and processed kind of the sheet: the annual totals and the
-    // monthly annulments in one read.
-    data::SqlQuery q(m_conexao, u"SELECT A.PKEMP, EXTRACT(MONTH FROM A.DATAE) MES, DESDIS.RPROC, "
-                                "SUM(COALESCE(A.VAPAG, 0)) VAPAG, SUM(COALESCE(A.VADEMANULA, 0)) ANULA "
-                                "FROM CALCULA_SITUACAO_COM_ANULACAO(:REF) A "
-                                "JOIN DESPES ON DESPES.PKEMP = A.PKEMP "
+    // The product's situation of each commitment (paid and annulled up to a
+    // date) at the position date and on the eve of the exercise: their
+    // difference is what the exercise paid and annulled.
+    const QString sql = u"SELECT A.PKEMP, DESDIS.RPROC, A.VAPAG, A.VADEMANULA "
+                        "FROM CALCULA_SITUACAO_COM_ANULACAO(:DATA) A "
+                        "JOIN DESPES ON DESPES.PKEMP = A.PKEMP "
+                        "JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA "
+                        "WHERE "_s +
+                        QLatin1StringView(Balco3211) + e(c.empenho);
+    for (const auto &[data, sinal] : {std::pair(m_referencia, 1), std::pair(m_janeiro.addDays(-1), -1)}) {
+        data::SqlQuery q(m_conexao, sql);
+        q.setParam(u"DATA"_s, data);
+        vincula(q, c.empenho);
+        q.open();
+        ++m_consultas;
+        m_registro.push_back({q.sql(), q.params()});
+        const Decimal fator = Decimal::fromInt(sinal);
+        for (; !q.eof(); q.next()) {
+            const auto it = m_porEmpenho.constFind(q.value(u"PKEMP"_s).toInt());
+            if (it == m_porEmpenho.constEnd())
+                continue;
+            const QString rproc = texto(q.value(u"RPROC"_s));
+            const Decimal pago = decimal(q.value(u"VAPAG"_s)) * fator;
+            const Decimal anula = decimal(q.value(u"VADEMANULA"_s)) * fator;
+            for (int i : *it) {
+                LinhaResto &l = m_linhas[size_t(i)];
+                l.baixaP += pago;
+                l.anulado += anula;
+                if (rproc == u"S"_s)
+                    l.anuladoP += anula;
+                else if (rproc == u"N"_s)
+                    l.anuladoNP += anula;
+            }
+        }
+    }
+
+    // The annulments of the exercise by the month they were made.
+    data::SqlQuery q(m_conexao, u"SELECT DESPES.PKEMP, EXTRACT(MONTH FROM X.DATAE) MES, DESDIS.RPROC, "
+                                "SUM(-X.VADEM) ANULA "
+                                "FROM DESPES X "
+                                "JOIN DESPES ON DESPES.PKEMP = X.PKEMPA "
                                 "JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA "
-                                "WHERE "_s +
+                                "WHERE X.VADEM < 0 AND X.DATAE >= :JAN1 AND X.DATAE <= :REF AND "_s +
                                     QLatin1StringView(Balco3211) + e(c.empenho) + u" GROUP BY 1, 2, 3"_s);
-    q.setParam(u"REF"_s, m_referencia);
+    q.setParam(u"JAN1"_s, m_janeiro).setParam(u"REF"_s, m_referencia);
     vincula(q, c.empenho);
     q.open();
     ++m_consultas;
+    m_registro.push_back({q.sql(), q.params()});
     for (; !q.eof(); q.next()) {
         const auto it = m_porEmpenho.constFind(q.value(u"PKEMP"_s).toInt());
-        if (it == m_porEmpenho.constEnd())
-            continue;
         const int m = mes(q.value(u"MES"_s));
+        if (it == m_porEmpenho.constEnd() || m < 0)
+            continue;
         const QString rproc = texto(q.value(u"RPROC"_s));
-        const Decimal pago = decimal(q.value(u"VAPAG"_s)), anula = decimal(q.value(u"ANULA"_s));
+        const Decimal anula = decimal(q.value(u"ANULA"_s));
         for (int i : *it) {
             LinhaResto &l = m_linhas[size_t(i)];
-            l.baixaP += pago;
-            l.anulado += anula;
-            if (rproc == u"S"_s)
-                l.anuladoP += anula;
-            else if (rproc == u"N"_s)
-                l.anuladoNP += anula;
-            if (m < 0)
-                continue;
             l.anulaMes[size_t(m)] += anula;
             if (rproc == u"S"_s)
                 l.anulaPMes[size_t(m)] += anula;
@@ -403,6 +432,7 @@ void AnaliseRestos::lePagamentos(const CondicoesRestos &c)
     vincula(q, c.conta);
     q.open();
     ++m_consultas;
+    m_registro.push_back({q.sql(), q.params()});
     for (; !q.eof(); q.next()) {
         const auto it = m_porEmpenho.constFind(q.value(u"PKEMP"_s).toInt());
         if (it == m_porEmpenho.constEnd())

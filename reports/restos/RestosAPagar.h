@@ -7,6 +7,7 @@
 
 #include "core/Decimal.h"
 #include "core/FiltrosSql.h"
+#include "core/data/Params.h"
 
 #include <QDate>
 #include <QHash>
@@ -91,8 +92,14 @@ public:
     const std::vector<LinhaResto> &linhas() const { return m_linhas; }
     int exercicio() const { return m_exercicio; }
     QDate dataReferencia() const { return m_referencia; }
-    /// Statements run by the last analysis.
+    /// Statements run by the last analysis, and what they were.
     int consultas() const { return m_consultas; }
+    struct Consulta
+    {
+        QString sql;
+        data::Params parametros;
+    };
+    const std::vector<Consulta> &registro() const { return m_registro; }
 
     /// The calculated amounts of a row from its inputs.
     static void calcula(LinhaResto &linha);
@@ -114,6 +121,7 @@ private:
     int m_exercicio = 0;
     QDate m_referencia, m_janeiro;
     int m_consultas = 0;
+    std::vector<Consulta> m_registro;
 };
 
 /// The month suffixes of the report's fields (JAN to DEZ).

@@ -113,13 +113,13 @@ TEST_F(RelatorioRestosTest, GroupsAtOneTwoAndThreeLevels)
 {
     QString t = imprime();
     contem(t, {"Restos a Pagar Inscritos e Pagos no Exercício", "Exercício:", "2026", "pag 01", "Total", "1.700,00",
-               "850,00", "-25,00", "1.825,00"});
+               "850,00", "25,00", "1.825,00"});
     EXPECT_FALSE(t.contains(u"Baixa Processada"_s)) << "no level: headers and summary only";
 
     nivel(0, u"Entidade"_s);
     t = imprime();
     contem(t, {"Entidade", "Baixa Processada", "Baixa Não Proc.", "Anulação Processada", "Jan", "Dez", "200,00",
-               "300,00", "-25,00"});
+               "300,00", "25,00"});
     EXPECT_FALSE(t.contains(u"FORNECEDOR DOS RESTOS"_s));
 
     nivel(1, u"Fonte Grupo Emp."_s);
