@@ -11,7 +11,9 @@
 // of the report (analysis, grouping and every page laid out to PDF) and of
 // the plain fetch, their ratio and the statements per analysis.
 
+#include "core/Fontes.h"
 #include "core/data/Connection.h"
+#include "core/data/DataErrors.h"
 #include "core/data/SqlQuery.h"
 #include "reports/engine/PdfOutput.h"
 #include "reports/restos/RelatorioRestos.h"
@@ -49,10 +51,23 @@ void isql(const QString &banco, const QString &script)
 
 } // namespace
 
+int corre(int argc, char **argv);
+
 int main(int argc, char **argv)
+{
+    try {
+        return corre(argc, argv);
+    } catch (const data::DatabaseError &e) {
+        falha(e.databaseText() + u"\n"_s + e.statement().left(300));
+    }
+    return 1;
+}
+
+int corre(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    registraFontes();
     int repeticoes = 3;
     QString pastaDada;
     const QStringList args = app.arguments();
@@ -83,7 +98,10 @@ int main(int argc, char **argv)
 
     data::ConnectionSettings s;
     s.databaseName = banco;
-    s.userName = u"SYSDBA"_s;
+    // The program's own user, as the generator's bench connects.
+    s.userName = u"QTMQIRA8"_s;
+    const QString senha = qEnvironmentVariable("KVO_TEST_DB_PASSWORD");
+    s.password = senha.isEmpty() ? u"kvoqz"_s : senha;
     data::Connection conexao(s);
 
     OpcoesRestos opcoes;

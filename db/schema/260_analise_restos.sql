@@ -2,8 +2,7 @@
    source, application and classification codes of the year it was made,
    the sheet's sources and classification, the sources of the bank account
    details, the account detail a payment split was paid from, the name
-   tables of the classification, and the amounts the product's procedure
-   of the amounts still to pay gives.
+   tables of the classification.
    Columns and tables are added only when missing: the product's own
    databases have them. */
 EXECUTE PROCEDURE KVO_ADICIONA_COLUNA ('DESPES', 'TIPO', 'VARCHAR(2)');
@@ -54,40 +53,14 @@ BEGIN
     EXECUTE STATEMENT 'CREATE TABLE FONRO (FONRO INTEGER NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(255))';
 END^
 
-/* The amount of each commitment still to pay before a date (APAGAR, also
-   VADEM), and its commitment split into the part liquidated by then
-   (PROCESSADO) and the part not liquidated (NPROCESSADO), before payments
-   and annulments. */
-CREATE OR ALTER PROCEDURE CALCULA_APAGAR (DATA DATE)
-RETURNS (FICHA INTEGER, PKEMP INTEGER, NEMPG INTEGER, VADEM NUMERIC(15,2), APAGAR NUMERIC(15,2),
-         PROCESSADO NUMERIC(15,2), NPROCESSADO NUMERIC(15,2))
-AS
-  DECLARE VARIABLE ANULADO NUMERIC(15,2);
-  DECLARE VARIABLE PAGO NUMERIC(15,2);
-  DECLARE VARIABLE LIQUIDADO NUMERIC(15,2);
+/* The annulments of a commitment are looked up by the commitment they
+   annul. */
+EXECUTE BLOCK AS
 BEGIN
-  FOR SELECT E.FICHA, E.PKEMP, E.NEMPG, E.VADEM
-      FROM DESPES E
-      WHERE E.VADEM > 0 AND E.DATAE < :DATA
-      ORDER BY E.PKEMP
-      INTO :FICHA, :PKEMP, :NEMPG, :VADEM DO
-  BEGIN
-    SELECT COALESCE(SUM(A.VADEM), 0) FROM DESPES A
-      WHERE A.PKEMPA = :PKEMP AND A.VADEM < 0 AND A.DATAE < :DATA
-      INTO :ANULADO;
-    SELECT COALESCE(SUM(P.VALOR), 0) FROM RATEIO_PAGAMENTO P
-      WHERE P.PKEMP = :PKEMP AND P.DTLAN < :DATA
-      INTO :PAGO;
-    SELECT COALESCE(SUM(L.VADEM), 0) FROM DESSUB L
-      WHERE L.PKEMP = :PKEMP AND L.DATAE < :DATA
-      INTO :LIQUIDADO;
-    PROCESSADO = LIQUIDADO;
-    NPROCESSADO = VADEM - LIQUIDADO;
-    VADEM = VADEM + ANULADO - PAGO;
-    APAGAR = VADEM;
-    IF (VADEM <> 0) THEN
-      SUSPEND;
-  END
+  IF (NOT EXISTS (SELECT 1 FROM RDB$INDEX_SEGMENTS S JOIN RDB$INDICES I ON I.RDB$INDEX_NAME = S.RDB$INDEX_NAME
+                  WHERE I.RDB$RELATION_NAME = 'DESPES' AND S.RDB$FIELD_NAME = 'PKEMPA'
+                    AND S.RDB$FIELD_POSITION = 0)) THEN
+    EXECUTE STATEMENT 'CREATE INDEX IDX_DESPES_PKEMPA ON DESPES (PKEMPA)';
 END^
 
 SET TERM ; ^

@@ -261,25 +261,37 @@ void AnaliseRestos::leEmpenhos(const CondicoesRestos &c)
     m_registro.push_back({q.sql(), q.params()});
     static const QStringList fixos{u"PKEMP"_s,      u"MES"_s,         u"EXTRA"_s, u"SALDOANT"_s,
                                    u"PROCESSADO"_s, u"NPROCESSADO"_s, u"RAMO"_s,  u"NOME"_s};
-    QStringList textos;
-    for (const auto &col : q.columns())
-        if (!fixos.contains(col.name))
-            textos << col.name;
+    // Columns by position, read once per row.
+    QList<QPair<QString, int>> textos;
+    const auto &resultado = q.columns();
+    for (int i = 0; i < resultado.size(); ++i)
+        if (!fixos.contains(resultado[i].name))
+            textos.append({resultado[i].name, i});
+    auto coluna = [&](const QString &nome) {
+        for (int i = 0; i < resultado.size(); ++i)
+            if (resultado[i].name == nome)
+                return i;
+        return -1;
+    };
+    const int cPkemp = coluna(u"PKEMP"_s), cNempg = coluna(u"NEMPG"_s), cRamo = coluna(u"RAMO"_s),
+              cExtra = coluna(u"EXTRA"_s), cMes = coluna(u"MES"_s), cSaldoAnt = coluna(u"SALDOANT"_s),
+              cProcessado = coluna(u"PROCESSADO"_s), cNProcessado = coluna(u"NPROCESSADO"_s), cNome = coluna(u"NOME"_s);
     for (; !q.eof(); q.next()) {
         LinhaResto l;
-        l.pkemp = q.value(u"PKEMP"_s).toInt();
-        l.nempg = q.value(u"NEMPG"_s).toInt();
-        l.ramo = q.value(u"RAMO"_s).toInt();
-        l.extra = texto(q.value(u"EXTRA"_s)) == u"S"_s;
-        l.mesEmpenho = std::clamp(q.value(u"MES"_s).toInt(), 1, 12);
-        l.saldoAnt = decimal(q.value(u"SALDOANT"_s));
-        l.processado = decimal(q.value(u"PROCESSADO"_s));
-        l.nprocessado = decimal(q.value(u"NPROCESSADO"_s));
-        for (const QString &t : textos) {
-            const QVariant v = q.value(t);
-            l.campos.insert(t, v.isNull() ? QVariant() : QVariant(v.toString().trimmed()));
+        l.pkemp = q.value(cPkemp).toInt();
+        l.nempg = q.value(cNempg).toInt();
+        l.ramo = q.value(cRamo).toInt();
+        l.extra = texto(q.value(cExtra)) == u"S"_s;
+        l.mesEmpenho = std::clamp(q.value(cMes).toInt(), 1, 12);
+        l.saldoAnt = decimal(q.value(cSaldoAnt));
+        l.processado = decimal(q.value(cProcessado));
+        l.nprocessado = decimal(q.value(cNProcessado));
+        l.campos.reserve(textos.size() + 2);
+        for (const auto &[nome, i] : textos) {
+            const QVariant v = q.value(i);
+            l.campos.insert(nome, v.isNull() ? QVariant() : QVariant(v.toString().trimmed()));
         }
-        const QString nome = texto(q.value(u"NOME"_s));
+        const QString nome = texto(q.value(cNome));
         l.campos.insert(u"NOME"_s, nome);
         l.campos.insert(u"FORNECEDORNOME"_s, nome);
         m_porEmpenho[l.pkemp].append(int(m_linhas.size()));
