@@ -512,4 +512,70 @@ TEST_F(AnexosTest, ProceduresOfTheModelsComputeOnTheFixture)
     EXPECT_DOUBLE_EQ(nivel.fieldByName(u"PAGOATUAL"_s).asFloat(), 14250);
 }
 
+// Commitment 3 on 01/04: 1,750,000.00 committed, 798,900.00 liquidated in two
+// instalments, 412,500.00 paid; commitment 4 not liquidated beyond what was paid.
+TEST_F(AnexosTest, PayablesSplitIntoProcessedAndNotProcessed)
+{
+    data::SqlQuery apagar(dm->Conexao, u"SELECT * FROM CALCULA_APAGAR(:DATA) WHERE PKEMP = :PKEMP"_s);
+    const struct
+    {
+        QDate data;
+        int pkemp;
+        const char *apagar, *processado, *naoProcessado;
+    } casos[] = {
+        {QDate(2026, 4, 1), 3, "1337500.00", "386400.00", "951100.00"},
+        {QDate(2026, 3, 27), 3, "1337500.00", "0.00", "1337500.00"}, // the second instalment is of the 27th
+        {QDate(2026, 4, 1), 4, "15750.00", "0.00", "15750.00"},
+    };
+    for (const auto &c : casos) {
+        apagar.setParam(u"DATA"_s, c.data).setParam(u"PKEMP"_s, c.pkemp);
+        apagar.open();
+        ASSERT_FALSE(apagar.eof()) << c.pkemp;
+        EXPECT_EQ(s(apagar.fieldByName(u"APAGAR"_s).asDecimal().toString()), c.apagar);
+        EXPECT_EQ(s(apagar.fieldByName(u"VADEM"_s).asDecimal().toString()), c.apagar) << "the older column kept";
+        EXPECT_EQ(s(apagar.fieldByName(u"PROCESSADO"_s).asDecimal().toString()), c.processado)
+            << s(c.data.toString()) << " " << c.pkemp;
+        EXPECT_EQ(s(apagar.fieldByName(u"NPROCESSADO"_s).asDecimal().toString()), c.naoProcessado);
+    }
+}
+
+// The conciliation of each bank account: the book balance before the date,
+// the items open at its end and the balance the statement shows.
+TEST_F(AnexosTest, ConciliationOfTheBankAccountsAtADate)
+{
+    data::SqlQuery concilia(dm->Conexao,
+                            u"SELECT GRUPO, SALDO, DEBIT, CREDI FROM CONCILIA(:DATA) WHERE CONTA = :CONTA"_s);
+    const auto grupos = [&](const QDate &data, const QString &conta) {
+        std::map<int, std::vector<QString>> r;
+        concilia.setParam(u"DATA"_s, data).setParam(u"CONTA"_s, conta);
+        for (concilia.open(); !concilia.eof(); concilia.next())
+            r[concilia.value(u"GRUPO"_s).toInt()].push_back(concilia.fieldByName(u"SALDO"_s).asDecimal().toString());
+        return r;
+    };
+    const auto dec = [](const QString &t) { return Decimal::parse(t).value(); };
+    auto inicio = grupos(QDate(2026, 1, 1), u"12345"_s);
+    EXPECT_EQ(inicio[0], std::vector{u"1250000.00"_s}) << "the opening balance on the first day";
+    EXPECT_EQ(inicio[3], std::vector{u"-2150.00"_s}) << "the cheque of 29/12/2025, cleared on 12/01";
+    EXPECT_EQ(grupos(QDate(2026, 1, 12), u"12345"_s).count(3), 0u);
+
+    // The bank charge of 31/01 stays open until it is settled on 05/02.
+    EXPECT_EQ(grupos(QDate(2026, 1, 31), u"12345"_s)[1], std::vector{u"189.90"_s});
+    EXPECT_EQ(grupos(QDate(2026, 2, 4), u"12345"_s)[1], std::vector{u"189.90"_s});
+    EXPECT_EQ(grupos(QDate(2026, 2, 5), u"12345"_s).count(1), 0u);
+
+    // A credit the books lack (312.45) raises the statement above the books;
+    // the next day opens on the books' balance.
+    auto marco = grupos(QDate(2026, 3, 31), u"67890"_s);
+    ASSERT_EQ(marco[2], std::vector{u"-312.45"_s});
+    const auto abril = grupos(QDate(2026, 4, 1), u"67890"_s);
+    EXPECT_EQ(s((dec(marco[5].at(0)) - dec(abril.at(0).at(0))).toString()), "312.45");
+    // A deposit not credited yet (3,540.20) lowers it.
+    auto deposito = grupos(QDate(2026, 3, 31), u"12345"_s);
+    ASSERT_EQ(deposito[4], std::vector{u"3540.20"_s});
+    EXPECT_EQ(s((dec(grupos(QDate(2026, 4, 1), u"12345"_s).at(0).at(0)) - dec(deposito[5].at(0))).toString()),
+              "3540.20");
+
+    EXPECT_TRUE(grupos(QDate(2026, 3, 31), u"100"_s).empty()) << "the cash account has no bank";
+}
+
 } // namespace
