@@ -578,4 +578,54 @@ TEST_F(AnexosTest, ConciliationOfTheBankAccountsAtADate)
     EXPECT_TRUE(grupos(QDate(2026, 3, 31), u"100"_s).empty()) << "the cash account has no bank";
 }
 
+// The bank-side lines of an account in a period, and the balance of an
+// extra-budget sheet: the social security withheld from the payroll
+// (23,100.00 in January, 23,650.00 and 23,900.00 after) less what was passed on.
+TEST_F(AnexosTest, BankLinesAndExtraBudgetBalances)
+{
+    data::SqlQuery banco(dm->Conexao, u"SELECT * FROM procedure_ORDCAIBANCO(:CONTA, :INI, :FIM)"_s);
+    banco.setParam(u"CONTA"_s, u"12345"_s).setParam(u"INI"_s, QDate(2026, 3, 2)).setParam(u"FIM"_s, QDate(2026, 3, 31));
+    QStringList linhas;
+    for (banco.open(); !banco.eof(); banco.next())
+        linhas << banco.value(u"CHEQN"_s).toString() + u' ' + banco.fieldByName(u"DEBIT"_s).asDecimal().toString() +
+                      u' ' + banco.fieldByName(u"CREDI"_s).asDecimal().toString() + u' ' +
+                      banco.value(u"DTCONCILIA"_s).toDate().toString(Qt::ISODate) + u' ' +
+                      banco.value(u"DTCONTABILIZADO"_s).toDate().toString(Qt::ISODate);
+    EXPECT_EQ(linhas, QStringList({u"TAR 0326 189.90 0.00 2026-03-31 2026-03-31"_s,
+                                   u"CH 850120 1250.00 0.00 2026-03-31 2026-04-02"_s, u"CRED 3103 0.00 87.15  "_s}))
+        << "both dates included, other months and accounts left out";
+
+    // 10,000.00 of January's withholding passed on in February.
+    ASSERT_TRUE(ExecutaComando(u"INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FICHA_EXTRA) VALUES (185, 1, 'S', 1)"_s));
+    ASSERT_TRUE(ExecutaComando(
+        u"INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM) VALUES (185, 185, 185, '2026-02-10', 10000)"_s));
+    ASSERT_TRUE(ExecutaComando(u"INSERT INTO RATEIO_PAGAMENTO (REG, PKEMP, CONTA, VALOR, DTLAN) "
+                               "VALUES (185, 185, '12345', 10000, '2026-02-10')"_s));
+    data::SqlQuery extra(dm->Conexao, u"SELECT * FROM SALDO_EXTRA_DATA_FICHA(:FICHA, :EMPRESA, :INI, :FIM)"_s);
+    const struct
+    {
+        int ficha, empresa;
+        QDate ini, fim;
+        const char *anterior, *recebido, *pago, *saldo;
+    } casos[] = {
+        {1, 1, QDate(2026, 2, 1), QDate(2026, 3, 31), "23100.00", "47550.00", "10000.00", "60650.00"},
+        {1, 1, QDate(2026, 1, 1), QDate(2026, 1, 31), "0.00", "23100.00", "0.00", "23100.00"},
+        {2, 1, QDate(2026, 1, 1), QDate(2026, 2, 27), "0.00", "36850.00", "0.00", "36850.00"},
+        {1, 2, QDate(2026, 1, 1), QDate(2026, 3, 31), "0.00", "0.00", "0.00", "0.00"}, // another entity's sheet 1
+    };
+    for (const auto &c : casos) {
+        extra.setParam(u"FICHA"_s, c.ficha).setParam(u"EMPRESA"_s, c.empresa);
+        extra.setParam(u"INI"_s, c.ini).setParam(u"FIM"_s, c.fim);
+        extra.open();
+        ASSERT_FALSE(extra.eof());
+        const auto campo = [&](const char *n) {
+            return s(extra.fieldByName(QString::fromLatin1(n)).asDecimal().toString());
+        };
+        EXPECT_EQ(campo("SALDOANT"), c.anterior) << c.ficha << " " << s(c.fim.toString());
+        EXPECT_EQ(campo("RECEBIDO"), c.recebido) << c.ficha << " " << s(c.fim.toString());
+        EXPECT_EQ(campo("PAGO"), c.pago) << c.ficha << " " << s(c.fim.toString());
+        EXPECT_EQ(campo("SALDO"), c.saldo) << c.ficha << " " << s(c.fim.toString());
+    }
+}
+
 } // namespace
