@@ -1,6 +1,7 @@
 #include "app/KvoApplication.h"
 
 #include "core/TratamentoErros.h"
+#include "widgets/Idioma.h"
 
 #include <cstdio>
 
@@ -8,7 +9,9 @@ namespace kvo {
 
 KvoApplication::KvoApplication(int &argc, char **argv)
     : QApplication(argc, argv)
-{}
+{
+    instalaIdiomaPortugues(*this);
+}
 
 bool KvoApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -202,21 +202,25 @@ void TFrmPrincipalQZ::criaBarraDeStatus()
 {
     QStatusBar *barra = statusBar();
     barra->setObjectName(QStringLiteral("RzStatusBar1"));
-    auto pane = [&](const QString &nome, int largura, int esticar = 0) {
+    // Each pane as wide as its text, the scrolling one at a fixed width (its
+    // text turns inside it), and the client's name taking the rest: no pane
+    // overprints another.
+    auto pane = [&](const QString &nome, const QString &modelo, int esticar = 0) {
         auto *l = new QLabel(barra);
         l->setObjectName(nome);
-        if (largura > 0)
-            l->setMinimumWidth(largura);
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(modelo) + 8);
         barra->addWidget(l, esticar);
         return l;
     };
-    QLabel *rolante = pane(QStringLiteral("PaneTribunal"), 260);
+    QLabel *rolante = pane(QStringLiteral("PaneTribunal"), QString());
+    rolante->setFixedWidth(rolante->fontMetrics().horizontalAdvance(QStringLiteral("Tribunal de Contas do Estado")));
     rolante->setText(tribunal);
-    pane(QStringLiteral("Exercicio"), 90);
-    QLabel *data = pane(QStringLiteral("PaneData"), 280);
-    QLabel *hora = pane(QStringLiteral("PaneHora"), 70);
-    pane(QStringLiteral("Versao"), 110);
-    pane(QStringLiteral("Cliente"), 0, 1);
+    pane(QStringLiteral("Exercicio"), QStringLiteral("EXERC:0000"));
+    QLabel *data = pane(QStringLiteral("PaneData"), QString());
+    QLabel *hora = pane(QStringLiteral("PaneHora"), QStringLiteral("00:00:00"));
+    pane(QStringLiteral("Versao"), QStringLiteral("VRS: 0.0.0.0"));
+    QLabel *cliente = pane(QStringLiteral("Cliente"), QString(), 1);
+    cliente->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *fornecedor = new QLabel(instalacao::valor(instalacao::TextoFornecedor), barra);
     fornecedor->setObjectName(QStringLiteral("SCliente"));
     fornecedor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -335,8 +339,10 @@ void TFrmPrincipalQZ::FormShow()
     if (!dm->QrCliente->isActive())
         dm->QrCliente->open();
     const QString exercicio = dm->QrCliente->fieldByName(QStringLiteral("MEXER")).asString();
-    findChild<QLabel *>(QStringLiteral("Cliente"))
-        ->setText(dm->QrCliente->fieldByName(QStringLiteral("CLNT1")).asString());
+    auto *cliente = findChild<QLabel *>(QStringLiteral("Cliente"));
+    cliente->setText(dm->QrCliente->fieldByName(QStringLiteral("CLNT1")).asString());
+    // Where the window is too narrow for the whole name, it is in the tip.
+    cliente->setToolTip(cliente->text());
     findChild<QLabel *>(QStringLiteral("Exercicio"))->setText(QStringLiteral("EXERC:") + exercicio);
     findChild<QLabel *>(QStringLiteral("Versao"))->setText(QStringLiteral("VRS: ") + VersaoSistema());
     setWindowTitle(QStringLiteral("Tribunal de Contas do Estado do Quervalia - Versão: ") + VersaoSistema() +

@@ -521,7 +521,23 @@ QString RemoveAcentos(QStringView texto)
 
 QString RemoveQuebrasLinha(QStringView texto)
 {
-    return filtra(texto, [](char16_t c) { return c != u'\r' && c != u'\n'; });
+    const auto quebra = [](QChar c) { return c == u'\r' || c == u'\n'; };
+    QString r;
+    r.reserve(texto.size());
+    bool pendente = false;
+    for (const QChar c : texto) {
+        if (quebra(c)) {
+            // A break (or a run of them) between two characters is one
+            // blank, so the words on both sides stay apart.
+            pendente = !r.isEmpty();
+            continue;
+        }
+        if (pendente)
+            r.append(u' ');
+        pendente = false;
+        r.append(c);
+    }
+    return r;
 }
 
 QString Maiusculas(QStringView texto)

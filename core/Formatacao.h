@@ -103,7 +103,8 @@ QStringView AparaControles(QStringView texto);
 /// Each accented Portuguese (and a few other Latin) letter by its plain
 /// letter; every other character is kept.
 QString RemoveAcentos(QStringView texto);
-/// Deletes every carriage return and line feed.
+/// Each line break (CR, LF, a CR LF pair or a run of breaks) between two
+/// characters becomes one blank; breaks at either end are dropped.
 QString RemoveQuebrasLinha(QStringView texto);
 /// "a" to "z" upper-cased; every other character, accented letters included,
 /// is kept.

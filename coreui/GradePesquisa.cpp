@@ -3,6 +3,7 @@
 #include "core/FuncoesDataSet.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/DataSetModel.h"
+#include "widgets/Grades.h"
 
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -170,6 +171,7 @@ GradePesquisa::GradePesquisa(QWidget *parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
+    mostraTextoCortado(this);
 
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &atual) {
         if (m_sincronizando || !atual.isValid())

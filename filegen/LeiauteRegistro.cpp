@@ -59,13 +59,9 @@ QString semQuebrasLimpo(const QVariant &valor, int)
     return LimpaTextoArquivo(RemoveQuebrasLinha(textoDoValor(valor)));
 }
 
-QString quebrasEmBrancoLimpo(const QVariant &valor, int)
+QString quebrasEmBrancoLimpo(const QVariant &valor, int largura)
 {
-    QString t = textoDoValor(valor);
-    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    t.replace(u'\r', u' ');
-    t.replace(u'\n', u' ');
-    return LimpaTextoArquivo(t);
+    return semQuebrasLimpo(valor, largura);
 }
 
 QString soNumeros(const QVariant &valor, int)
@@ -129,21 +125,7 @@ QString data(const QVariant &valor, int)
 
 QString umaLinha(const QVariant &valor, int)
 {
-    QString t = textoDoValor(valor);
-    if (!t.contains(u'\r') && !t.contains(u'\n'))
-        return t;
-    QString r;
-    r.reserve(t.size());
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        if (t[i] == u'\r' || t[i] == u'\n') {
-            if (t[i] == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n')
-                ++i;
-            r.append(u' ');
-        } else {
-            r.append(t[i]);
-        }
-    }
-    return r;
+    return RemoveQuebrasLinha(textoDoValor(valor));
 }
 
 QString umaLinhaLimpo(const QVariant &valor, int largura)
@@ -341,7 +323,7 @@ template <typename Guarda> bool escreveFiltrado(QChar *saida, int largura, const
     return true;
 }
 
-// texto: the text as it is, line breaks dropped.
+// texto: the text as it is (its line breaks are blanks by then).
 bool escreveTexto(QChar *saida, int largura, const QVariant &v)
 {
     return escreveFiltrado(saida, largura, v, [](char16_t c) { return c != u'\r' && c != u'\n'; });
@@ -507,7 +489,15 @@ const QString &FormadorLinha::forma(const ValoresLinha &valores)
             std::copy_n(p.texto.constData(), c.largura, saida);
             continue;
         }
-        const QVariant v = valores.valor(c.fonte, &m_indices[i]);
+        QVariant v = valores.valor(c.fonte, &m_indices[i]);
+        // A line break between two characters is one blank whatever the
+        // formatter, taken before the text is cut to its width, so that the
+        // words on both sides stay apart and no character is lost.
+        if (v.typeId() == QMetaType::QString) {
+            const QString &bruto = *static_cast<const QString *>(v.constData());
+            if (temQuebra(bruto))
+                v = RemoveQuebrasLinha(bruto);
+        }
         bool escrito = false;
         switch (p.modo) {
         case Modo::Constante:

@@ -135,10 +135,9 @@ QString texto(const QVariant &valor, int largura);
 QString numerosDireita(const QVariant &valor, int largura);
 /// The court's cleaning of free text (LimpaTextoArquivo).
 QString limpo(const QVariant &valor, int largura);
-/// Line breaks removed, then cleaned (RemoveQuebrasLinha, LimpaTextoArquivo).
+/// Line breaks turned into blanks, then cleaned (RemoveQuebrasLinha, LimpaTextoArquivo).
 QString semQuebrasLimpo(const QVariant &valor, int largura);
-/// Each line break (CR LF, CR or LF) made one blank, so that the words on
-/// both sides stay apart, then cleaned (LimpaTextoArquivo).
+/// Same as semQuebrasLimpo (the name the revenue writers use).
 QString quebrasEmBrancoLimpo(const QVariant &valor, int largura);
 /// Its digits only, left-aligned (SoNumeros).
 QString soNumeros(const QVariant &valor, int largura);
@@ -154,8 +153,8 @@ QString valor(const QVariant &valor, int largura);
 QString valor3(const QVariant &valor, int largura);
 /// A date as ddmmyyyy; blanks for no date (FormataData).
 QString data(const QVariant &valor, int largura);
-/// A free text as it stands, each line break (CR LF, CR or LF) made one
-/// blank, so that the record stays on its line.
+/// A free text as it stands, its line breaks made blanks as everywhere
+/// (RemoveQuebrasLinha), so that the record stays on its line.
 QString umaLinha(const QVariant &valor, int largura);
 /// Line breaks made blanks, then the court's cleaning (LimpaTextoArquivo).
 QString umaLinhaLimpo(const QVariant &valor, int largura);
@@ -218,7 +217,8 @@ private:
 };
 
 /// Forms the lines of one record layout. A line has exactly the record's
-/// width and no CR or LF (line breaks left in a field's text are removed).
+/// width and no CR or LF (a line break in a field's text becomes one blank
+/// before the field is formatted).
 class FormadorLinha
 {
 public:

@@ -10,7 +10,7 @@ KVO_PACKAGES=(
   firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils python3-xlwt zlib1g-dev fonts-dejavu-core
+  poppler-utils python3-xlwt zlib1g-dev fonts-dejavu-core qt6-translations-l10n
 )
 
 as_root() {

@@ -1,6 +1,7 @@
 #include "widgets/DateEditBase.h"
 
 #include "core/Clock.h"
+#include "widgets/CampoVinculado.h"
 #include "widgets/Colors.h"
 #include "widgets/DateEditText.h"
 #include "widgets/Forms.h"
@@ -322,17 +323,9 @@ void DateEditBase::changeEvent(QEvent *event)
 
 void DateEditBase::layoutButton()
 {
-    if (!m_showButton) {
-        setTextMargins(0, 0, 0, 0);
-        return;
-    }
     QStyleOptionFrame opt;
     initStyleOption(&opt);
-    const QRect client = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
-    const int h = client.height();
-    m_button->setGeometry(client.x() + client.width() - h, client.y(), h, h);
-    // The text never runs under the button.
-    setTextMargins(0, 0, h + 2, 0);
+    posicionaBotaoNaEdicao(this, m_button, m_showButton, opt);
 }
 
 } // namespace kvo

@@ -1,6 +1,7 @@
 #include "widgets/FileChoice.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -85,13 +86,22 @@ QString FileChoiceAnswers::answer(const FileChoiceRequest &request)
     return {};
 }
 
-QString chooseFile(const FileChoiceRequest &request, QWidget *parent)
+void prepareFileDialog(QFileDialog &dialog, const FileChoiceRequest &request)
 {
-    if (answers)
-        return answers->answer(request);
-    if (!parent)
-        parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
-    QFileDialog dialog(parent, request.caption, request.initialDir);
+    QString folder = request.initialDir;
+    QString name = request.fileName;
+    if (!name.isEmpty()) {
+        const QFileInfo proposed(QDir::fromNativeSeparators(name));
+        if (proposed.isAbsolute() || name.contains(u'/') || name.contains(u'\\')) {
+            if (folder.isEmpty() || proposed.isAbsolute())
+                folder = proposed.absolutePath();
+            name = proposed.fileName();
+        }
+    }
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    if (!folder.isEmpty())
+        dialog.setDirectory(QFileInfo(folder).absoluteFilePath());
     switch (request.kind) {
     case FileChoiceKind::OpenFile:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -114,8 +124,18 @@ QString chooseFile(const FileChoiceRequest &request, QWidget *parent)
         dialog.setNameFilters(filters);
         dialog.selectNameFilter(filters.value(qBound(1, request.filterIndex, int(filters.size())) - 1));
     }
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
+    if (!name.isEmpty())
+        dialog.selectFile(name);
+}
+
+QString chooseFile(const FileChoiceRequest &request, QWidget *parent)
+{
+    if (answers)
+        return answers->answer(request);
+    if (!parent)
+        parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    QFileDialog dialog(parent, request.caption);
+    prepareFileDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);

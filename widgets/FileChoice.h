@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 
+class QFileDialog;
 class QWidget;
 
 namespace kvo {
@@ -31,6 +32,12 @@ struct FileChoiceRequest
     /// dialog does not ask unless told to).
     bool confirmOverwrite = false;
 };
+
+/// Sets a file dialog up for a request. A proposed name with a folder
+/// ("/home/ana/Documents/Lista.pdf") opens the dialog in that folder with
+/// the bare name typed in; a folder that does not exist gives way to the
+/// home folder, so the dialog never starts from the program's own folder.
+void prepareFileDialog(QFileDialog &dialog, const FileChoiceRequest &request);
 
 /// The platform filter turned into Qt's: "Aplicativos|*.exe" gives
 /// "Aplicativos (*.exe)", several pairs are joined by ";;".

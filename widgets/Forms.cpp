@@ -1,6 +1,9 @@
 #include "widgets/Forms.h"
 
+#include <algorithm>
+
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QWidget>
 
 namespace kvo {
@@ -17,6 +20,21 @@ QWidget *parentForm(QWidget *control)
 bool isMdiChild(const QWidget *form)
 {
     return form && (qobject_cast<const QMdiSubWindow *>(form) || qobject_cast<QMdiSubWindow *>(form->parentWidget()));
+}
+
+void centerOnParent(QWidget *window)
+{
+    if (!window || !window->parentWidget())
+        return;
+    const QWidget *dono = window->parentWidget()->window();
+    QRect area = window->frameGeometry();
+    area.moveCenter(dono->frameGeometry().center());
+    if (const QScreen *tela = dono->screen()) {
+        const QRect livre = tela->availableGeometry();
+        area.moveLeft(std::clamp(area.left(), livre.left(), std::max(livre.left(), livre.right() - area.width())));
+        area.moveTop(std::clamp(area.top(), livre.top(), std::max(livre.top(), livre.bottom() - area.height())));
+    }
+    window->move(area.topLeft());
 }
 
 } // namespace kvo

@@ -9,5 +9,9 @@ namespace kvo {
 QWidget *parentForm(QWidget *control);
 /// True when the form is shown as an MDI child of the main window.
 bool isMdiChild(const QWidget *form);
+/// Moves a window so that it stands centred on the window of its parent
+/// (kept inside that window's screen); a window without a parent is left
+/// where it is.
+void centerOnParent(QWidget *window);
 
 } // namespace kvo

@@ -1,5 +1,6 @@
 #include "widgets/NumEditBase.h"
 
+#include "widgets/CampoVinculado.h"
 #include "widgets/Forms.h"
 #include "widgets/NumEditTexto.h"
 
@@ -222,16 +223,9 @@ void NumEditBase::resizeEvent(QResizeEvent *event)
 
 void NumEditBase::layoutButton()
 {
-    if (!m_showButton) {
-        setTextMargins(0, 0, 0, 0);
-        return;
-    }
     QStyleOptionFrame opt;
     initStyleOption(&opt);
-    const QRect client = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
-    const int h = client.height();
-    m_button->setGeometry(client.x() + client.width() - h, client.y(), h, h);
-    setTextMargins(0, 0, h + 2, 0);
+    posicionaBotaoNaEdicao(this, m_button, m_showButton, opt);
 }
 
 } // namespace kvo

@@ -37,48 +37,33 @@ TEvDBDateEdit::TEvDBDateEdit(QWidget *parent)
 
 TEvDBDateEdit::~TEvDBDateEdit()
 {
-    if (FDataSource)
-        FDataSource->removeUpdater(this);
+    m_campo.desvincula(this);
 }
 
 void TEvDBDateEdit::setDataSource(DataSourceLink *source)
 {
-    if (source == FDataSource)
-        return;
-    if (FDataSource) {
-        FDataSource->removeUpdater(this);
-        disconnect(FDataSource, nullptr, this, nullptr);
-    }
-    FDataSource = source;
-    if (source) {
-        connect(source, &DataSourceLink::dataChanged, this, &TEvDBDateEdit::dataChange);
-        connect(source, &DataSourceLink::stateChanged, this, &TEvDBDateEdit::editingChange);
-        connect(source, &QObject::destroyed, this, [this] {
-            dataChange();
-            editingChange();
-        });
-        source->addUpdater(this, [this] { return updateRecord(); });
-    }
+    m_campo.vincula(
+        this, source, [this] { dataChange(); }, [this] { editingChange(); }, [this] { return updateRecord(); });
     dataChange();
     editingChange();
 }
 
 void TEvDBDateEdit::setDataField(const QString &field)
 {
-    FDataField = field;
+    m_campo.campo = field;
     dataChange();
     editingChange();
 }
 
 void TEvDBDateEdit::setReadOnly(bool on)
 {
-    FReadOnly = on;
+    m_campo.somenteLeitura = on;
     editingChange();
 }
 
 bool TEvDBDateEdit::hasField() const
 {
-    return FDataSource && FDataSource->isActive() && !FDataField.isEmpty() && FDataSource->hasField(FDataField);
+    return m_campo.temCampo();
 }
 
 double TEvDBDateEdit::DateValue() const
@@ -102,38 +87,23 @@ void TEvDBDateEdit::updateButton()
     button()->setEnabled(FEnabledBtn && hasField());
 }
 
-bool TEvDBDateEdit::linkEditing() const
-{
-    return hasField() && FDataSource->isEditing() && !FReadOnly && !FDataSource->fieldReadOnly(FDataField);
-}
-
-bool TEvDBDateEdit::canEdit() const
-{
-    return hasField() && !FReadOnly && !FDataSource->fieldReadOnly(FDataField) &&
-           (FDataSource->isEditing() || FDataSource->autoEdit());
-}
-
 bool TEvDBDateEdit::ensureEditing()
 {
-    if (!canEdit())
-        return false;
-    if (!FDataSource->isEditing())
-        FDataSource->edit();
-    return linkEditing();
+    return m_campo.garanteEdicao();
 }
 
 void TEvDBDateEdit::dataChange()
 {
     m_refreshing = true;
     if (hasField()) {
-        const Qt::Alignment align = FDataSource->fieldAlignment(FDataField) & Qt::AlignHorizontal_Mask;
+        const Qt::Alignment align = m_campo.fonte()->fieldAlignment(m_campo.campo) & Qt::AlignHorizontal_Mask;
         if (align != (alignment() & Qt::AlignHorizontal_Mask)) {
             clear();
             setAlignment(align | Qt::AlignVCenter);
         }
         if (inputMask() != dateedit::qtInputMask(Century(), BaseChar()))
             applyInputMask();
-        const QDate d = dateOfValue(FDataSource->fieldValue(FDataField));
+        const QDate d = dateOfValue(m_campo.valor());
         if (d.isValid())
             setText(dateedit::dateToText(dateedit::dayNumber(d), Century()));
         else
@@ -143,14 +113,14 @@ void TEvDBDateEdit::dataChange()
     }
     FModified = false;
     m_refreshing = false;
-    if (hasFocus() && !linkEditing())
+    if (hasFocus() && !m_campo.editando())
         selectAll();
     updateButton();
 }
 
 void TEvDBDateEdit::editingChange()
 {
-    QLineEdit::setReadOnly(!linkEditing());
+    QLineEdit::setReadOnly(!m_campo.editando());
     updateButton();
 }
 
@@ -214,7 +184,7 @@ bool TEvDBDateEdit::updateRecord()
 
 bool TEvDBDateEdit::writeField()
 {
-    if (!linkEditing() && !ensureEditing()) {
+    if (!m_campo.editando() && !ensureEditing()) {
         // The record cannot take the change (read-only, or the dataset
         // stopped editing): the field's value is shown again.
         resetLink();
@@ -222,10 +192,10 @@ bool TEvDBDateEdit::writeField()
     }
     const QString t = normalizedText();
     if (dateedit::isEmptyText(t)) {
-        FDataSource->setFieldValue(FDataField, QVariant());
+        m_campo.fonte()->setFieldValue(m_campo.campo, QVariant());
     } else if (dateedit::ValidaData(t) || AssumeDefault()) {
         const QDate d = dateedit::dateOf(dateedit::textToDate(dateedit::CompletaData(t, true, clock().today())));
-        FDataSource->setFieldValue(FDataField, d);
+        m_campo.fonte()->setFieldValue(m_campo.campo, d);
     } else {
         DoDateError();
         return false;
@@ -258,7 +228,7 @@ bool TEvDBDateEdit::keyAfterPress(QChar key)
 
 void TEvDBDateEdit::ShowCalendar()
 {
-    if (!canEdit())
+    if (!m_campo.podeEditar())
         return;
     TFrmDBDateEdCal::instance()->showFor(this);
 }

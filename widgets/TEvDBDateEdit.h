@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/CampoVinculado.h"
 #include "widgets/DataSourceLink.h"
 #include "widgets/DateEditBase.h"
 
@@ -23,15 +24,15 @@ public:
     explicit TEvDBDateEdit(QWidget *parent = nullptr);
     ~TEvDBDateEdit() override;
 
-    DataSourceLink *DataSource() const { return FDataSource; }
+    DataSourceLink *DataSource() const { return m_campo.fonte(); }
     /// Binds the edit (not owned; a data source that goes away unbinds it).
     void setDataSource(DataSourceLink *source);
-    QString DataField() const { return FDataField; }
+    QString DataField() const { return m_campo.campo; }
     void setDataField(const QString &field);
     /// The link's read-only flag: while set the bound field cannot be
     /// changed through the edit. (This hides QLineEdit::setReadOnly, which
     /// the edit drives itself from the record's state.)
-    bool ReadOnly() const { return FReadOnly; }
+    bool ReadOnly() const { return m_campo.somenteLeitura; }
     void setReadOnly(bool on);
 
     /// The date of the text when it is a valid date, else the empty date.
@@ -69,15 +70,11 @@ private:
     void editingChange();
     /// Puts the record into edit mode; true when it can be changed.
     bool ensureEditing();
-    bool canEdit() const;
-    bool linkEditing() const;
     void resetLink();
     bool writeField();
     void updateButton();
 
-    QPointer<DataSourceLink> FDataSource;
-    QString FDataField;
-    bool FReadOnly = false;
+    CampoVinculado m_campo;
     bool FEnabledBtn = true;
     bool FModified = false;
     bool m_refreshing = false;

@@ -41,42 +41,27 @@ TEvDBNumEdit::TEvDBNumEdit(QWidget *parent)
 
 TEvDBNumEdit::~TEvDBNumEdit()
 {
-    if (FDataSource)
-        FDataSource->removeUpdater(this);
+    m_campo.desvincula(this);
 }
 
 void TEvDBNumEdit::setDataSource(DataSourceLink *source)
 {
-    if (source == FDataSource)
-        return;
-    if (FDataSource) {
-        FDataSource->removeUpdater(this);
-        disconnect(FDataSource, nullptr, this, nullptr);
-    }
-    FDataSource = source;
-    if (source) {
-        connect(source, &DataSourceLink::dataChanged, this, &TEvDBNumEdit::dataChange);
-        connect(source, &DataSourceLink::stateChanged, this, &TEvDBNumEdit::editingChange);
-        connect(source, &QObject::destroyed, this, [this] {
-            dataChange();
-            editingChange();
-        });
-        source->addUpdater(this, [this] { return updateRecord(); });
-    }
+    m_campo.vincula(
+        this, source, [this] { dataChange(); }, [this] { editingChange(); }, [this] { return updateRecord(); });
     dataChange();
     editingChange();
 }
 
 void TEvDBNumEdit::setDataField(const QString &field)
 {
-    FDataField = field;
+    m_campo.campo = field;
     dataChange();
     editingChange();
 }
 
 void TEvDBNumEdit::setReadOnly(bool on)
 {
-    FReadOnly = on;
+    m_campo.somenteLeitura = on;
     editingChange();
 }
 
@@ -94,27 +79,12 @@ void TEvDBNumEdit::setEnabledBtn(bool on)
 
 bool TEvDBNumEdit::hasField() const
 {
-    return FDataSource && FDataSource->isActive() && !FDataField.isEmpty() && FDataSource->hasField(FDataField);
-}
-
-bool TEvDBNumEdit::linkEditing() const
-{
-    return hasField() && FDataSource->isEditing() && !FReadOnly && !FDataSource->fieldReadOnly(FDataField);
-}
-
-bool TEvDBNumEdit::canEdit() const
-{
-    return hasField() && !FReadOnly && !FDataSource->fieldReadOnly(FDataField) &&
-           (FDataSource->isEditing() || FDataSource->autoEdit());
+    return m_campo.temCampo();
 }
 
 bool TEvDBNumEdit::ensureEditing()
 {
-    if (!canEdit())
-        return false;
-    if (!FDataSource->isEditing())
-        FDataSource->edit();
-    return linkEditing();
+    return m_campo.garanteEdicao();
 }
 
 void TEvDBNumEdit::updateButton()
@@ -126,21 +96,21 @@ void TEvDBNumEdit::dataChange()
 {
     m_refreshing = true;
     if (hasField()) {
-        const Decimal v = decimalDoCampo(FDataSource->fieldValue(FDataField));
-        setText(m_focused && linkEditing() ? numedit::textoFixo(v, Decimals()) : textoExibido(v));
+        const Decimal v = decimalDoCampo(m_campo.valor());
+        setText(m_focused && m_campo.editando() ? numedit::textoFixo(v, Decimals()) : textoExibido(v));
     } else {
         clear();
     }
     FModified = false;
     m_refreshing = false;
-    if (hasFocus() && !linkEditing())
+    if (hasFocus() && !m_campo.editando())
         selectAll();
     updateButton();
 }
 
 void TEvDBNumEdit::editingChange()
 {
-    QLineEdit::setReadOnly(!linkEditing());
+    QLineEdit::setReadOnly(!m_campo.editando());
     updateButton();
 }
 
@@ -196,7 +166,7 @@ bool TEvDBNumEdit::updateRecord()
 {
     if (!FModified)
         return true;
-    if (!linkEditing() && !ensureEditing()) {
+    if (!m_campo.editando() && !ensureEditing()) {
         dataChange();
         return true;
     }
@@ -207,14 +177,14 @@ bool TEvDBNumEdit::updateRecord()
         showMessage(QStringLiteral("Atenção"), mensagemFaixa(), MessageIcon::Warning);
         return false;
     }
-    FDataSource->setFieldValue(FDataField, QVariant::fromValue(v));
+    m_campo.fonte()->setFieldValue(m_campo.campo, QVariant::fromValue(v));
     FModified = false;
     return true;
 }
 
 void TEvDBNumEdit::ShowCalculator()
 {
-    if (!FDataSource || !(FDataSource->autoEdit() || FDataSource->isEditing()))
+    if (!m_campo.fonte() || !(m_campo.fonte()->autoEdit() || m_campo.fonte()->isEditing()))
         return;
     TFrmNumEdCalc::instanceDB()->showFor(this);
 }

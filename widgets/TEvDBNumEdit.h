@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/CampoVinculado.h"
 #include "widgets/DataSourceLink.h"
 #include "widgets/NumEditBase.h"
 
@@ -21,11 +22,11 @@ public:
     explicit TEvDBNumEdit(QWidget *parent = nullptr);
     ~TEvDBNumEdit() override;
 
-    DataSourceLink *DataSource() const { return FDataSource; }
+    DataSourceLink *DataSource() const { return m_campo.fonte(); }
     void setDataSource(DataSourceLink *source);
-    QString DataField() const { return FDataField; }
+    QString DataField() const { return m_campo.campo; }
     void setDataField(const QString &field);
-    bool ReadOnly() const { return FReadOnly; }
+    bool ReadOnly() const { return m_campo.somenteLeitura; }
     void setReadOnly(bool on);
     void setDecimals(int decimals);
     bool EnabledBtn() const override { return FEnabledBtn; }
@@ -51,14 +52,10 @@ protected:
 private:
     void dataChange();
     void editingChange();
-    bool linkEditing() const;
-    bool canEdit() const;
     bool ensureEditing();
     void updateButton();
 
-    QPointer<DataSourceLink> FDataSource;
-    QString FDataField;
-    bool FReadOnly = false;
+    CampoVinculado m_campo;
     bool FEnabledBtn = true;
     bool FModified = false;
     bool m_refreshing = false;

@@ -43,7 +43,7 @@ LeiauteRegistro registroContaCont(Leiaute leiaute)
             {84, 4, QStringLiteral("sequência do plano do Tribunal"), variavel(QStringLiteral("SequenciaKVO")),
              fmt::limpo},
             {88, 4, QStringLiteral("brancos"), brancos()},
-            {92, 50, QStringLiteral("título da conta"), coluna(QStringLiteral("TITCO")), fmt::quebrasEmBrancoLimpo},
+            {92, 50, QStringLiteral("título da conta"), coluna(QStringLiteral("TITCO")), fmt::limpo},
             {142, 4, QStringLiteral("brancos"), brancos()},
             {146, 1, QStringLiteral("natureza do saldo"), variavel(QStringLiteral("CACHE"))},
             {147, 1, QStringLiteral("recebe lançamento"), coluna(QStringLiteral("CD_RECEBELANC"))},

@@ -21,6 +21,7 @@
 #include "filegen/ui/PaginaErros.h"
 #include "filegen/ui/TFrmErros.h"
 #include "widgets/FileChoice.h"
+#include "widgets/Grades.h"
 #include "widgets/TEvDateEdit.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -355,6 +357,10 @@ QWidget *FormGerador::montaPaginaGeracao()
     LstArqs->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Tipo de Arquivo"), QStringLiteral("Registros"),
                               QStringLiteral("Data"), QStringLiteral("Tamanho"), QStringLiteral("Status")});
     connect(LstArqs, &QTreeWidget::itemDoubleClicked, this, [this] { LstArqsDblClick(); });
+    // Each column as wide as its texts; the status takes the room left.
+    LstArqs->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    LstArqs->header()->setStretchLastSection(true);
+    mostraTextoCortado(LstArqs);
 
     auto *legenda = new QHBoxLayout;
     const QStringList palavras{QStringLiteral("Sendo Preenchido"), QStringLiteral("Gerado com Sucesso"),
@@ -406,7 +412,11 @@ QWidget *FormGerador::montaPaginaEscolha()
     CheckTXT->setFlow(QListView::TopToBottom);
     CheckTXT->setWrapping(true);
     CheckTXT->setResizeMode(QListView::Adjust);
-    CheckTXT->setUniformItemSizes(true);
+    // Items of their own widths: each column of names is as wide as its
+    // longest name, none cut to the first one's width.
+    CheckTXT->setUniformItemSizes(false);
+    CheckTXT->setSpacing(1);
+    mostraTextoCortado(CheckTXT);
     CheckBoxTXT = caixa(QStringLiteral("CheckBoxTXT"), QStringLiteral("Marcar/Desmarcar Todos."), pagina);
     CheckBoxTXT->setChecked(true);
     connect(CheckBoxTXT, &QCheckBox::clicked, this, [this] { CheckBoxTXTClick(); });
@@ -733,11 +743,14 @@ void FormGerador::BtnGeraArqClick()
 
     PEscolhas->setEnabled(false);
     TabEscolha->setEnabled(false);
+    // The bars start from zero; when the run ends they stay where it got
+    // to (full after a complete run), not back at 0%.
+    ZeraProgresso();
     const ResultadoGeracao resultado = m_geracao->GERAR_ARQUIVOS(contexto);
     PEscolhas->setEnabled(true);
     TabEscolha->setEnabled(true);
     AtualizaProgresso();
-    ZeraProgresso();
+    mostraFimProgresso(resultado == ResultadoGeracao::Sucesso || resultado == ResultadoGeracao::ComErros);
     TabErros->configuraGrade();
     mostraResultado(resultado);
 }
@@ -840,6 +853,18 @@ void FormGerador::AtualizaProgresso()
     }
     repaint();
     QCoreApplication::processEvents();
+}
+
+void FormGerador::mostraFimProgresso(bool completa)
+{
+    // No bar is left running as busy once the run is over.
+    if (GParte->maximum() == 0)
+        GParte->setRange(0, 1);
+    if (completa) {
+        GTodos->setValue(GTodos->maximum());
+        GParte->setValue(GParte->maximum());
+    }
+    repaint();
 }
 
 void FormGerador::ZeraProgresso()

@@ -171,6 +171,8 @@ private:
     void moveFoco(bool avancar);
     bool modoDesenvolvedor() const;
     void mostraResultado(ResultadoGeracao resultado);
+    /// The bars once the run is over: full after a complete run.
+    void mostraFimProgresso(bool completa);
 
     GeracaoMensal *m_geracao = nullptr;
 };

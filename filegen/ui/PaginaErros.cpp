@@ -8,6 +8,7 @@
 #include "filegen/RelatoriosGerador.h"
 #include "filegen/ui/FormGerador.h"
 #include "reports/engine/preview/ReportPreviewDialog.h"
+#include "widgets/Grades.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -20,6 +21,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kvo::filegen {
 
@@ -74,6 +77,13 @@ PaginaErros::PaginaErros(GeracaoMensal *dados, QWidget *parent)
     DBGridLog->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { color: white; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
                        "stop:0 #2a9d9d, stop:1 #136e6e); }"));
+    // The selected column's title keeps the header's colours, so it stays
+    // readable.
+    DBGridLog->horizontalHeader()->setHighlightSections(false);
+    DBGridLog->setWordWrap(false);
+    DBGridLog->verticalHeader()->setDefaultSectionSize(DBGridLog->fontMetrics().height() + 8);
+    DBGridLog->horizontalHeader()->setStretchLastSection(true);
+    mostraTextoCortado(DBGridLog);
     DBGridLog->installEventFilter(this);
     connect(DBGridLog->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
         const int campo = m_modelo->fieldIndexOfColumn(coluna);
@@ -132,6 +142,16 @@ void PaginaErros::configuraGrade()
         if (h->visualIndex(status) != 0)
             h->moveSection(h->visualIndex(status), 0);
         h->resizeSection(status, 28);
+    }
+    // Every other column as wide as its content, up to a third of the grid:
+    // the rest of a long text is in its tooltip and in the box below.
+    const int limite = std::max(120, DBGridLog->viewport()->width() / 3);
+    for (int c = 0; c < m_modelo->columnCount(); ++c) {
+        if (c == status || DBGridLog->isColumnHidden(c))
+            continue;
+        DBGridLog->resizeColumnToContents(c);
+        if (DBGridLog->columnWidth(c) > limite)
+            DBGridLog->setColumnWidth(c, limite);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "registers/TdmdXmlForFiles.h"
 #include "registers/ui/PinturaTabelaKvo.h"
 #include "widgets/Colors.h"
+#include "widgets/Forms.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -63,8 +64,13 @@ TFLKVO::TFLKVO(QWidget *pai, data::ClientDataSet *lista, std::function<bool(cons
     QFont f = LblConta->font();
     f.setBold(true);
     LblConta->setFont(f);
-    if (lista && lista->isActive() && !lista->isEmpty())
-        LblConta->setText(campoTexto(*lista, "BALCO") + QStringLiteral(" - ") + campoTexto(*lista, "TITCO"));
+    // The heading follows the editor's current row: the row OK writes to.
+    mostraConta();
+    if (lista) {
+        connect(lista, &data::ClientDataSet::currentChanged, this, [this] { mostraConta(); });
+        connect(lista, &data::ClientDataSet::recordsReset, this, [this] { mostraConta(); });
+        connect(lista, &data::ClientDataSet::recordUpdated, this, [this] { mostraConta(); });
+    }
     CkAnaliticas = new QCheckBox(QStringLiteral("Mostrar Somente as Analiticas"), this);
     CkAnaliticas->setObjectName(QStringLiteral("CkAnaliticas"));
     EdPesquisa = new QLineEdit(this);
@@ -120,8 +126,18 @@ QString TFLKVO::arquivoCopia()
     return RetornaCaminho(QStringLiteral("TD")) + QStringLiteral("TEMP") + dm->ArqPlanoXML;
 }
 
+void TFLKVO::mostraConta()
+{
+    if (m_lista && m_lista->isActive() && !m_lista->isEmpty() && m_lista->currentRow() >= 0)
+        LblConta->setText(campoTexto(*m_lista, "BALCO") + QStringLiteral(" - ") + campoTexto(*m_lista, "TITCO"));
+    else
+        LblConta->clear();
+}
+
 void TFLKVO::showEvent(QShowEvent *e)
 {
+    if (!e->spontaneous() && !m_mostrado)
+        centerOnParent(this);
     QWidget::showEvent(e);
     if (!e->spontaneous() && !m_mostrado) {
         m_mostrado = true;

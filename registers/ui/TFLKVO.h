@@ -59,6 +59,8 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    void mostraConta();
+
     QPointer<data::ClientDataSet> m_lista;
     std::function<bool(const QString &)> m_erroCodigo;
     QString m_exercicio;

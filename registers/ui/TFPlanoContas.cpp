@@ -20,6 +20,7 @@
 #include "registers/ui/TFLKVO.h"
 #include "widgets/Colors.h"
 #include "widgets/FileChoice.h"
+#include "widgets/Grades.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -29,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShowEvent>
@@ -63,6 +65,7 @@ const QColor CorSintetica = colorFromBgr(0xCBC0FF); // pink
 const QColor CorSemCodigo = colorFromBgr(0x00A5FF); // orange
 const QColor CorLinhaSintetica = colorFromBgr(0x808000);
 const QColor CorTextoSintetica = colorFromBgr(0xC0FFFF);
+const QColor CorLinhaAtual = Qt::black;
 
 class DelegatePlano : public QStyledItemDelegate
 {
@@ -83,10 +86,32 @@ public:
         return QStyledItemDelegate::createEditor(pai, opcao, indice);
     }
 
+    // The current row is framed and bold, so that it shows on every colour
+    // of the list (teal, orange, red, pink and the two greys).
+    void paint(QPainter *painter, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
+    {
+        QStyledItemDelegate::paint(painter, opcao, indice);
+        if (indice.row() != m_modelo->currentRow())
+            return;
+        painter->save();
+        painter->setPen(QPen(CorLinhaAtual, 2));
+        const QRect r = opcao.rect.adjusted(0, 1, 0, -1);
+        painter->drawLine(r.topLeft(), r.topRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        const QHeaderView *h = m_form->DBGrid1->horizontalHeader();
+        if (h->visualIndex(indice.column()) == 0)
+            painter->drawLine(r.topLeft(), r.bottomLeft());
+        if (h->visualIndex(indice.column()) == h->count() - 1 - h->hiddenSectionCount())
+            painter->drawLine(r.topRight(), r.bottomRight());
+        painter->restore();
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override
     {
         QStyledItemDelegate::initStyleOption(opcao, indice);
+        if (indice.row() == m_modelo->currentRow())
+            opcao->font.setBold(true);
         const bool selecionada = opcao->state & (QStyle::State_Selected | QStyle::State_HasFocus);
         opcao->state &= ~QStyle::State_Selected;
         QColor fundo = PinturaGradePesquisa::corFundo(indice.row() + 1, selecionada);
@@ -128,14 +153,13 @@ private:
     data::DataSetModel *m_modelo;
 };
 
+// A legend in the very colour of the cells it names (a style sheet, so that
+// no style paints it otherwise).
 QLabel *legenda(const QString &textoLegenda, const QColor &cor, QWidget *pai)
 {
     auto *l = new QLabel(textoLegenda, pai);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, cor);
-    l->setPalette(p);
-    l->setContentsMargins(4, 2, 4, 2);
+    l->setStyleSheet(
+        QStringLiteral("QLabel { background-color: %1; color: black; padding: 2px 4px; }").arg(cor.name()));
     return l;
 }
 
@@ -170,6 +194,10 @@ TFPlanoContas::TFPlanoContas(QWidget *parent)
 
 TFPlanoContas::~TFPlanoContas()
 {
+    // The grid goes first: its columns sized to their content ask the
+    // delegate, which reads the court chart this form holds.
+    delete DBGrid1;
+    DBGrid1 = nullptr;
     for (const QPointer<TFLKVO> &p : m_pesquisas)
         delete p.data();
 }
@@ -197,13 +225,20 @@ void TFPlanoContas::montaTela()
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 8);
+    DBGrid1->setWordWrap(false);
+    DBGrid1->horizontalHeader()->setHighlightSections(false);
+    DBGrid1->horizontalHeader()->setStretchLastSection(false);
+    mostraTextoCortado(DBGrid1);
+    connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] { configuraColunas(); });
     DBGrid1->installEventFilter(this);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &atual) {
         if (atual.isValid())
             m_modelo->setCurrentRow(atual.row());
+        DBGrid1->viewport()->update();
         mostraCodigoAtual();
     });
+    connect(m_modelo, &data::DataSetModel::currentRowChanged, DBGrid1->viewport(), qOverload<>(&QWidget::update));
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] {
         if (!linhaAnalitica() && !CdsCache->isEmpty())
             showMessage(Atencao, MsgSintetica, MessageIcon::Information);
@@ -221,6 +256,7 @@ void TFPlanoContas::montaTela()
     EdPesquisa = new QLineEdit(this);
     EdPesquisa->setObjectName(QStringLiteral("EdPesquisa"));
     EdPesquisa->setPlaceholderText(QStringLiteral("< Digite aqui para Pesquisar > "));
+    EdPesquisa->setMinimumWidth(EdPesquisa->fontMetrics().horizontalAdvance(EdPesquisa->placeholderText()) + 16);
     connect(EdPesquisa, &QLineEdit::textChanged, this, [this](const QString &t) {
         const QString maiusculo = t.toUpper();
         if (maiusculo != t) {
@@ -295,6 +331,24 @@ void TFPlanoContas::montaTela()
     layout->addLayout(botoes);
     layout->addWidget(StatusBar1);
     resize(800, 560);
+}
+
+// The columns in the list's order (code, court code, title, type), each as
+// wide as its content, the title taking the room left.
+void TFPlanoContas::configuraColunas()
+{
+    QHeaderView *h = DBGrid1->horizontalHeader();
+    int visual = 0;
+    for (const char *campo : {"BALCO", "CODIGO_KVO", "TITCO", "TIPO"}) {
+        const int coluna = m_modelo->columnOfField(QString::fromLatin1(campo));
+        if (coluna < 0)
+            continue;
+        if (h->visualIndex(coluna) != visual)
+            h->moveSection(h->visualIndex(coluna), visual);
+        ++visual;
+        h->setSectionResizeMode(coluna,
+                                qstrcmp(campo, "TITCO") == 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    }
 }
 
 QString TFPlanoContas::arquivoLista()
@@ -543,6 +597,9 @@ void TFPlanoContas::FiltraLista()
             return true;
         });
         CdsCache->setFiltered(true);
+    } else {
+        // Every box unchecked and the search empty: the whole list again.
+        CdsCache->setFiltered(false);
     }
     CdsCache->first();
     atualizaContagem();
@@ -604,7 +661,7 @@ void TFPlanoContas::BtnOKClick()
     if (!dmdXmlForFiles)
         return;
     try {
-        const auto aguarde = abreAguarde(QStringLiteral("Salvando..."));
+        auto aguarde = abreAguarde(QStringLiteral("Salvando..."));
         CdsCache->checkBrowseMode();
         dmdXmlForFiles->SaveXmlDb(*CdsCache, arquivoLista());
         CdsCache->setFilter([](const data::ClientDataSet &c) { return texto(c, QStringLiteral("TIPO")) == u"1"; });
@@ -642,6 +699,8 @@ void TFPlanoContas::BtnOKClick()
                 sucesso = false;
             }
         }
+        // The wait window goes before the answer shows.
+        aguarde.reset();
         if (sucesso)
             showMessage(Atencao, QStringLiteral("Alteração Salva Com Sucesso!"), MessageIcon::Information);
         else
@@ -756,14 +815,23 @@ void TFPlanoContas::SpExportaClick()
                              data::FieldDef(QStringLiteral("SEQKVO"), data::FieldType::String, 10)};
         troca.createDataSet();
         troca.setLogChanges(false);
+        // The whole relationship goes out, whatever the view shows: the
+        // filter is set aside while the rows are read.
         const data::Bookmark marca = CdsCache->bookmark();
-        for (CdsCache->first(); !CdsCache->eof(); CdsCache->next()) {
-            const QString codigo = texto(*CdsCache, QStringLiteral("CODIGO_KVO"));
-            if (!TextoVazio(codigo))
-                troca.appendRecord({texto(*CdsCache, QStringLiteral("BALCO")), codigo, QVariant()});
+        const bool filtrada = CdsCache->filtered();
+        {
+            const auto volta = qScopeGuard([this, filtrada, marca] {
+                CdsCache->setFiltered(filtrada);
+                if (CdsCache->bookmarkValid(marca))
+                    CdsCache->gotoBookmark(marca);
+            });
+            CdsCache->setFiltered(false);
+            for (CdsCache->first(); !CdsCache->eof(); CdsCache->next()) {
+                const QString codigo = texto(*CdsCache, QStringLiteral("CODIGO_KVO"));
+                if (!TextoVazio(codigo))
+                    troca.appendRecord({texto(*CdsCache, QStringLiteral("BALCO")), codigo, QVariant()});
+            }
         }
-        if (CdsCache->bookmarkValid(marca))
-            CdsCache->gotoBookmark(marca);
         // Written whole: an older file of that name is replaced only by the
         // complete new one.
         troca.saveToFile(arquivo, data::PacketFormat::Xml);

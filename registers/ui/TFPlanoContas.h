@@ -92,6 +92,7 @@ protected:
 
 private:
     void montaTela();
+    void configuraColunas();
     void preparaCache(data::ClientDataSet &cds) const;
     void juntaListaImportada(data::ClientDataSet &lista);
     void atualizaContagem();

@@ -4,6 +4,7 @@
 #include "reports/engine/Pipeline.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <stdexcept>
@@ -47,9 +48,12 @@ QString resolveFileName(const QString &name)
     QString n = name;
     const QString token = QStringLiteral("($MyDocuments)");
     if (n.contains(token, Qt::CaseInsensitive)) {
+        // The documents folder is made when the account has none yet; where
+        // it cannot be, the home folder takes its place.
         QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (docs.isEmpty())
+        if (docs.isEmpty() || !QDir().mkpath(docs))
             docs = QDir::homePath();
+        docs = QFileInfo(docs).absoluteFilePath();
         n.replace(token, docs, Qt::CaseInsensitive);
     }
     n.replace(u'\\', u'/');

@@ -70,7 +70,8 @@ struct OutputSettings
 };
 
 /// A file name with "($MyDocuments)" replaced by the user's documents folder
-/// and backslashes turned into the local separator.
+/// as an absolute path (made when missing, else the home folder) and
+/// backslashes turned into the local separator.
 QString resolveFileName(const QString &name);
 
 /// A report ready to print: the designed layout (kept untouched, so that a

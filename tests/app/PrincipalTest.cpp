@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -399,6 +400,32 @@ TEST_F(PrincipalTest, TextViewerPathIsKeptInTheConfigurationFile)
     EXPECT_EQ(IniFile::read(ArquivoQiraIni(), u"KVOQZ", u"BLOCO_NOTAS"), QStringLiteral("/usr/bin/editor com espaço"));
 }
 
+// At the usual window width every pane of the status bar has its room: none
+// overprints the next and the client's name is whole.
+TEST_F(PrincipalTest, StatusBarPanesEachHaveTheirRoom)
+{
+    inicia();
+    TFrmPrincipalQZ w;
+    w.resize(1024, 700);
+    w.show();
+    QEventLoop espera;
+    QTimer::singleShot(250, &espera, &QEventLoop::quit); // the clock fills its panes
+    espera.exec();
+    QList<QLabel *> panes;
+    for (const char *nome : {"PaneTribunal", "Exercicio", "PaneData", "PaneHora", "Versao", "Cliente"})
+        panes << w.findChild<QLabel *>(QString::fromLatin1(nome));
+    for (int i = 0; i < panes.size(); ++i) {
+        ASSERT_NE(panes[i], nullptr);
+        if (i == 0)
+            continue; // the court's name scrolls inside its pane
+        EXPECT_LE(panes[i - 1]->geometry().right(), panes[i]->geometry().left())
+            << panes[i]->objectName().toStdString();
+        EXPECT_GE(panes[i]->contentsRect().width(), panes[i]->fontMetrics().horizontalAdvance(panes[i]->text()))
+            << panes[i]->objectName().toStdString() << ": " << panes[i]->text().toStdString();
+    }
+    EXPECT_EQ(panes.last()->toolTip(), panes.last()->text());
+}
+
 // The editors of the court codes open from their buttons for a user with the
 // accounting right, showing only the user's entities; a user without it is
 // told and nothing opens. The consulting buttons need no right.
@@ -409,7 +436,8 @@ TEST_F(PrincipalTest, CodeEditorsOpenForTheAccountingRightAndTheUsersEntities)
     TFrmPrincipalQZ w;
     w.show();
     for (const char *b :
-         {"BtnFonteRecurso", "BtnReceitaOrc", "BtnDotacaoOrca", "BtnConsultaReceitas", "BtnConsultaDespesas"}) {
+         {"BtnFonteRecurso", "BtnReceitaOrc", "BtnDotacaoOrca", "BtnConsultaReceitas", "BtnConsultaDespesas",
+          "BtnEntidades", "BtnUnidadeOrc", "sbUnidadeMedida", "btnPlanoKVO", "BtnResponsaveis"}) {
         SCOPED_TRACE(b);
         ASSERT_NE(w.botao(QString::fromLatin1(b)), nullptr);
         EXPECT_TRUE(w.botao(QString::fromLatin1(b))->isEnabled());

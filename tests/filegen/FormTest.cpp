@@ -27,6 +27,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInstalacao.h"
 #include "widgets/FileChoice.h"
+#include "widgets/Grades.h"
 #include "widgets/TEvDateEdit.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -197,6 +199,11 @@ TEST_F(FormTest, RunFromTheFormListsTheFilesAndSavesTheChoices)
     EXPECT_EQ(f->BitParar->text(), u"Fechar"_s);
     EXPECT_TRUE(f->PEscolhas->isEnabled());
     EXPECT_TRUE(f->Memo1->toPlainText().contains(u"ORGAO.TXT"_s));
+    // The bars show the finished run, not 0%.
+    EXPECT_GT(f->GTodos->maximum(), 1);
+    EXPECT_EQ(f->GTodos->value(), f->GTodos->maximum());
+    EXPECT_GT(f->GParte->maximum(), 0);
+    EXPECT_EQ(f->GParte->value(), f->GParte->maximum());
 
     // The choices went to the settings file; a new form reads them back.
     EXPECT_EQ(IniFile::read(ConfiguracaoGerador::arquivo(), u"ZOLQA", u"COD_ENT"), u"1"_s);
@@ -348,7 +355,10 @@ TEST_F(FormTest, EntityTwoNeedsItsDestinationAndLookupsFillTheFields)
     f->EdEmpresa->setText(u"99"_s);
     f->EdEmpresaExit();
     EXPECT_EQ(lookups, 1);
+    // Left with "Voltar": the previous entity's name and unit go too.
     EXPECT_TRUE(f->EdEmpresa->text().isEmpty());
+    EXPECT_TRUE(f->LblNome->text().isEmpty());
+    EXPECT_TRUE(f->EdUnidade->text().isEmpty());
 }
 
 TEST_F(FormTest, RightsDecideTheGroupsOfFiles)
@@ -667,6 +677,55 @@ TEST_F(FormTest, InvalidResponsibleCpfStopsTheClick)
     f->BtnGeraArq->click();
     EXPECT_EQ(ultimaCaixa(), u"O CPF do Responsável é inválido! Informe um CPF válido."_s);
     EXPECT_TRUE(dados->ListaArquivos.isEmpty());
+}
+
+// The grids give their texts room: the chosen files' names, the file list's
+// columns and the error grid's; a cut text has its tooltip; the selected
+// column's title keeps the header's colours.
+TEST_F(FormTest, GridsFitTheirTextsAndTheSelectedTitleStaysReadable)
+{
+    f->resize(1024, 700);
+    preencheDemo();
+    escritorComErros(2);
+    f->BtnGeraArq->click();
+    ASSERT_EQ(f->PageGeral->currentWidget(), f->TabErros);
+
+    QTableView *grade = f->DBGridLog;
+    const auto *modelo = grade->model();
+    const auto coluna = [&](const QString &titulo) {
+        for (int c = 0; c < modelo->columnCount(); ++c)
+            if (modelo->headerData(c, Qt::Horizontal).toString() == titulo)
+                return c;
+        return -1;
+    };
+    const int erro = coluna(u"ERRO"_s);
+    const int tipo = coluna(u"TIPO"_s);
+    ASSERT_GE(erro, 0);
+    for (int c : {tipo, coluna(u"CHAVE"_s), erro, coluna(u"SOLUÇÃO"_s)})
+        for (int r = 0; r < modelo->rowCount(); ++r)
+            EXPECT_TRUE(textoCortado(grade, modelo->index(r, c)).isEmpty())
+                << modelo->index(r, c).data().toString().toStdString();
+    grade->selectColumn(erro);
+    QHeaderView *h = grade->horizontalHeader();
+    const QImage titulos = h->grab().toImage();
+    const auto fundo = [&](int c) { return titulos.pixelColor(h->sectionViewportPosition(c) + 3, 3); };
+    EXPECT_EQ(fundo(erro), fundo(tipo));
+
+    // The file list: every name and title whole.
+    f->PageGeral->setCurrentWidget(f->TabGeracao);
+    QTreeWidget *lista = f->LstArqs;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i)
+        for (int c : {0, 1})
+            EXPECT_TRUE(textoCortado(lista, lista->model()->index(i, c)).isEmpty())
+                << lista->topLevelItem(i)->text(c).toStdString();
+
+    // The files to choose: no name cut to another's width.
+    f->PageGeral->setCurrentWidget(f->TabEscolha);
+    QListWidget *escolha = f->CheckTXT;
+    ASSERT_GT(escolha->count(), 40);
+    for (int i = 0; i < escolha->count(); ++i)
+        EXPECT_TRUE(textoCortado(escolha, escolha->model()->index(i, 0)).isEmpty())
+            << escolha->item(i)->text().toStdString();
 }
 
 // "Gerar Arquivos XLS" writes the tender and waiver workbooks of the month

@@ -127,10 +127,11 @@ TEST(LeiauteRegistro, FormsEveryLineFromTheDeclaration)
     v.defineExecucao(ValorExecucao::Exercicio, QStringLiteral("2026"));
     v.defineLinha(linhas);
     v.define(cache1, QStringLiteral("XYZ"));
-    // Text cut to its width, cleaned; line breaks never reach the line; the
-    // amount with implied decimals and its sign; the date ddmmyyyy.
+    // Text cut to its width, cleaned; a line break between two characters
+    // is one blank; the amount with implied decimals and its sign; the date
+    // ddmmyyyy.
     EXPECT_EQ(f.forma(v),
-              QStringLiteral("2026SECRETARIAABCD  -000000000123456").append(QStringLiteral("31032026XY 1")));
+              QStringLiteral("2026SECRETARIAAB CD -000000000123456").append(QStringLiteral("31032026XY 1")));
     linhas->next();
     v.limpaVariaveis();
     EXPECT_EQ(f.forma(v), u"2026"_s + QString(10, u' ') + u"1234560000000000000000"_s + QString(11, u' ') + u"1"_s);
@@ -245,9 +246,12 @@ TEST(LeiauteRegistro, LineWritesWhatTheFormattersWrite)
                 SCOPED_TRACE(std::string(nome) + " " + std::to_string(largura) + " " + valor.toString().toStdString() +
                              " " + (valor.isValid() ? valor.typeName() : "-"));
                 v.define(campo, valor);
-                QString texto = formato(valor, largura);
-                if (texto.contains(u'\r') || texto.contains(u'\n'))
-                    texto = RemoveQuebrasLinha(texto);
+                // A text's line breaks are blanks before any formatter.
+                QVariant entrada = valor;
+                if (valor.typeId() == QMetaType::QString &&
+                    (valor.toString().contains(u'\r') || valor.toString().contains(u'\n')))
+                    entrada = RemoveQuebrasLinha(valor.toString());
+                const QString texto = formato(entrada, largura);
                 EXPECT_EQ(f.forma(v), u"X"_s + AlinhaEsquerdaTexto(largura, texto) + u"Y"_s);
             }
         }

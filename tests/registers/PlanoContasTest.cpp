@@ -2,6 +2,7 @@
 // building the list, relating by hand and through the lookup, saving, the
 // automatic relating, the exchange file, and the unsaved edits.
 
+#include "core/Aguarde.h"
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Connection.h"
@@ -13,11 +14,13 @@
 #include "tests/registers/PlanilhaTeste.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInstalacao.h"
+#include "widgets/Colors.h"
 #include "widgets/FileChoice.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,6 +66,34 @@ void criaPlanoTribunal(const QString &pastaMorvix)
     plano.saveToFile(pastaMorvix + u"PLANO_CONTAS_QZ.XML"_s, data::PacketFormat::Xml);
 }
 
+// Counts the wait windows while it lives.
+struct ContaAguarde
+{
+    int abertas = 0;
+    int vezes = 0;
+    struct Janela final : JanelaAguarde
+    {
+        explicit Janela(int &n)
+            : abertas(n)
+        {
+            ++abertas;
+        }
+        ~Janela() override { --abertas; }
+        void mensagem(const QString &) override {}
+        void inicioProgresso(int) override {}
+        void avanca() override {}
+        int &abertas;
+    };
+    ContaAguarde()
+    {
+        defineFabricaAguarde([this] {
+            ++vezes;
+            return std::make_unique<Janela>(abertas);
+        });
+    }
+    ~ContaAguarde() { defineFabricaAguarde(nullptr); }
+};
+
 class PlanoContasTest : public ::testing::Test
 {
 protected:
@@ -96,6 +127,16 @@ protected:
             f.DBGrid1->model()->index(f.CdsCache->currentRow(), modelo->columnOfField(u"CODIGO_KVO"_s));
         f.DBGrid1->setCurrentIndex(i);
         ASSERT_TRUE(f.DBGrid1->model()->setData(i, codigo));
+    }
+    // The accounts of the list (the 795 and 895 groups are left out from
+    // 2019 on) that have a court code.
+    int contasComCodigo()
+    {
+        return dm->Conexao
+            ->selectValue(u"SELECT COUNT(*) FROM CONPLA_KVO WHERE CODIGO_KVO IS NOT NULL AND BALCO NOT "
+                          u"STARTING WITH '795' AND BALCO NOT STARTING WITH '895'"_s,
+                          {})
+            .toInt();
     }
     QString codigoLista(TFPlanoContas &f, const QString &balco)
     {
@@ -234,8 +275,14 @@ TEST_F(PlanoContasTest, RelatingByHandAndSaving)
     digita(*f, u"41121020100"_s, u"4.1.1.2.9.99.99"_s);
     digita(*f, u"21111010100"_s, QString());
     EXPECT_TRUE(f->temAlteracoesPendentes());
+    ContaAguarde aguarde;
+    QList<int> abertasNaCaixa;
+    caixas.onShow = [&](const MessageRequest &) { abertasNaCaixa << aguarde.abertas; };
     QTest::mouseClick(f->BtnOK, Qt::LeftButton);
+    caixas.onShow = nullptr;
     EXPECT_EQ(caixas.texts(), QStringList{MsgSalva});
+    EXPECT_EQ(abertasNaCaixa, QList<int>{0}) << "the wait window closes before the answer shows";
+    EXPECT_EQ(aguarde.vezes, 1);
     EXPECT_FALSE(f->temAlteracoesPendentes());
     EXPECT_EQ(codigoConta(u"12311010200"_s), u"1.2.3.1.1.01.02"_s);
     EXPECT_EQ(codigoConta(u"41121020100"_s), QString());
@@ -337,6 +384,65 @@ TEST_F(PlanoContasTest, UnsavedEditsAreNeverDroppedWithoutAsking)
     EXPECT_TRUE(f->isVisible());
 }
 
+// Each filter narrows the list and widens it back when undone; the export
+// takes the whole relationship, whatever the view shows.
+TEST_F(PlanoContasTest, FiltersWidenBackAndTheExportTakesTheWholeList)
+{
+    auto f = abre();
+    const int todas = f->CdsCache->recordCount();
+    ASSERT_GT(todas, 10);
+    const auto conta = [&] { return f->CdsCache->recordCount(); };
+    for (QCheckBox *c : {f->CkSemRelacionamento, f->CkInvalidas, f->CkAnaliticas}) {
+        SCOPED_TRACE(c->text().toStdString());
+        c->click();
+        EXPECT_LT(conta(), todas);
+        c->click();
+        EXPECT_EQ(conta(), todas);
+        EXPECT_EQ(f->Painel1->text(), QString::number(todas) + u" Registro Encontrados..."_s);
+    }
+    QTest::keyClicks(f->EdPesquisa, u"1231"_s);
+    EXPECT_LT(conta(), todas);
+    f->EdPesquisa->clear();
+    EXPECT_EQ(conta(), todas);
+
+    f->CkInvalidas->click();
+    const int visiveis = conta();
+    ASSERT_LT(visiveis, todas);
+    const QString arquivo = inst.pastaDados() + u"plano.xml"_s;
+    arquivos.queueAnswer(arquivo);
+    QTest::mouseClick(f->SpExporta, Qt::LeftButton);
+    data::ClientDataSet troca;
+    troca.loadFromFile(arquivo);
+    EXPECT_EQ(troca.recordCount(), contasComCodigo());
+    EXPECT_EQ(conta(), visiveis) << "the view stays as the user left it";
+}
+
+// The lookup's heading follows the editor's current row, the row its OK
+// writes to, and the lookup opens centred on the editor.
+TEST_F(PlanoContasTest, LookupShowsAndWritesTheSameAccount)
+{
+    auto f = abre();
+    f->move(0, 20);
+    const auto vaiPara = [&](const QString &balco) {
+        ASSERT_TRUE(f->CdsCache->locate(u"BALCO"_s, balco));
+        f->DBGrid1->setCurrentIndex(f->DBGrid1->model()->index(f->CdsCache->currentRow(), 0));
+    };
+    vaiPara(u"44521010100"_s);
+    QTest::keyClick(f->DBGrid1, Qt::Key_F2);
+    ASSERT_EQ(f->pesquisasAbertas().size(), 1);
+    TFLKVO *p = f->pesquisasAbertas().first();
+    EXPECT_LE((p->frameGeometry().center() - f->frameGeometry().center()).manhattanLength(), 4);
+    EXPECT_EQ(p->LblConta->text(), u"44521010100 - REMUNERAÇÃO DE DEPÓSITOS BANCÁRIOS"_s);
+
+    vaiPara(u"41121020100"_s);
+    EXPECT_EQ(p->LblConta->text(), u"41121020100 - IMPOSTO SOBRE TRANSMISSÃO INTER VIVOS - ITBI"_s);
+    QTest::keyClicks(p->EdPesquisa, u"4112102"_s);
+    ASSERT_EQ(p->CdsKVO->recordCount(), 1);
+    QTest::mouseClick(p->btnOK, Qt::LeftButton);
+    EXPECT_EQ(codigoLista(*f, u"41121020100"_s), u"4.1.1.2.1.02.01"_s);
+    EXPECT_EQ(codigoLista(*f, u"44521010100"_s), QString());
+}
+
 TEST_F(PlanoContasTest, AutomaticRelatingWritesTheChartAndCloses)
 {
     inst.execIsql(u"UPDATE CONPLA_KVO SET CODIGO_KVO = NULL WHERE BALCO IN ('12311010200', '11111010100');"
@@ -387,13 +493,7 @@ TEST_F(PlanoContasTest, ExportAndReimport)
     data::ClientDataSet troca;
     troca.loadFromFile(arquivo);
     EXPECT_EQ(troca.fieldNames(), (QStringList{u"BALCO"_s, u"SIGFIS"_s, u"SEQKVO"_s}));
-    const int comCodigo =
-        dm->Conexao
-            ->selectValue(u"SELECT COUNT(*) FROM CONPLA_KVO WHERE CODIGO_KVO IS NOT NULL AND BALCO NOT "
-                          u"STARTING WITH '795' AND BALCO NOT STARTING WITH '895'"_s,
-                          {})
-            .toInt();
-    EXPECT_EQ(troca.recordCount(), comCodigo);
+    EXPECT_EQ(troca.recordCount(), contasComCodigo());
     ASSERT_TRUE(troca.locate(u"BALCO"_s, u"11111060100"_s));
     EXPECT_EQ(troca.fieldByName(u"SIGFIS"_s).asString(), u"1.1.1.1.1.06.01"_s);
 
@@ -437,4 +537,50 @@ TEST_F(PlanoContasTest, WithoutTheCourtChartOnlyClosingIsLeft)
         EXPECT_FALSE(w->isEnabled());
     QTest::mouseClick(f->Btncancelar, Qt::LeftButton);
     EXPECT_FALSE(f->isVisible());
+}
+
+// The legend's colours are the cells' own; the current row shows on every
+// colour of the list, teal rows included; columns fit their content.
+TEST_F(PlanoContasTest, GridMatchesItsLegendAndShowsTheCurrentRowOnEveryColour)
+{
+    auto f = abre();
+    f->resize(800, 560);
+    const auto *modelo = static_cast<const data::DataSetModel *>(f->DBGrid1->model());
+    const auto celula = [&](const QString &balco, const QString &campo) {
+        EXPECT_TRUE(f->CdsCache->locate(u"BALCO"_s, balco)) << balco.toStdString();
+        const QModelIndex i = f->DBGrid1->model()->index(f->CdsCache->currentRow(), modelo->columnOfField(campo));
+        f->DBGrid1->scrollTo(i);
+        return i;
+    };
+    const auto cor = [](QWidget *w, QPoint p) { return w->grab().toImage().pixelColor(p); };
+
+    f->DBGrid1->setCurrentIndex(f->DBGrid1->model()->index(0, 0));
+    const QModelIndex semCodigo = celula(u"41121020100"_s, u"CODIGO_KVO"_s);
+    const QColor laranja = cor(f->DBGrid1->viewport(), f->DBGrid1->visualRect(semCodigo).center());
+    QLabel *legenda = nullptr;
+    for (QLabel *l : f->findChildren<QLabel *>())
+        if (l->text() == u"Contas sem parametrização"_s)
+            legenda = l;
+    ASSERT_NE(legenda, nullptr);
+    EXPECT_EQ(cor(legenda, QPoint(1, 1)), laranja);
+    EXPECT_EQ(laranja, QColor(255, 165, 0));
+
+    // Teal rows: framed in black when current, teal when not.
+    const QModelIndex outra = celula(u"11000000000"_s, u"TITCO"_s);
+    const QModelIndex atual = celula(u"21000000000"_s, u"TITCO"_s);
+    const auto borda = [&](const QModelIndex &i) {
+        f->DBGrid1->scrollTo(i);
+        const QRect r = f->DBGrid1->visualRect(i);
+        return cor(f->DBGrid1->viewport(), QPoint(r.center().x(), r.top() + 1));
+    };
+    EXPECT_EQ(borda(outra), colorFromBgr(0x808000));
+    EXPECT_EQ(borda(atual), QColor(Qt::black));
+
+    // The title column is the wide one; the code columns fit their codes.
+    const QHeaderView *h = f->DBGrid1->horizontalHeader();
+    EXPECT_GT(h->sectionSize(modelo->columnOfField(u"TITCO"_s)), h->sectionSize(modelo->columnOfField(u"TIPO"_s)));
+    EXPECT_GE(h->sectionSize(modelo->columnOfField(u"CODIGO_KVO"_s)),
+              f->DBGrid1->fontMetrics().horizontalAdvance(u"1.1.1.1.1.01.01"_s));
+    EXPECT_EQ(h->visualIndex(modelo->columnOfField(u"CODIGO_KVO"_s)), 1);
+    EXPECT_EQ(h->visualIndex(modelo->columnOfField(u"TITCO"_s)), 2);
 }

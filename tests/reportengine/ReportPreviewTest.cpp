@@ -8,12 +8,16 @@
 #include "tests/support/MessageRecorder.h"
 
 #include <QAbstractItemModel>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListView>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -136,6 +140,59 @@ TEST(ReportPreview, ShowsZoomsSearchesSavesAndPrints)
     EXPECT_FALSE(dialog.saveAsPdf().ok);
     ASSERT_EQ(messages.boxes().size(), 1);
     EXPECT_TRUE(messages.boxes()[0].text.startsWith(QStringLiteral("O arquivo PDF não foi salvo.")));
+}
+
+// The save proposes the documents folder as an absolute path, made when the
+// account has none (the home folder where it cannot be made), then the
+// folder the last PDF went to.
+TEST(ReportPreview, SaveProposesTheDocumentsFolderThenTheLastFolderUsed)
+{
+    HookGuard guard;
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+    const auto volta = qScopeGuard([&] {
+        qputenv("HOME", home);
+        if (xdg.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", xdg);
+        setLastPdfFolder({});
+    });
+    qunsetenv("XDG_CONFIG_HOME");
+    setLastPdfFolder({});
+    const QString nome = QStringLiteral("($MyDocuments)\\Relatorio de Erros.pdf");
+
+    QTemporaryDir semDocumentos;
+    qputenv("HOME", semDocumentos.path().toLocal8Bit());
+    const QString documentos = QDir(semDocumentos.path()).filePath(QStringLiteral("Documents"));
+    EXPECT_EQ(resolveFileName(nome), documentos + QStringLiteral("/Relatorio de Erros.pdf"));
+    EXPECT_TRUE(QFileInfo(documentos).isDir());
+
+    QTemporaryDir bloqueada;
+    QFile arquivo(QDir(bloqueada.path()).filePath(QStringLiteral("Documents")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly)); // a file where the folder should be
+    arquivo.close();
+    qputenv("HOME", bloqueada.path().toLocal8Bit());
+    EXPECT_EQ(resolveFileName(nome), QDir(bloqueada.path()).filePath(QStringLiteral("Relatorio de Erros.pdf")));
+
+    Fixture fx(3);
+    fx.report.output().defaultFileName = nome;
+    ReportPreviewDialog dialog(fx.report);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.viewer().isComplete(); }, 10000));
+    QTemporaryDir saida;
+    QStringList propostas;
+    PreviewHooks hooks;
+    hooks.chooseSaveFile = [&](QWidget *, const QString &s) {
+        propostas << s;
+        return QDir(saida.path()).filePath(QStringLiteral("erros.pdf"));
+    };
+    setPreviewHooks(hooks);
+    ASSERT_TRUE(dialog.saveAsPdf().ok);
+    ASSERT_TRUE(dialog.saveAsPdf().ok);
+    ASSERT_EQ(propostas.size(), 2);
+    EXPECT_EQ(propostas[0], QDir(bloqueada.path()).filePath(QStringLiteral("Relatorio de Erros.pdf")));
+    EXPECT_EQ(propostas[1], QDir(saida.path()).filePath(QStringLiteral("Relatorio de Erros.pdf")));
 }
 
 TEST(ReportPreview, DevicesOfTheOutputSettings)

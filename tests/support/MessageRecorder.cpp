@@ -16,6 +16,8 @@ MessageRecorder::~MessageRecorder()
 MessageButton MessageRecorder::show(const MessageRequest &request)
 {
     m_boxes.append(request);
+    if (onShow)
+        onShow(request);
     if (!m_answers.empty()) {
         const MessageButton a = m_answers.front();
         m_answers.pop_front();

@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <deque>
+#include <functional>
 
 namespace kvo::test {
 
@@ -23,6 +24,8 @@ public:
     /// Texts of the boxes shown so far.
     QStringList texts() const;
     void clear() { m_boxes.clear(); }
+    /// Called with each box as it shows (what else is on screen then).
+    std::function<void(const MessageRequest &)> onShow;
 
 private:
     QList<MessageRequest> m_boxes;

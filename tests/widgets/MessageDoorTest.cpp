@@ -4,9 +4,13 @@
 #include "widgets/FileChoice.h"
 #include "widgets/QtMessageService.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSqlError>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace kvo;
@@ -178,6 +182,33 @@ TEST(FileChoice, PresetAnswersReplaceTheDialogs)
     EXPECT_FALSE(answers.requests().at(0).confirmOverwrite);
     EXPECT_EQ(answers.requests().at(2).kind, FileChoiceKind::OpenFile);
     EXPECT_EQ(answers.requests().at(3).initialDir, QStringLiteral("/tmp"));
+}
+
+// A proposed path opens the dialog in its folder with the bare name typed
+// in (not the whole path, read against the program's folder); a missing
+// folder gives way to the home folder.
+TEST(FileChoice, DialogOpensInTheProposedFolderWithTheBareName)
+{
+    QTemporaryDir pasta;
+    FileChoiceRequest r;
+    r.kind = FileChoiceKind::SaveFile;
+    r.filter = QStringLiteral("Arquivos PDF|*.pdf");
+    r.fileName = pasta.path() + QStringLiteral("/Relatorio de Erros.pdf");
+    {
+        QFileDialog d;
+        d.setOption(QFileDialog::DontUseNativeDialog);
+        prepareFileDialog(d, r);
+        EXPECT_EQ(d.directory().absolutePath(), QDir(pasta.path()).absolutePath());
+        auto *nome = d.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(nome);
+        EXPECT_EQ(nome->text(), QStringLiteral("Relatorio de Erros.pdf"));
+    }
+    r.fileName = pasta.path() + QStringLiteral("/nao/existe/Lista.pdf");
+    QFileDialog d;
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    prepareFileDialog(d, r);
+    EXPECT_EQ(d.directory().absolutePath(), QDir::home().absolutePath());
+    EXPECT_EQ(d.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text(), QStringLiteral("Lista.pdf"));
 }
 
 TEST(FileChoice, AnUnexpectedChoiceIsReported)

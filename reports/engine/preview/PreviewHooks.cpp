@@ -3,7 +3,11 @@
 #include "reports/engine/preview/ReportPreviewDialog.h"
 #include "widgets/FileChoice.h"
 
+#include "reports/engine/Report.h"
+
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QUrl>
@@ -82,6 +86,33 @@ void setPreviewHooks(const PreviewHooks &hooks)
 void resetPreviewHooks()
 {
     current() = standardHooks();
+}
+
+namespace {
+QString &pdfFolder()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString lastPdfFolder()
+{
+    return pdfFolder();
+}
+
+void setLastPdfFolder(const QString &folder)
+{
+    pdfFolder() = folder;
+}
+
+QString suggestedPdfPath(const QString &defaultFileName)
+{
+    const QString proposed = resolveFileName(defaultFileName);
+    const QString folder = pdfFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return proposed;
+    return QDir::toNativeSeparators(QDir(folder).filePath(QFileInfo(QDir::fromNativeSeparators(proposed)).fileName()));
 }
 
 } // namespace kvo::report

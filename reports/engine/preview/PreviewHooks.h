@@ -34,4 +34,12 @@ const PreviewHooks &previewHooks();
 void setPreviewHooks(const PreviewHooks &hooks);
 void resetPreviewHooks();
 
+/// The folder the user last saved a PDF to in this run of the program, which
+/// the next save proposes (empty before the first save).
+QString lastPdfFolder();
+void setLastPdfFolder(const QString &folder);
+/// Where a save proposes the file: the report's name in the last folder
+/// used, or its default file name (the documents folder) before any save.
+QString suggestedPdfPath(const QString &defaultFileName);
+
 } // namespace kvo::report

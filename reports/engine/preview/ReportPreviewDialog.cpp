@@ -170,17 +170,19 @@ ReportOutcome ReportPreviewDialog::print()
 ReportOutcome ReportPreviewDialog::saveAsPdf()
 {
     const OutputSettings &out = m_report.output();
-    QString path = previewHooks().chooseSaveFile(this, resolveFileName(out.defaultFileName));
+    QString path = previewHooks().chooseSaveFile(this, suggestedPdfPath(out.defaultFileName));
     if (path.isEmpty())
         return ReportOutcome::success();
     path = withPdfSuffix(path);
     m_viewer->finishNow();
     const ReportOutcome r = writePdf(m_viewer->pages(), m_report.layout().page, out.pdf, path);
-    if (!r)
+    if (!r) {
         showMessage(QStringLiteral("Salvar PDF"), QStringLiteral("O arquivo PDF não foi salvo.\r") + r.error,
                     MessageIcon::Error);
-    else
+    } else {
+        setLastPdfFolder(QFileInfo(path).absolutePath());
         m_status->setText(QStringLiteral("Arquivo salvo: ") + path);
+    }
     return r;
 }
 
@@ -228,10 +230,14 @@ ReportOutcome printToDevice(Report &report, QWidget *parent)
     case OutputDevice::PdfFile: {
         QString path = out.outputFileName;
         if (path.isEmpty())
-            path = previewHooks().chooseSaveFile(parent, resolveFileName(out.defaultFileName));
+            path = previewHooks().chooseSaveFile(parent, suggestedPdfPath(out.defaultFileName));
         if (path.isEmpty())
             return ReportOutcome::success();
-        return writePdf(report, withPdfSuffix(path));
+        path = withPdfSuffix(path);
+        const ReportOutcome r = writePdf(report, path);
+        if (r && out.outputFileName.isEmpty())
+            setLastPdfFolder(QFileInfo(path).absolutePath());
+        return r;
     }
     }
     return ReportOutcome::failure(QStringLiteral("Dispositivo de impressão desconhecido."));
