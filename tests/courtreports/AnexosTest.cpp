@@ -628,4 +628,59 @@ TEST_F(AnexosTest, BankLinesAndExtraBudgetBalances)
     }
 }
 
+// The storeroom of the city hall in February and March: 70 reams of paper
+// (1,750.00) brought forward, 50 bought (1,350.00), 20 handed to finance; pens
+// bought and half transferred to the chamber's store; diesel bought and used.
+TEST_F(AnexosTest, StockBalancesOfTheStoreroom)
+{
+    const auto linhas = [](data::SqlQuery &q, const QStringList &colunas) {
+        QStringList r;
+        for (q.open(); !q.eof(); q.next()) {
+            QStringList l;
+            for (const auto &c : colunas)
+                l << q.fieldByName(c).asString();
+            r << l.join(u' ');
+        }
+        return r;
+    };
+    const QStringList saldo{u"PRODUTO"_s,     u"GRUPO"_s,       u"SALDO_ANTERIOR"_s, u"ENTRADA"_s,
+                            u"SAIDA"_s,       u"SALDO_ATUAL"_s, u"VALOR_ANTERIOR"_s, u"VALOR_ENTRADA"_s,
+                            u"VALOR_SAIDA"_s, u"VALOR_ATUAL"_s, u"PRECO_MEDIO"_s};
+    data::SqlQuery geral(dm->Conexao, u"SELECT * FROM BALANCETE_COMPRAS(:E, :INI, :FIM, :MASCARA)"_s);
+    geral.setParam(u"INI"_s, QDate(2026, 2, 1)).setParam(u"FIM"_s, QDate(2026, 3, 31));
+    geral.setParam(u"MASCARA"_s, u"___.___.___"_s).setParam(u"E"_s, u"1"_s);
+    EXPECT_EQ(linhas(geral, saldo), QStringList({u"001.001.001 115610100 70 50 20 100 1750 1350 500 2600 26"_s,
+                                                 u"001.001.002 115610100 0 10 5 5 0 420 210 210 42"_s,
+                                                 u"003.001.001 115610200 0 1000 400 600 0 6190 2476 3714 6,19"_s}));
+    geral.setParam(u"E"_s, u"-1"_s);
+    EXPECT_EQ(linhas(geral, saldo).at(1), u"001.001.002 115610100 0 15 5 10 0 630 210 420 42"_s)
+        << "every entity: the transfer in of the chamber counts";
+    geral.setParam(u"E"_s, u"3"_s);
+    EXPECT_TRUE(linhas(geral, saldo).isEmpty());
+
+    data::SqlQuery destino(dm->Conexao,
+                           u"SELECT * FROM BALANCETE_COMPRAS_DESTINO(:E, :INI, :FIM, :MASCARA, :DESTINO)"_s);
+    destino.setParam(u"E"_s, u"1"_s).setParam(u"INI"_s, QDate(2026, 2, 1)).setParam(u"FIM"_s, QDate(2026, 3, 31));
+    destino.setParam(u"MASCARA"_s, u"___.___.___"_s).setParam(u"DESTINO"_s, u"000_"_s);
+    EXPECT_EQ(linhas(destino, {u"PRODUTO"_s, u"DESTINO"_s, u"DESCDESTINO"_s, u"SAIDA"_s, u"VALOR_SAIDA"_s}),
+              QStringList({u"001.001.001 0001 GABINETE DO PREFEITO 0 0"_s,
+                           u"001.001.001 0002 SECRETARIA DE ADMINISTRAÇÃO E FINANÇAS 20 500"_s,
+                           u"003.001.001 0003 SECRETARIA DE EDUCAÇÃO 400 2476"_s}));
+
+    data::SqlQuery pkvos(dm->Conexao, u"SELECT * FROM BALANCETE_COMPRAS_PROD_PKVOS(:E, :INI, :FIM, :MASCARA)"_s);
+    pkvos.setParam(u"E"_s, u"1"_s).setParam(u"INI"_s, QDate(2026, 2, 1)).setParam(u"FIM"_s, QDate(2026, 3, 31));
+    pkvos.setParam(u"MASCARA"_s, u"___.___.___"_s);
+    EXPECT_EQ(linhas(pkvos, {u"PRODUTO"_s, u"GRUPO"_s, u"VALOR_ATUAL"_s}).at(2), u"003.001.001 331110100 3714"_s)
+        << "the exit account of the product";
+
+    data::SqlQuery analitico(
+        dm->Conexao,
+        u"SELECT * FROM BALANCETE_COMPRAS_ANALITICO(:E, :MASCARA, :DESTINO, :INI, :FIM) WHERE CADPRO = '001.001.002'"_s);
+    analitico.setParam(u"E"_s, u"-1"_s).setParam(u"MASCARA"_s, u"___.___.___"_s).setParam(u"DESTINO"_s, u"%"_s);
+    analitico.setParam(u"INI"_s, QDate(2026, 2, 1)).setParam(u"FIM"_s, QDate(2026, 3, 31));
+    EXPECT_EQ(linhas(analitico, {u"VALE_ANT"_s, u"VALE_PER"_s, u"VALS_PER"_s, u"VTRANSFE_PER"_s, u"VTRANSFS_PER"_s}),
+              QStringList{u"0 420 0 210 210"_s})
+        << "the transfers apart from the purchases and requisitions";
+}
+
 } // namespace
