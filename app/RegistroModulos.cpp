@@ -15,6 +15,11 @@
 #include "registers/ui/TFLReceita.h"
 #include "registers/ui/TFM9.h"
 #include "registers/ui/TFPlanoContas.h"
+#include "registers/ui/TFSIGFISEntidade.h"
+#include "registers/ui/TFSigfisUnidade.h"
+#include "registers/ui/TFUnidadeMedida.h"
+#include "registers/ui/TFrmCadResponsaveis.h"
+#include "registers/ui/TFrmCadastroManualKVO.h"
 #include "registers/ui/TFrmConcilia_Novo.h"
 #include "registers/ui/TFrmDispensaInexig.h"
 #include "registers/ui/TFrmLicitacaoDispensa.h"
@@ -59,6 +64,23 @@ void registraModulosDoPrograma()
                         f->setWindowTitle(QStringLiteral("   Relacionamento da Receita Orçamentária"));
                         return f;
                     }});
+    registraModulo(QStringLiteral("BtnEntidades"), {Abertura::Modal, [](QWidget *p) -> QWidget * {
+                                                        return exigeDireitoContas() ? new TFSIGFISEntidade(p) : nullptr;
+                                                    }});
+    registraModulo(QStringLiteral("BtnUnidadeOrc"), {Abertura::Modal, [](QWidget *p) -> QWidget * {
+                                                         return exigeDireitoContas() ? new TFSigfisUnidade(p) : nullptr;
+                                                     }});
+    registraModulo(QStringLiteral("sbUnidadeMedida"),
+                   {Abertura::Modal,
+                    [](QWidget *p) -> QWidget * { return exigeDireitoContas() ? new TFUnidadeMedida(p) : nullptr; }});
+    registraModulo(QStringLiteral("btnPlanoKVO"),
+                   {Abertura::Mdi,
+                    [](QWidget *) -> QWidget * { return exigeDireitoContas() ? new TFrmCadastroManualKVO : nullptr; }});
+    // The signatories of the court's statements.
+    registraModulo(QStringLiteral("BtnResponsaveis"), {Abertura::Modal, [](QWidget *p) -> QWidget * {
+                                                           return exigeDireitoContas() ? new TFrmCadResponsaveis(p)
+                                                                                       : nullptr;
+                                                       }});
     registraModulo(QStringLiteral("BtnDotacaoOrca"), {Abertura::Modal, [](QWidget *p) -> QWidget * {
                                                           return exigeDireitoContas() ? new TfrmDateDesdis(p) : nullptr;
                                                       }});

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <utility>
+
 class QWidget;
 
 namespace kvo {
@@ -13,5 +17,14 @@ bool isMdiChild(const QWidget *form);
 /// (kept inside that window's screen); a window without a parent is left
 /// where it is.
 void centerOnParent(QWidget *window);
+
+/// A new child control named as its form names it (its objectName): the
+/// arguments before the parent go to the control's constructor.
+template <typename Controle, typename... Args> Controle *componente(const QString &nome, QWidget *pai, Args &&...args)
+{
+    auto *c = new Controle(std::forward<Args>(args)..., pai);
+    c->setObjectName(nome);
+    return c;
+}
 
 } // namespace kvo

@@ -21,6 +21,7 @@
 #include "filegen/ui/PaginaErros.h"
 #include "filegen/ui/TFrmErros.h"
 #include "widgets/FileChoice.h"
+#include "widgets/Forms.h"
 #include "widgets/Grades.h"
 #include "widgets/TEvDateEdit.h"
 
@@ -61,22 +62,17 @@ const QString Atencao = QStringLiteral("Atenção");
 
 QLineEdit *edicao(const QString &nome, QWidget *pai)
 {
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    return e;
+    return componente<QLineEdit>(nome, pai);
 }
 
 QLabel *rotulo(const QString &nome, const QString &texto, QWidget *pai)
 {
-    auto *l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    return l;
+    return componente<QLabel>(nome, pai, texto);
 }
 
 QToolButton *botaoPesquisa(const QString &nome, QWidget *pai)
 {
-    auto *b = new QToolButton(pai);
-    b->setObjectName(nome);
+    auto *b = componente<QToolButton>(nome, pai);
     b->setText(QStringLiteral("..."));
     return b;
 }
@@ -101,9 +97,7 @@ LigacaoControle logico(QCheckBox *controle, const QString &chave, const char *pa
 
 QCheckBox *FormGerador::caixa(const QString &nome, const QString &texto, QWidget *pai)
 {
-    auto *c = new QCheckBox(texto, pai);
-    c->setObjectName(nome);
-    return c;
+    return componente<QCheckBox>(nome, pai, texto);
 }
 
 QIcon FormGerador::iconeEstado(int estado)

@@ -1,5 +1,7 @@
 #include "filegen/ui/TFrmContratosEnvio.h"
 
+#include "widgets/Forms.h"
+
 #include "core/Aguarde.h"
 #include "core/Funcoes.h"
 #include "core/Messages.h"
@@ -113,22 +115,17 @@ QLabel *rotulo(const QString &t, QWidget *pai)
 
 QLineEdit *edicao(const QString &nome, QWidget *pai)
 {
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    return e;
+    return componente<QLineEdit>(nome, pai);
 }
 
 QCheckBox *caixa(const QString &nome, const QString &t, QWidget *pai)
 {
-    auto *c = new QCheckBox(t, pai);
-    c->setObjectName(nome);
-    return c;
+    return componente<QCheckBox>(nome, pai, t);
 }
 
 GradePesquisa *grade(const QString &nome, QWidget *pai)
 {
-    auto *g = new GradePesquisa(pai);
-    g->setObjectName(nome);
+    auto *g = componente<GradePesquisa>(nome, pai);
     g->setTituloOrdena(false);
     return g;
 }

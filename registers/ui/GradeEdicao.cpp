@@ -1,9 +1,12 @@
 #include "registers/ui/GradeEdicao.h"
 
 #include "core/Messages.h"
+#include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
+#include "core/data/Connection.h"
 #include "core/data/DataSetModel.h"
 #include "coreui/GradePesquisa.h"
+#include "registers/EdicaoCodigos.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -111,6 +114,32 @@ void PinturaColunaEditavel::initStyleOption(QStyleOptionViewItem *opcao, const Q
     opcao->backgroundBrush = fundo;
     opcao->palette.setColor(QPalette::Text, Qt::black);
     opcao->palette.setColor(QPalette::HighlightedText, Qt::black);
+}
+
+void defineTitulos(data::ClientDataSet &cds, std::initializer_list<TituloColuna> titulos)
+{
+    for (const TituloColuna &t : titulos)
+        cds.fieldByName(QString::fromLatin1(t.campo)).setDisplayLabel(QString::fromUtf8(t.titulo));
+}
+
+bool salvaGrade(GradeEdicao *grade, data::ClientDataSet &cds)
+{
+    try {
+        grade->gravaEdicao();
+        if (!cds.isActive() || !salvaRegistro(cds))
+            return false;
+        showMessage(QStringLiteral("Atenção"), QStringLiteral("Alteração Salva Com Sucesso!"),
+                    MessageIcon::Information);
+        return true;
+    } catch (const std::exception &ex) {
+        if (dm->Conexao->inTransaction())
+            dm->Conexao->rollback();
+        showMessage(QStringLiteral("Atenção"),
+                    QStringLiteral("Problemas ao salvar o Arquivo! O seguinte erro ocorreu: \"") +
+                        QString::fromUtf8(ex.what()) + u'"',
+                    MessageIcon::Error);
+        return false;
+    }
 }
 
 void avisaCodigoLongo(const QString &codigo, int tamanho)

@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <initializer_list>
 
 class QLabel;
 class QPushButton;
@@ -92,6 +93,21 @@ private:
     std::function<bool(const QVariant &)> m_marcado;
     int m_tamanhoMaximo = 0;
 };
+
+/// A column's field and title.
+struct TituloColuna
+{
+    const char *campo;
+    const char *titulo; ///< UTF-8
+};
+/// Gives the fields their grid titles.
+void defineTitulos(data::ClientDataSet &cds, std::initializer_list<TituloColuna> titulos);
+
+/// The OK of a relationship grid: the cell being edited written, the
+/// register saved (a refused row shown and kept pending) and "Alteração
+/// Salva Com Sucesso!" shown; an error raised meanwhile rolls back and is
+/// shown as a failed save with its text.
+bool salvaGrade(GradeEdicao *grade, data::ClientDataSet &cds);
 
 /// The message of a code too long for its column.
 void avisaCodigoLongo(const QString &codigo, int tamanho);

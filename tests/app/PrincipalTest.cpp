@@ -436,7 +436,8 @@ TEST_F(PrincipalTest, CodeEditorsOpenForTheAccountingRightAndTheUsersEntities)
     TFrmPrincipalQZ w;
     w.show();
     for (const char *b :
-         {"BtnFonteRecurso", "BtnReceitaOrc", "BtnDotacaoOrca", "BtnConsultaReceitas", "BtnConsultaDespesas"}) {
+         {"BtnFonteRecurso", "BtnReceitaOrc", "BtnDotacaoOrca", "BtnConsultaReceitas", "BtnConsultaDespesas",
+          "BtnEntidades", "BtnUnidadeOrc", "sbUnidadeMedida", "btnPlanoKVO", "BtnResponsaveis"}) {
         SCOPED_TRACE(b);
         ASSERT_NE(w.botao(QString::fromLatin1(b)), nullptr);
         EXPECT_TRUE(w.botao(QString::fromLatin1(b))->isEnabled());

@@ -1,5 +1,5 @@
 // The editors of the revenue entries, resource sources and expense ficha
-// dates, and the specification picker, on a whole test installation:
+// dates, and the revenue and expense item picker, on a whole test installation:
 // relating by hand and through the pickers, the automatic relating attempt
 // by attempt, saving, a save that fails, the searches, the print and the
 // module right.
