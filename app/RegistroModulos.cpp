@@ -3,6 +3,8 @@
 #include "app/TfrmCaminhoNotas.h"
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
+#include "courtreports/TFrmAnexos285.h"
+#include "courtreports/TfrmQZ_ANEXOS.h"
 #include "filegen/GeracaoMensal.h"
 #include "filegen/TdmGeral.h"
 #include "filegen/TdmGeral_2019.h"
@@ -118,6 +120,11 @@ void registraModulosDoPrograma()
                    {Abertura::Modal, [](QWidget *p) -> QWidget * {
                         return dispensas::exigeDireitoCompras() ? new TFrmLicitacaoDispensa(p) : nullptr;
                     }});
+    // The court model catalogues: each item checks its own right when picked.
+    registraModulo(QStringLiteral("BtnImpAnexos"),
+                   {Abertura::Mdi, [](QWidget *) -> QWidget * { return new TfrmQZ_ANEXOS; }});
+    registraModulo(QStringLiteral("sbAnexos285"),
+                   {Abertura::Mdi, [](QWidget *) -> QWidget * { return new TFrmAnexos285; }});
     registraModulo(QStringLiteral("BtnImportar"),
                    {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TfrmImportaXLS(p); }});
     // The management reports check the scope's rights on every print.

@@ -49,6 +49,8 @@ sed -i -e "s/^ANO=.*/ANO=$ANO/" -e "s/^Usuario=ADMIN$/Usuario=MASTER/" "$PROG/QI
 WORKBOOK=$PROG/MORVIX/Plano_de_Contas_PCASP_QZ.xls
 if [ "$KVO_ROOT/scripts/make-demo-workbook.py" -nt "$WORKBOOK" ]; then /usr/bin/python3 "$KVO_ROOT/scripts/make-demo-workbook.py" "$WORKBOOK"; fi
 "$KVO_BUILD/app/kvoqz-demo-setup" "$PROG" --tabelas "$WORKBOOK"
+# Blank court templates for the annex catalogues (the entities' copies are the program's).
+/usr/bin/python3 "$KVO_ROOT/scripts/make-demo-templates.py" "$PROG/MORVIX"
 cp -f "$KVO_BUILD/app/kvoqz" "$PROG/kvoqz"
 # The workbook reader runs as a process of its own, next to the program.
 cp -f "$KVO_BUILD/app/kvoqz-leitor-planilha" "$PROG/kvoqz-leitor-planilha"
