@@ -27,6 +27,7 @@
 #include "registers/ui/TFrmLicitacaoDispensa.h"
 #include "registers/ui/TfrmDateDesdis.h"
 #include "registers/ui/TfrmImportaXLS.h"
+#include "reports/TFrmCompReceitaAgrupada.h"
 
 #include <QLabel>
 
@@ -126,6 +127,9 @@ void registraModulosDoPrograma()
                    {Abertura::Mdi, [](QWidget *) -> QWidget * { return new TFrmAnexos285; }});
     registraModulo(QStringLiteral("BtnImportar"),
                    {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TfrmImportaXLS(p); }});
+    // The management reports check the scope's rights on every print.
+    registraModulo(QStringLiteral("SbCompReceitas"),
+                   {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TFrmCompReceitaAgrupada(p); }});
 }
 
 } // namespace kvo

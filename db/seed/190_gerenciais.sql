@@ -1,0 +1,11 @@
+/* The management reports' demo: source groups, and the type, source group
+   and use identifier of the revenue sheets (tax, transfer and other
+   revenue; treasury sources in group 01, linked transfers in group 02). */
+INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('01', 'RECURSOS DO TESOURO');
+INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('02', 'RECURSOS VINCULADOS DE TRANSFERÊNCIAS');
+
+UPDATE RECDIS SET TIPO = 'TRI', FONGRUPO = '01', FONINDUSO = '0' WHERE FICHA IN (1, 2, 3);
+UPDATE RECDIS SET TIPO = 'TRA', FONGRUPO = '01', FONINDUSO = '0' WHERE FICHA IN (4, 5, 8);
+UPDATE RECDIS SET TIPO = 'TRA', FONGRUPO = '02', FONINDUSO = '0' WHERE FICHA IN (6, 9);
+UPDATE RECDIS SET TIPO = 'PAT', FONGRUPO = '01', FONINDUSO = '0' WHERE FICHA = 7;
+UPDATE RECDIS SET FONGRUPO = '02', FONINDUSO = '1' WHERE FICHA = 10;

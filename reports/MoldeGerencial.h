@@ -1,0 +1,152 @@
+#pragma once
+
+// What the management reports share: the entity scope (consolidated, one
+// entity, one entity group) with its panels, lookups and rights, the entity
+// condition of their queries, the checked period, the header of the entity
+// and the logo, and the option form every report opens with.
+
+#include "core/FiltrosSql.h"
+#include "reports/engine/Pipeline.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+class QButtonGroup;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace kvo {
+
+namespace report {
+class Report;
+}
+
+/// Set when the accounting product works on one entity; the forms then open
+/// on that entity.
+extern bool EmpresaUnica;
+extern QString CodEmpresaUnica;
+
+namespace gerencial {
+
+enum Escopo { Consolidado = 0, Entidade = 1, Grupo = 2 };
+
+/// The scope the user chose, texts as typed.
+struct EscolhaEscopo
+{
+    int escopo = Entidade;
+    QString empresa;
+    QString grupo;
+};
+
+/// The rights check of a scope: the refusal message, or an empty text when
+/// the user may print it. A blank entity or group text is refused here, so
+/// that no scope widens beyond what was chosen.
+QString VerificaPermissaoEscopo(const EscolhaEscopo &escolha);
+
+/// The entity condition of a report over `coluna` (a column expression of
+/// the program), the codes as bound parameters; `recusa` holds the message
+/// when the scope cannot be printed (no entity typed, an entity code that no
+/// entity has, a group without entities).
+struct CondicaoEscopo
+{
+    FiltroSql filtro;
+    QString recusa;
+};
+CondicaoEscopo FiltroEntidade(const EscolhaEscopo &escolha, const QString &coluna);
+
+/// The header's entity code: the typed one for one entity, 0 otherwise.
+int CodigoCabecalho(const EscolhaEscopo &escolha);
+
+/// A period typed in two date edits ("dd/mm/yyyy"): the refusal message when
+/// a date is missing, impossible or the period runs backwards.
+struct Periodo
+{
+    QDate inicio;
+    QDate fim;
+    QString recusa;
+};
+Periodo VerificaPeriodo(const QString &inicial, const QString &final);
+
+/// Name, address and tax number of the entity (Tdm::Retorna_Entidade) into
+/// TITEMPRESA, endereco_entidade and cnpj_entidade.
+void PreencheCabecalhoEntidade(report::Report &relatorio, int empresa);
+/// Whether the logo prints: the MOSTRA column of table LOGO is "S".
+bool MostraLogo();
+
+/// The pipelines of the header: DBLogo (LOGO of table LOGO) and DBCliente
+/// (the exercise, MEXER).
+struct PipelinesCabecalho
+{
+    report::TablePipeline logo{QStringLiteral("DBLogo"), {QStringLiteral("LOGO")}};
+    report::TablePipeline cliente{QStringLiteral("DBCliente"), {QStringLiteral("MEXER")}};
+};
+/// Reads the logo and the exercise, adds the pipelines to the report, shows
+/// the logo (ImgLogo) by MostraLogo, and fills the entity header before the
+/// print and again before each page header (band Cabecalho).
+void PreparaCabecalho(report::Report &relatorio, PipelinesCabecalho &pipelines, int empresa);
+
+/// The option form of a management report: the bold title panel PnTitulo,
+/// the buttons BtnImprimir, BtnLayout and btncancel, the caption with the
+/// program's version and, when the report has one, the scope panel
+/// ("Consolidado ou filtrar Entidade/Grupo": radio group REntidade, panels
+/// PAINELEMPRESA and PAINELGRUPO with their edits and lookups).
+class FormGerencial : public QDialog
+{
+    Q_OBJECT
+public:
+    FormGerencial(const QString &titulo, bool comEscopo, QWidget *parent = nullptr);
+    ~FormGerencial() override;
+
+    QLabel *PnTitulo = nullptr;
+    QPushButton *BtnImprimir = nullptr;
+    QPushButton *BtnLayout = nullptr;
+    QPushButton *btncancel = nullptr;
+
+    QGroupBox *REntidade = nullptr;
+    QFrame *PAINELEMPRESA = nullptr;
+    QFrame *PAINELGRUPO = nullptr;
+    QToolButton *spEmpresa = nullptr;
+    QToolButton *spGrupo = nullptr;
+    QLabel *LABELEMPRESA = nullptr;
+    QLabel *LBLGRUPO = nullptr;
+    QLineEdit *editempresa = nullptr;
+    QLineEdit *edgrupo = nullptr;
+
+    int escopo() const;
+    void defineEscopo(int escopo);
+    EscolhaEscopo escolha() const;
+
+    void editempresaExit();
+    void edgrupoExit();
+    void spEmpresaClick();
+    void spGrupoClick();
+
+protected:
+    /// Where a report puts its own panels (above the scope panel).
+    QWidget *areaOpcoes() const { return m_opcoes; }
+    /// The print and layout buttons' work.
+    virtual void imprime() = 0;
+    virtual void abreLayout() = 0;
+    /// Refusal shown as a warning, the form stays open.
+    static void recusa(const QString &mensagem);
+    /// Enter and Down move to the next control, Up to the previous one; the
+    /// edit accepts digits only when `soDigitos`.
+    void navegacao(QLineEdit *edit, bool soDigitos);
+
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void montaEscopo(QWidget *area);
+    QWidget *m_opcoes = nullptr;
+    QButtonGroup *m_botoesEscopo = nullptr;
+};
+
+} // namespace gerencial
+} // namespace kvo
