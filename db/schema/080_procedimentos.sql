@@ -43,10 +43,9 @@ BEGIN
 END^
 
 /* Commitments still to be paid at a date: each commitment entered before
-   the date, less its annulments and payments before the date (VADEM, also
-   APAGAR); and its amount split into the part liquidated before the date
-   (PROCESSADO) and the rest (NPROCESSADO), before payments and
-   annulments. */
+   the date, less its annulments and payments before the date. VADEM and
+   APAGAR are both what is still to pay; PROCESSADO is the part already
+   liquidated before the date, NPROCESSADO the part not liquidated yet. */
 CREATE PROCEDURE CALCULA_APAGAR (DATA DATE)
 RETURNS (FICHA INTEGER, PKEMP INTEGER, NEMPG INTEGER, VADEM NUMERIC(15,2), APAGAR NUMERIC(15,2),
          PROCESSADO NUMERIC(15,2), NPROCESSADO NUMERIC(15,2))
@@ -67,13 +66,14 @@ BEGIN
     SELECT COALESCE(SUM(P.VALOR), 0) FROM RATEIO_PAGAMENTO P
       WHERE P.PKEMP = :PKEMP AND P.DTLAN < :DATA
       INTO :PAGO;
-    SELECT COALESCE(SUM(L.VADEM), 0) FROM DESSUB L
+    SELECT COALESCE(SUM(L.VADEM), 0) FROM VIEWLIQ L
       WHERE L.PKEMP = :PKEMP AND L.DATAE < :DATA
       INTO :LIQUIDADO;
-    PROCESSADO = LIQUIDADO;
-    NPROCESSADO = VADEM - LIQUIDADO;
     VADEM = VADEM + ANULADO - PAGO;
     APAGAR = VADEM;
+    /* A liquidation is never more than the commitment owes. */
+    PROCESSADO = MAXVALUE(0, MINVALUE(APAGAR, LIQUIDADO - PAGO));
+    NPROCESSADO = APAGAR - PROCESSADO;
     IF (VADEM <> 0) THEN
       SUSPEND;
   END

@@ -1,5 +1,6 @@
 #include "filegen/escritores/AtosJuridicos.h"
 
+#include "core/Erro.h"
 #include "core/Formatacao.h"
 #include "core/data/Params.h"
 #include "filegen/ContextoGeracao.h"
@@ -49,6 +50,22 @@ QString tipoPessoa(const QVariant &valor, int)
 QString naturezaOitoDigitos(const QVariant &valor, int largura)
 {
     return NumerosAlinhadosDireita(SoNumeros(textoDoValor(valor)).left(8), largura);
+}
+
+QString numeroEmpenho(LinhaGeracao &l)
+{
+    const QString nempg = l.texto(QStringLiteral("NEMPG"));
+    const QString orgao = l.texto(QStringLiteral("ORGAO2"));
+    try {
+        return l.contexto().MontaNumEmpenho(orgao, l.texto(QStringLiteral("UNIDADE")), nempg);
+    } catch (const ErroConversao &) {
+        l.erro(26, orgao,
+               QStringLiteral("ORGAO NAO NUMERICO NO NUMERO DO EMPENHO (ORGAO ") + orgao + QStringLiteral(" - EMP. ") +
+                   nempg + QStringLiteral(")"),
+               QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\" - \"FICHA DA DESPESA\" O CODIGO "
+                              "NUMERICO DO ORGAO"));
+        return nempg;
+    }
 }
 
 } // namespace kvo::filegen::atos

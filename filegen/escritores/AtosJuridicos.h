@@ -43,6 +43,11 @@ CampoRegistro unidadeGestora(int posicao = 1);
 QString anoMes(const LinhaGeracao &linha);
 /// The court's person type of a tax number: "2" for 14 digits, else "1".
 QString tipoPessoa(const QVariant &valor, int largura);
+/// The commitment number a line carries (2019 layout) from the row's NEMPG,
+/// ORGAO2 and UNIDADE: the special client's number joins organ, unit and
+/// number. An organ that is not a number breaks a rule of the row and the
+/// line keeps the number itself.
+QString numeroEmpenho(LinhaGeracao &linha);
 /// The first eight digits of an expense classification, right-aligned.
 QString naturezaOitoDigitos(const QVariant &valor, int largura);
 

@@ -6,6 +6,7 @@
 #include "core/Formatacao.h"
 #include "filegen/Escritor.h"
 #include "filegen/GeracaoMensal.h"
+#include "filegen/escritores/AtosJuridicos.h"
 #include "filegen/escritores/Registros.h"
 
 using namespace Qt::StringLiterals;
@@ -64,24 +65,7 @@ bool semLicitacao(const QString &fundamento, Leiaute leiaute)
     return f.left(5) == u"OUTRO";
 }
 
-// The commitment number the line carries (2019 layout): the special
-// client's number joins organ, unit and number. An organ that is not a
-// number breaks a rule and the line keeps the number itself.
-QString numeroEmpenho(LinhaGeracao &l)
-{
-    const QString nempg = l.texto(u"NEMPG"_s);
-    const QString orgao = l.texto(u"ORGAO2"_s);
-    try {
-        return l.contexto().MontaNumEmpenho(orgao, l.texto(u"UNIDADE"_s), nempg);
-    } catch (const ErroConversao &) {
-        l.erro(26, orgao,
-               QStringLiteral("ORGAO NAO NUMERICO NO NUMERO DO EMPENHO (ORGAO ") + orgao + QStringLiteral(" - EMP. ") +
-                   nempg + QStringLiteral(")"),
-               QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\" - \"FICHA DA DESPESA\" O CODIGO "
-                              "NUMERICO DO ORGAO"));
-        return nempg;
-    }
-}
+using atos::numeroEmpenho;
 
 // The creditor's tax number, checked by its check digits; false when
 // "Exportar Apenas Registros CPF/CNPJ Válido" leaves the row out.

@@ -246,15 +246,19 @@ void AnaliseRestos::leEmpenhos(const CondicoesRestos &c)
     // taken by the second branch only, so it is counted once.
     const QString sql = colunas.arg(u"A.APAGAR"_s, u"0"_s, u"0"_s, u"1"_s, u":JAN1"_s) + QLatin1StringView(Balco3211) +
                         u" AND EXTRACT(YEAR FROM DESPES.DATAE) < :EXERCICIO"_s + cond + u" UNION ALL "_s +
-                        colunas.arg(u"0"_s, u"A.PROCESSADO"_s, u"A.NPROCESSADO"_s, u"2"_s, u":REF"_s) +
+                        colunas.arg(u"0"_s, u"A.PROCESSADO"_s, u"A.NPROCESSADO"_s, u"2"_s, u":REFSEGUINTE"_s) +
                         QLatin1StringView(Balco3211) + u" AND EXTRACT(YEAR FROM DESPES.DATAE) = :EXERCICIO"_s + cond +
                         u" UNION ALL "_s +
-                        colunas.arg(u"0"_s, u"A.PROCESSADO"_s, u"A.NPROCESSADO"_s, u"3"_s, u":REF"_s) +
+                        colunas.arg(u"0"_s, u"A.PROCESSADO"_s, u"A.NPROCESSADO"_s, u"3"_s, u":REFSEGUINTE"_s) +
                         u"EXTRACT(YEAR FROM DESPES.DATAE) = :EXERCICIO AND DESDIS.EXTRA = 'N' "
                         "AND COALESCE(DESDIS.BALCO, '') NOT LIKE '3211%'"_s +
                         cond;
     data::SqlQuery q(m_conexao, sql);
-    q.setParam(u"JAN1"_s, m_janeiro).setParam(u"REF"_s, m_referencia).setParam(u"EXERCICIO"_s, m_exercicio);
+    // The procedure counts what happened before its date: the day after the
+    // position date takes the position date in, as the other amounts do.
+    q.setParam(u"JAN1"_s, m_janeiro)
+        .setParam(u"REFSEGUINTE"_s, m_referencia.addDays(1))
+        .setParam(u"EXERCICIO"_s, m_exercicio);
     vincula(q, c.empenho);
     q.open();
     ++m_consultas;
@@ -487,7 +491,12 @@ void AnaliseRestos::calcula(LinhaResto &l)
             l.pagoNP = l.nprocessado;
         }
     }
-    l.saldo = l.saldoAnt + l.processado + l.nprocessado - l.baixaP - anulado;
+    // The enrolment of a commitment of the exercise is what it still owes
+    // at the position date, its payments and annulments already out: they
+    // reduce only the balance brought forward of the earlier years'.
+    l.saldo = l.saldoAnt + l.processado + l.nprocessado;
+    if (l.ramo < 2)
+        l.saldo -= l.baixaP + anulado;
 }
 
 bool AnaliseRestos::excluida(const LinhaResto &l, bool soPagamentos, bool soAnulacoes)

@@ -512,4 +512,175 @@ TEST_F(AnexosTest, ProceduresOfTheModelsComputeOnTheFixture)
     EXPECT_DOUBLE_EQ(nivel.fieldByName(u"PAGOATUAL"_s).asFloat(), 14250);
 }
 
+// Commitment 3 on 01/04: 1,750,000.00 committed, 798,900.00 liquidated in two
+// instalments, 412,500.00 paid; commitment 4 not liquidated beyond what was paid.
+TEST_F(AnexosTest, PayablesSplitIntoProcessedAndNotProcessed)
+{
+    data::SqlQuery apagar(dm->Conexao, u"SELECT * FROM CALCULA_APAGAR(:DATA) WHERE PKEMP = :PKEMP"_s);
+    const struct
+    {
+        QDate data;
+        int pkemp;
+        const char *apagar, *processado, *naoProcessado;
+    } casos[] = {
+        {QDate(2026, 4, 1), 3, "1337500.00", "386400.00", "951100.00"},
+        {QDate(2026, 3, 27), 3, "1337500.00", "0.00", "1337500.00"}, // the second instalment is of the 27th
+        {QDate(2026, 4, 1), 4, "15750.00", "0.00", "15750.00"},
+    };
+    for (const auto &c : casos) {
+        apagar.setParam(u"DATA"_s, c.data).setParam(u"PKEMP"_s, c.pkemp);
+        apagar.open();
+        ASSERT_FALSE(apagar.eof()) << c.pkemp;
+        EXPECT_EQ(s(apagar.fieldByName(u"APAGAR"_s).asDecimal().toString()), c.apagar);
+        EXPECT_EQ(s(apagar.fieldByName(u"VADEM"_s).asDecimal().toString()), c.apagar) << "the older column kept";
+        EXPECT_EQ(s(apagar.fieldByName(u"PROCESSADO"_s).asDecimal().toString()), c.processado)
+            << s(c.data.toString()) << " " << c.pkemp;
+        EXPECT_EQ(s(apagar.fieldByName(u"NPROCESSADO"_s).asDecimal().toString()), c.naoProcessado);
+    }
+}
+
+// The conciliation of each bank account: the book balance before the date,
+// the items open at its end and the balance the statement shows.
+TEST_F(AnexosTest, ConciliationOfTheBankAccountsAtADate)
+{
+    data::SqlQuery concilia(dm->Conexao,
+                            u"SELECT GRUPO, SALDO, DEBIT, CREDI FROM CONCILIA(:DATA) WHERE CONTA = :CONTA"_s);
+    const auto grupos = [&](const QDate &data, const QString &conta) {
+        std::map<int, std::vector<QString>> r;
+        concilia.setParam(u"DATA"_s, data).setParam(u"CONTA"_s, conta);
+        for (concilia.open(); !concilia.eof(); concilia.next())
+            r[concilia.value(u"GRUPO"_s).toInt()].push_back(concilia.fieldByName(u"SALDO"_s).asDecimal().toString());
+        return r;
+    };
+    const auto dec = [](const QString &t) { return Decimal::parse(t).value(); };
+    auto inicio = grupos(QDate(2026, 1, 1), u"12345"_s);
+    EXPECT_EQ(inicio[0], std::vector{u"1250000.00"_s}) << "the opening balance on the first day";
+    EXPECT_EQ(inicio[3], std::vector{u"-2150.00"_s}) << "the cheque of 29/12/2025, cleared on 12/01";
+    EXPECT_EQ(grupos(QDate(2026, 1, 12), u"12345"_s).count(3), 0u);
+
+    // The bank charge of 31/01 stays open until it is settled on 05/02.
+    EXPECT_EQ(grupos(QDate(2026, 1, 31), u"12345"_s)[1], std::vector{u"189.90"_s});
+    EXPECT_EQ(grupos(QDate(2026, 2, 4), u"12345"_s)[1], std::vector{u"189.90"_s});
+    EXPECT_EQ(grupos(QDate(2026, 2, 5), u"12345"_s).count(1), 0u);
+
+    // A credit the books lack (312.45) raises the statement above the books;
+    // the next day opens on the books' balance.
+    auto marco = grupos(QDate(2026, 3, 31), u"67890"_s);
+    ASSERT_EQ(marco[2], std::vector{u"-312.45"_s});
+    const auto abril = grupos(QDate(2026, 4, 1), u"67890"_s);
+    EXPECT_EQ(s((dec(marco[5].at(0)) - dec(abril.at(0).at(0))).toString()), "312.45");
+    // A deposit not credited yet (3,540.20) lowers it.
+    auto deposito = grupos(QDate(2026, 3, 31), u"12345"_s);
+    ASSERT_EQ(deposito[4], std::vector{u"3540.20"_s});
+    EXPECT_EQ(s((dec(grupos(QDate(2026, 4, 1), u"12345"_s).at(0).at(0)) - dec(deposito[5].at(0))).toString()),
+              "3540.20");
+
+    EXPECT_TRUE(grupos(QDate(2026, 3, 31), u"100"_s).empty()) << "the cash account has no bank";
+}
+
+// The bank-side lines of an account in a period, and the balance of an
+// extra-budget sheet: the social security withheld from the payroll
+// (23,100.00 in January, 23,650.00 and 23,900.00 after) less what was passed on.
+TEST_F(AnexosTest, BankLinesAndExtraBudgetBalances)
+{
+    data::SqlQuery banco(dm->Conexao, u"SELECT * FROM procedure_ORDCAIBANCO(:CONTA, :INI, :FIM)"_s);
+    banco.setParam(u"CONTA"_s, u"12345"_s).setParam(u"INI"_s, QDate(2026, 3, 2)).setParam(u"FIM"_s, QDate(2026, 3, 31));
+    QStringList linhas;
+    for (banco.open(); !banco.eof(); banco.next())
+        linhas << banco.value(u"CHEQN"_s).toString() + u' ' + banco.fieldByName(u"DEBIT"_s).asDecimal().toString() +
+                      u' ' + banco.fieldByName(u"CREDI"_s).asDecimal().toString() + u' ' +
+                      banco.value(u"DTCONCILIA"_s).toDate().toString(Qt::ISODate) + u' ' +
+                      banco.value(u"DTCONTABILIZADO"_s).toDate().toString(Qt::ISODate);
+    EXPECT_EQ(linhas, QStringList({u"TAR 0326 189.90 0.00 2026-03-31 2026-03-31"_s,
+                                   u"CH 850120 1250.00 0.00 2026-03-31 2026-04-02"_s, u"CRED 3103 0.00 87.15  "_s}))
+        << "both dates included, other months and accounts left out";
+
+    // 10,000.00 of January's withholding passed on in February.
+    ASSERT_TRUE(ExecutaComando(u"INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FICHA_EXTRA) VALUES (185, 1, 'S', 1)"_s));
+    ASSERT_TRUE(ExecutaComando(
+        u"INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM) VALUES (185, 185, 185, '2026-02-10', 10000)"_s));
+    ASSERT_TRUE(ExecutaComando(u"INSERT INTO RATEIO_PAGAMENTO (REG, PKEMP, CONTA, VALOR, DTLAN) "
+                               "VALUES (185, 185, '12345', 10000, '2026-02-10')"_s));
+    data::SqlQuery extra(dm->Conexao, u"SELECT * FROM SALDO_EXTRA_DATA_FICHA(:FICHA, :EMPRESA, :INI, :FIM)"_s);
+    const struct
+    {
+        int ficha, empresa;
+        QDate ini, fim;
+        const char *anterior, *recebido, *pago, *saldo;
+    } casos[] = {
+        {1, 1, QDate(2026, 2, 1), QDate(2026, 3, 31), "23100.00", "47550.00", "10000.00", "60650.00"},
+        {1, 1, QDate(2026, 1, 1), QDate(2026, 1, 31), "0.00", "23100.00", "0.00", "23100.00"},
+        {2, 1, QDate(2026, 1, 1), QDate(2026, 2, 27), "0.00", "36850.00", "0.00", "36850.00"},
+        {1, 2, QDate(2026, 1, 1), QDate(2026, 3, 31), "0.00", "0.00", "0.00", "0.00"}, // another entity's sheet 1
+    };
+    for (const auto &c : casos) {
+        extra.setParam(u"FICHA"_s, c.ficha).setParam(u"EMPRESA"_s, c.empresa);
+        extra.setParam(u"INI"_s, c.ini).setParam(u"FIM"_s, c.fim);
+        extra.open();
+        ASSERT_FALSE(extra.eof());
+        const auto campo = [&](const char *n) {
+            return s(extra.fieldByName(QString::fromLatin1(n)).asDecimal().toString());
+        };
+        EXPECT_EQ(campo("SALDOANT"), c.anterior) << c.ficha << " " << s(c.fim.toString());
+        EXPECT_EQ(campo("RECEBIDO"), c.recebido) << c.ficha << " " << s(c.fim.toString());
+        EXPECT_EQ(campo("PAGO"), c.pago) << c.ficha << " " << s(c.fim.toString());
+        EXPECT_EQ(campo("SALDO"), c.saldo) << c.ficha << " " << s(c.fim.toString());
+    }
+}
+
+// The storeroom of the city hall in February and March: 70 reams of paper
+// (1,750.00) brought forward, 50 bought (1,350.00), 20 handed to finance; pens
+// bought and half transferred to the chamber's store; diesel bought and used.
+TEST_F(AnexosTest, StockBalancesOfTheStoreroom)
+{
+    const auto linhas = [](data::SqlQuery &q, const QStringList &colunas) {
+        QStringList r;
+        for (q.open(); !q.eof(); q.next()) {
+            QStringList l;
+            for (const auto &c : colunas)
+                l << q.fieldByName(c).asString();
+            r << l.join(u' ');
+        }
+        return r;
+    };
+    const QStringList saldo{u"PRODUTO"_s,     u"GRUPO"_s,       u"SALDO_ANTERIOR"_s, u"ENTRADA"_s,
+                            u"SAIDA"_s,       u"SALDO_ATUAL"_s, u"VALOR_ANTERIOR"_s, u"VALOR_ENTRADA"_s,
+                            u"VALOR_SAIDA"_s, u"VALOR_ATUAL"_s, u"PRECO_MEDIO"_s};
+    data::SqlQuery geral(dm->Conexao, u"SELECT * FROM BALANCETE_COMPRAS(:E, :INI, :FIM, :MASCARA)"_s);
+    geral.setParam(u"INI"_s, QDate(2026, 2, 1)).setParam(u"FIM"_s, QDate(2026, 3, 31));
+    geral.setParam(u"MASCARA"_s, u"___.___.___"_s).setParam(u"E"_s, u"1"_s);
+    EXPECT_EQ(linhas(geral, saldo), QStringList({u"001.001.001 115610100 70 50 20 100 1750 1350 500 2600 26"_s,
+                                                 u"001.001.002 115610100 0 10 5 5 0 420 210 210 42"_s,
+                                                 u"003.001.001 115610200 0 1000 400 600 0 6190 2476 3714 6,19"_s}));
+    geral.setParam(u"E"_s, u"-1"_s);
+    EXPECT_EQ(linhas(geral, saldo).at(1), u"001.001.002 115610100 0 15 5 10 0 630 210 420 42"_s)
+        << "every entity: the transfer in of the chamber counts";
+    geral.setParam(u"E"_s, u"3"_s);
+    EXPECT_TRUE(linhas(geral, saldo).isEmpty());
+
+    data::SqlQuery destino(dm->Conexao,
+                           u"SELECT * FROM BALANCETE_COMPRAS_DESTINO(:E, :INI, :FIM, :MASCARA, :DESTINO)"_s);
+    destino.setParam(u"E"_s, u"1"_s).setParam(u"INI"_s, QDate(2026, 2, 1)).setParam(u"FIM"_s, QDate(2026, 3, 31));
+    destino.setParam(u"MASCARA"_s, u"___.___.___"_s).setParam(u"DESTINO"_s, u"000_"_s);
+    EXPECT_EQ(linhas(destino, {u"PRODUTO"_s, u"DESTINO"_s, u"DESCDESTINO"_s, u"SAIDA"_s, u"VALOR_SAIDA"_s}),
+              QStringList({u"001.001.001 0001 GABINETE DO PREFEITO 0 0"_s,
+                           u"001.001.001 0002 SECRETARIA DE ADMINISTRAÇÃO E FINANÇAS 20 500"_s,
+                           u"003.001.001 0003 SECRETARIA DE EDUCAÇÃO 400 2476"_s}));
+
+    data::SqlQuery pkvos(dm->Conexao, u"SELECT * FROM BALANCETE_COMPRAS_PROD_PKVOS(:E, :INI, :FIM, :MASCARA)"_s);
+    pkvos.setParam(u"E"_s, u"1"_s).setParam(u"INI"_s, QDate(2026, 2, 1)).setParam(u"FIM"_s, QDate(2026, 3, 31));
+    pkvos.setParam(u"MASCARA"_s, u"___.___.___"_s);
+    EXPECT_EQ(linhas(pkvos, {u"PRODUTO"_s, u"GRUPO"_s, u"VALOR_ATUAL"_s}).at(2), u"003.001.001 331110100 3714"_s)
+        << "the exit account of the product";
+
+    data::SqlQuery analitico(
+        dm->Conexao,
+        u"SELECT * FROM BALANCETE_COMPRAS_ANALITICO(:E, :MASCARA, :DESTINO, :INI, :FIM) WHERE CADPRO = '001.001.002'"_s);
+    analitico.setParam(u"E"_s, u"-1"_s).setParam(u"MASCARA"_s, u"___.___.___"_s).setParam(u"DESTINO"_s, u"%"_s);
+    analitico.setParam(u"INI"_s, QDate(2026, 2, 1)).setParam(u"FIM"_s, QDate(2026, 3, 31));
+    EXPECT_EQ(linhas(analitico, {u"VALE_ANT"_s, u"VALE_PER"_s, u"VALS_PER"_s, u"VTRANSFE_PER"_s, u"VTRANSFS_PER"_s}),
+              QStringList{u"0 420 0 210 210"_s})
+        << "the transfers apart from the purchases and requisitions";
+}
+
 } // namespace

@@ -96,11 +96,11 @@ TEST_F(RestosAPagarTest, FiguresPerCommitmentAndInTotal)
     const LinhaResto *c = linha(ls, 9301);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->ramo, 2);
-    EXPECT_EQ(c->processado, dec("150"));
+    EXPECT_EQ(c->processado, dec("50")); // liquidated and not paid
     EXPECT_EQ(c->nprocessado, dec("250"));
     EXPECT_EQ(c->baixaP, dec("100"));
-    EXPECT_EQ(c->saldo, dec("300"));
-    EXPECT_EQ(c->processadoMes[1], dec("150"));
+    EXPECT_EQ(c->saldo, dec("300")) << "the payment is out of the enrolment already";
+    EXPECT_EQ(c->processadoMes[1], dec("50"));
 
     const LinhaResto *d = linha(ls, 9401);
     ASSERT_TRUE(d);
