@@ -27,6 +27,7 @@
 #include "registers/ui/TFrmLicitacaoDispensa.h"
 #include "registers/ui/TfrmDateDesdis.h"
 #include "registers/ui/TfrmImportaXLS.h"
+#include "reports/TFrmCompDespesaAgrupada.h"
 #include "reports/TFrmCompReceitaAgrupada.h"
 #include "reports/restos/TFRMEMPRESTOS.h"
 
@@ -131,6 +132,8 @@ void registraModulosDoPrograma()
     // The management reports check the scope's rights on every print.
     registraModulo(QStringLiteral("SbCompReceitas"),
                    {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TFrmCompReceitaAgrupada(p); }});
+    registraModulo(QStringLiteral("sbCompDespesas"),
+                   {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TFrmCompDespesaAgrupada(p); }});
     registraModulo(QStringLiteral("SbRAP"),
                    {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TFRMEMPRESTOS(p); }});
 }

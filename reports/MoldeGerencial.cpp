@@ -24,6 +24,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+static void iniciaLayoutsGerenciais()
+{
+    Q_INIT_RESOURCE(reports_layouts);
+}
+
 namespace kvo {
 
 bool EmpresaUnica = false;
@@ -181,6 +186,20 @@ void PreparaCabecalho(report::Report &relatorio, PipelinesCabecalho &pipelines, 
         ctx.setText(QStringLiteral("endereco_entidade"), dm->Retorna_Entidade(QStringLiteral("ENDERECO"), empresa));
         ctx.setText(QStringLiteral("cnpj_entidade"), dm->Retorna_Entidade(QStringLiteral("CNPJ"), empresa));
     });
+}
+
+report::Report LayoutGerencial(const QString &chave)
+{
+    iniciaLayoutsGerenciais();
+    return report::Report::fromResource(QStringLiteral(":/reports/layouts/") + chave + QStringLiteral(".xml"));
+}
+
+void JuntaCondicao(FiltroSql &filtro, const QString &condicao, const QString &nome, const QVariant &valor)
+{
+    FiltroSql f;
+    f.condicao = condicao;
+    f.parametros.append({nome, valor});
+    filtro.junta(f);
 }
 
 // ---------------------------------------------------------------------------

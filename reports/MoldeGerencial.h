@@ -91,6 +91,12 @@ struct PipelinesCabecalho
 /// print and again before each page header (band Cabecalho).
 void PreparaCabecalho(report::Report &relatorio, PipelinesCabecalho &pipelines, int empresa);
 
+/// A report's design, from its layout resource named `chave`.
+report::Report LayoutGerencial(const QString &chave);
+
+/// Joins `condicao` with its one bound value `nome` to `filtro`.
+void JuntaCondicao(FiltroSql &filtro, const QString &condicao, const QString &nome, const QVariant &valor);
+
 /// The option form of a management report: the bold title panel PnTitulo,
 /// the buttons BtnImprimir, BtnLayout and btncancel, the caption with the
 /// program's version and, when the report has one, the scope panel

@@ -8,11 +8,6 @@
 #include "courtreports/TdmRelatorios.h"
 #include "reports/engine/preview/ConfiguraRelatorio.h"
 
-static void iniciaLayoutsGerenciais()
-{
-    Q_INIT_RESOURCE(reports_layouts);
-}
-
 namespace kvo {
 
 namespace {
@@ -59,28 +54,11 @@ const CampoAgrupamento *campo(const QString &legenda)
     return nullptr;
 }
 
-// A condition with one bound value.
-void junta(FiltroSql &filtro, const QString &condicao, const QString &nome, const QVariant &valor)
-{
-    FiltroSql f;
-    f.condicao = condicao;
-    f.parametros.append({nome, valor});
-    filtro.junta(f);
-}
-
-} // namespace
-
-namespace {
-report::Report layoutGerencial(const QString &chave)
-{
-    iniciaLayoutsGerenciais();
-    return report::Report::fromResource(QStringLiteral(":/reports/layouts/") + chave + QStringLiteral(".xml"));
-}
 } // namespace
 
 TDmCompReceitaAgrupada::TDmCompReceitaAgrupada(QObject *owner)
     : QObject(owner)
-    , Relatorio(layoutGerencial(Chave))
+    , Relatorio(gerencial::LayoutGerencial(Chave))
     , CdsRelatorio(QStringLiteral("PipeRelatorio"),
                    {QStringLiteral("GRUPO"), QStringLiteral("NOME"), QStringLiteral("ORCADA_INICIAL"),
                     QStringLiteral("ORCADA_ATUAL"), QStringLiteral("MES"), QStringLiteral("ACUMULADO"),
@@ -129,20 +107,23 @@ QString TDmCompReceitaAgrupada::monta()
         filtro.junta(entidades.filtro);
     filtro.junta(ENS);
     if (Orc != Extra)
-        junta(filtro, QStringLiteral("B.EXTRA = :EXTRA"), QStringLiteral("EXTRA"),
-              Orc ? QStringLiteral("N") : QStringLiteral("S"));
+        gerencial::JuntaCondicao(filtro, QStringLiteral("B.EXTRA = :EXTRA"), QStringLiteral("EXTRA"),
+                                 Orc ? QStringLiteral("N") : QStringLiteral("S"));
     if (!EdVingrupo.trimmed().isEmpty())
-        junta(filtro, QStringLiteral("B.VINGRUPO STARTING WITH :VINGRUPO"), QStringLiteral("VINGRUPO"),
-              EdVingrupo.trimmed());
+        gerencial::JuntaCondicao(filtro, QStringLiteral("B.VINGRUPO STARTING WITH :VINGRUPO"),
+                                 QStringLiteral("VINGRUPO"), EdVingrupo.trimmed());
     if (!EdVincodigo.trimmed().isEmpty())
-        junta(filtro, QStringLiteral("B.VINCODIGO STARTING WITH :VINCODIGO"), QStringLiteral("VINCODIGO"),
-              EdVincodigo.trimmed());
+        gerencial::JuntaCondicao(filtro, QStringLiteral("B.VINCODIGO STARTING WITH :VINCODIGO"),
+                                 QStringLiteral("VINCODIGO"), EdVincodigo.trimmed());
     if (!EdIduso.trimmed().isEmpty())
-        junta(filtro, QStringLiteral("B.FONINDUSO = :FONINDUSO"), QStringLiteral("FONINDUSO"), EdIduso.trimmed());
+        gerencial::JuntaCondicao(filtro, QStringLiteral("B.FONINDUSO = :FONINDUSO"), QStringLiteral("FONINDUSO"),
+                                 EdIduso.trimmed());
     if (!EdFRG.trimmed().isEmpty())
-        junta(filtro, QStringLiteral("B.FONGRUPO = :FONGRUPO"), QStringLiteral("FONGRUPO"), EdFRG.trimmed());
+        gerencial::JuntaCondicao(filtro, QStringLiteral("B.FONGRUPO = :FONGRUPO"), QStringLiteral("FONGRUPO"),
+                                 EdFRG.trimmed());
     if (!EdFRC.trimmed().isEmpty())
-        junta(filtro, QStringLiteral("B.FONCODIGO = :FONCODIGO"), QStringLiteral("FONCODIGO"), EdFRC.trimmed());
+        gerencial::JuntaCondicao(filtro, QStringLiteral("B.FONCODIGO = :FONCODIGO"), QStringLiteral("FONCODIGO"),
+                                 EdFRC.trimmed());
     if (REntidade == gerencial::Grupo)
         filtro.junta(entidades.filtro);
     // The code in the mask's own shape: each blank position matches any
@@ -150,8 +131,8 @@ QString TDmCompReceitaAgrupada::monta()
     if (std::any_of(CodRe.cbegin(), CodRe.cend(), [](QChar c) { return c.isDigit(); })) {
         QString padrao = CodRe.trimmed();
         padrao.replace(u' ', u'_');
-        junta(filtro, QStringLiteral("B.CODRE LIKE :CODRE"), QStringLiteral("CODRE"),
-              QStringLiteral("%") + padrao + QStringLiteral("%"));
+        gerencial::JuntaCondicao(filtro, QStringLiteral("B.CODRE LIKE :CODRE"), QStringLiteral("CODRE"),
+                                 QStringLiteral("%") + padrao + QStringLiteral("%"));
     }
 
     sql = QStringLiteral("SELECT ") + grupo + QStringLiteral(" AS GRUPO, ") + nome +

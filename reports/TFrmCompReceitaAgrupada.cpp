@@ -4,10 +4,6 @@
 #include "core/Tdm.h"
 #include "core/TratamentoErros.h"
 #include "core/data/ClientDataSet.h"
-#include "core/data/Connection.h"
-#include "coreui/ResultadoModal.h"
-#include "coreui/TFrmPesquisaVinculo.h"
-#include "coreui/Tfrmpesquisa.h"
 #include "reports/TDmCompReceitaAgrupada.h"
 #include "widgets/TEvDateEdit.h"
 
@@ -19,8 +15,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -33,173 +27,17 @@ QString texto(const char *s)
     return QString::fromUtf8(s);
 }
 
-QGroupBox *painel(QWidget *pai, const QString &titulo)
-{
-    auto *g = new QGroupBox(titulo, pai);
-    return g;
-}
-
-QLineEdit *edit(QWidget *pai, const QString &nome, int maximo = 0)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    if (maximo > 0)
-        e->setMaxLength(maximo);
-    return e;
-}
-
-QPushButton *botao(QWidget *pai, const QString &nome, const QString &rotulo, const QString &dica)
-{
-    auto *b = new QPushButton(rotulo, pai);
-    b->setObjectName(nome);
-    b->setToolTip(dica);
-    return b;
-}
-
 } // namespace
 
 TFrmCompReceitaAgrupada::TFrmCompReceitaAgrupada(QWidget *parent)
-    : gerencial::FormGerencial(QStringLiteral("COMPARATIVO DA RECEITA"), true, parent)
+    : gerencial::FormComparativo(
+          {QStringLiteral("COMPARATIVO DA RECEITA"), QStringLiteral("RECDIS"), texto("Período Receita"), 3,
+           QStringLiteral("Comparativo da Receita por "), QStringLiteral("Comparativo Anual da Receita por "),
+           QStringLiteral("Comparativo Anual da Receita"), TDmCompReceitaAgrupada::camposAgrupamento()},
+          parent)
 {
     setObjectName(QStringLiteral("FrmCompReceitaAgrupada"));
-    auto *grade = new QGridLayout(areaOpcoes());
-    grade->setContentsMargins(0, 0, 0, 0);
-
-    auto *tipo = painel(areaOpcoes(), QStringLiteral("Tipo Ficha"));
-    ENS = new QListWidget(tipo);
-    ENS->setObjectName(QStringLiteral("ENS"));
-    (new QVBoxLayout(tipo))->addWidget(ENS);
-    grade->addWidget(tipo, 0, 0, 2, 1);
-
-    auto *fontes = painel(areaOpcoes(), QStringLiteral("Fontes de Recurso"));
-    auto *hf = new QHBoxLayout(fontes);
-    auto fonte = [&](const QString &rotulo, QLineEdit *&e, const QString &nome, int maximo, const QString &tabela,
-                     const QString &campo, const QString &coluna) {
-        hf->addWidget(new QLabel(rotulo, fontes));
-        e = edit(fontes, nome, maximo);
-        hf->addWidget(e);
-        auto *b = new QToolButton(fontes);
-        b->setObjectName(QStringLiteral("sp") + nome);
-        b->setText(QStringLiteral("..."));
-        hf->addWidget(b);
-        QLineEdit *alvo = e;
-        connect(b, &QToolButton::clicked, this, [=, this] { pesquisaFonte(alvo, tabela, campo, coluna); });
-        connect(e, &QLineEdit::editingFinished, this, [=, this] {
-            const QString t = alvo->text().trimmed();
-            if (t.isEmpty())
-                return;
-            const int achados = dm->Conexao
-                                    ->selectValue(QStringLiteral("SELECT COUNT(*) FROM ") + tabela +
-                                                      QStringLiteral(" WHERE ") + coluna + QStringLiteral(" = :V"),
-                                                  data::Params{{QStringLiteral("V"), t}})
-                                    .toInt();
-            if (achados == 0)
-                pesquisaFonte(alvo, tabela, campo, coluna);
-        });
-        navegacao(e, true);
-    };
-    fonte(QStringLiteral("Cód:"), EdFRC, QStringLiteral("EdFRC"), 4, QStringLiteral("FONCODIGO"),
-          QStringLiteral("FONCODIGODESC"), QStringLiteral("FONCODIGO"));
-    fonte(QStringLiteral("Gru:"), EdFRG, QStringLiteral("EdFRG"), 2, QStringLiteral("FONGRUPO"),
-          QStringLiteral("FONGRUPODESC"), QStringLiteral("FONGRUPO"));
-    fonte(QStringLiteral("Idu:"), Ediduso, QStringLiteral("Ediduso"), 1, QStringLiteral("FONINDUSO"),
-          QStringLiteral("DESCRICAO"), QStringLiteral("FONINDUSO"));
-    grade->addWidget(fontes, 0, 1);
-
-    auto *aplicacao = painel(areaOpcoes(), texto("Código de Aplicação"));
-    auto *ha = new QHBoxLayout(aplicacao);
-    ha->addWidget(new QLabel(QStringLiteral("Grupo"), aplicacao));
-    edVingrupo = edit(aplicacao, QStringLiteral("edVingrupo"), 3);
-    ha->addWidget(edVingrupo);
-    ha->addWidget(new QLabel(texto("Código"), aplicacao));
-    EdVinCodigo = edit(aplicacao, QStringLiteral("EdVinCodigo"), 3);
-    ha->addWidget(EdVinCodigo);
-    auto *spVinculo = new QToolButton(aplicacao);
-    spVinculo->setObjectName(QStringLiteral("spVinculo"));
-    spVinculo->setText(QStringLiteral("..."));
-    spVinculo->setToolTip(QStringLiteral("Consulta tabela de Vinculos"));
-    ha->addWidget(spVinculo);
-    navegacao(edVingrupo, true);
-    navegacao(EdVinCodigo, true);
-    connect(spVinculo, &QToolButton::clicked, this, &TFrmCompReceitaAgrupada::pesquisaVinculo);
-    connect(edVingrupo, &QLineEdit::editingFinished, this, [this] {
-        const QString g = edVingrupo->text().trimmed();
-        if (g.isEmpty() || dm->Conexao
-                                   ->selectValue(QStringLiteral("SELECT COUNT(*) FROM VINGRUPO WHERE VINGRUPO "
-                                                                "STARTING WITH :G"),
-                                                 data::Params{{QStringLiteral("G"), g}})
-                                   .toInt() > 0)
-            return;
-        showMessage(texto("Atenção"), QStringLiteral("Não existem vinculos iniciando com ") + g);
-        pesquisaVinculo();
-    });
-    connect(EdVinCodigo, &QLineEdit::editingFinished, this, [this] {
-        const QString g = edVingrupo->text().trimmed();
-        const QString c = EdVinCodigo->text().trimmed();
-        if (c.isEmpty() || dm->Conexao
-                                   ->selectValue(QStringLiteral("SELECT COUNT(*) FROM VINCODIGO WHERE VINGRUPO "
-                                                                "STARTING WITH :G AND VINCODIGO STARTING WITH :C"),
-                                                 data::Params{{QStringLiteral("G"), g}, {QStringLiteral("C"), c}})
-                                   .toInt() > 0)
-            return;
-        showMessage(texto("Atenção"), texto("Não existem vinculos iniciando com grupo \"") + g +
-                                          texto("\" and subgrupo iniciando com \"") + c + u'"');
-        pesquisaVinculo();
-    });
-    grade->addWidget(aplicacao, 1, 1);
-
-    auto *periodo = painel(areaOpcoes(), texto("Período Receita"));
-    auto *hp = new QHBoxLayout(periodo);
-    hp->addWidget(new QLabel(QStringLiteral("De"), periodo));
-    DATAINICIAL = new TEvDateEdit(periodo);
-    DATAINICIAL->setObjectName(QStringLiteral("DATAINICIAL"));
-    hp->addWidget(DATAINICIAL);
-    hp->addWidget(new QLabel(texto("Até"), periodo));
-    DATAFINAL = new TEvDateEdit(periodo);
-    DATAFINAL->setObjectName(QStringLiteral("DATAFINAL"));
-    hp->addWidget(DATAFINAL);
-    grade->addWidget(periodo, 2, 0);
-
-    auto *agrupamento = painel(areaOpcoes(), QStringLiteral("Campos do Agrupamento"));
-    auto *vg = new QVBoxLayout(agrupamento);
-    auto *listas = new QHBoxLayout;
-    List_Origem = new QListWidget(agrupamento);
-    List_Origem->setObjectName(QStringLiteral("List_Origem"));
-    List_Origem->setToolTip(texto("Disponíveis"));
-    List_Destino = new QListWidget(agrupamento);
-    List_Destino->setObjectName(QStringLiteral("List_Destino"));
-    List_Destino->setToolTip(QStringLiteral("Selecionados"));
-    List_Destino->setStyleSheet(QStringLiteral("QListWidget { color: white; background: blue; font-weight: bold; }"));
-    auto *botoes = new QVBoxLayout;
-    BtnIncluir = botao(agrupamento, QStringLiteral("BtnIncluir"), QStringLiteral(">"),
-                       QStringLiteral("Incluir tabela selecionada"));
-    BtnIncluirTodos = botao(agrupamento, QStringLiteral("BtnIncluirTodos"), QStringLiteral(">>"),
-                            QStringLiteral("Incluir todas as tabelas"));
-    BtnIncluirTodos->setEnabled(false);
-    BtnRemover = botao(agrupamento, QStringLiteral("BtnRemover"), QStringLiteral("<"),
-                       QStringLiteral("Remover tabela selecionada"));
-    BtnRemoverTodos = botao(agrupamento, QStringLiteral("BtnRemoverTodos"), QStringLiteral("<<"),
-                            QStringLiteral("Remover todas as tabelas"));
-    for (auto *b : {BtnIncluir, BtnIncluirTodos, BtnRemover, BtnRemoverTodos})
-        botoes->addWidget(b);
-    listas->addWidget(List_Origem);
-    listas->addLayout(botoes);
-    listas->addWidget(List_Destino);
-    vg->addLayout(listas);
-    vg->addWidget(new QLabel(texto("*Obs:    É permitido selecionar até 3 campos de agrupamento."), agrupamento));
-    vg->addWidget(new QLabel(
-        texto("**Obs:  A descrição do agrupamento é conforme a descrição do último campo selecionado."), agrupamento));
-    grade->addWidget(agrupamento, 3, 0, 1, 2);
-    connect(BtnIncluir, &QPushButton::clicked, this, &TFrmCompReceitaAgrupada::incluiCampo);
-    connect(BtnRemover, &QPushButton::clicked, this, &TFrmCompReceitaAgrupada::removeCampo);
-    connect(BtnRemoverTodos, &QPushButton::clicked, this, &TFrmCompReceitaAgrupada::removeTodos);
-
-    auto *titulo = painel(areaOpcoes(), texto("Título do relatório"));
-    edtit = edit(titulo, QStringLiteral("edtit"));
-    (new QHBoxLayout(titulo))->addWidget(edtit);
-    grade->addWidget(titulo, 4, 0);
-
-    auto *abrangencia = painel(areaOpcoes(), texto("Abrangência"));
+    auto *abrangencia = gerencial::painel(areaOpcoes(), texto("Abrangência"));
     auto *hb = new QHBoxLayout(abrangencia);
     ORC = new QCheckBox(texto("ORÇAMENTÁRIA"), abrangencia);
     ORC->setObjectName(QStringLiteral("ORC"));
@@ -209,33 +47,19 @@ TFrmCompReceitaAgrupada::TFrmCompReceitaAgrupada(QWidget *parent)
     EXTRA->setChecked(true);
     hb->addWidget(ORC);
     hb->addWidget(EXTRA);
-    grade->addWidget(abrangencia, 4, 1);
+    grade()->addWidget(abrangencia, 4, 1);
 
-    auto *codigo = painel(areaOpcoes(), texto("Código da Receita"));
-    CODRE = edit(codigo, QStringLiteral("CODRE"));
+    auto *codigo = gerencial::painel(areaOpcoes(), texto("Código da Receita"));
+    CODRE = gerencial::edit(codigo, QStringLiteral("CODRE"));
     (new QHBoxLayout(codigo))->addWidget(CODRE);
-    grade->addWidget(codigo, 2, 1);
-
-    for (const QString &c : TDmCompReceitaAgrupada::camposAgrupamento())
-        List_Origem->addItem(c);
-    List_Origem->sortItems();
+    grade()->addWidget(codigo, 2, 1);
 }
 
 TFrmCompReceitaAgrupada::~TFrmCompReceitaAgrupada() = default;
 
 void TFrmCompReceitaAgrupada::showEvent(QShowEvent *event)
 {
-    if (!m_tiposLidos) {
-        m_tiposLidos = true;
-        data::ClientDataSet tipos;
-        tipos.setConnection(dm->Conexao);
-        tipos.setCommandText(QStringLiteral("SELECT DISTINCT TIPO FROM RECDIS ORDER BY TIPO"));
-        tipos.open();
-        for (tipos.first(); !tipos.eof(); tipos.next()) {
-            auto *item = new QListWidgetItem(tipos.fieldByName(QStringLiteral("TIPO")).asString(), ENS);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-        }
+    if (CODRE->inputMask().isEmpty()) {
         // The client's revenue mask with its digits optional ("_" blanks).
         QString mascara = dm->QrCliente->fieldByName(QStringLiteral("MASCARA_RECEITA")).asString().trimmed();
         if (mascara.isEmpty())
@@ -243,60 +67,13 @@ void TFrmCompReceitaAgrupada::showEvent(QShowEvent *event)
         mascara.replace(u'9', u'0');
         CODRE->setInputMask(mascara + QStringLiteral(";_"));
     }
-    gerencial::FormGerencial::showEvent(event);
-}
-
-void TFrmCompReceitaAgrupada::incluiCampo()
-{
-    if (List_Origem->count() == 0)
-        return;
-    if (List_Destino->count() >= 3) {
-        showMessage(texto("Atenção"), texto("Quantidade máxima de campos para agrupamento já atingida!"));
-        return;
-    }
-    List_Origem->setSortingEnabled(false);
-    if (!List_Origem->currentItem())
-        List_Origem->setCurrentRow(0);
-    const QString item = List_Origem->currentItem()->text();
-    List_Destino->addItem(item);
-    edtit->setText(QStringLiteral("Comparativo da Receita por ") + item);
-    delete List_Origem->takeItem(List_Origem->currentRow());
-}
-
-void TFrmCompReceitaAgrupada::removeCampo()
-{
-    if (List_Destino->count() == 0)
-        return;
-    if (!List_Destino->currentItem())
-        List_Destino->setCurrentRow(0);
-    List_Origem->addItem(List_Destino->currentItem()->text());
-    delete List_Destino->takeItem(List_Destino->currentRow());
-    if (List_Destino->count() == 0) {
-        edtit->setText(QStringLiteral("Comparativo Anual da Receita"));
-    } else {
-        List_Destino->setCurrentRow(List_Destino->count() - 1);
-        edtit->setText(QStringLiteral("Comparativo Anual da Receita por ") + List_Destino->currentItem()->text());
-    }
-    List_Origem->sortItems();
-}
-
-void TFrmCompReceitaAgrupada::removeTodos()
-{
-    if (List_Destino->count() == 0)
-        return;
-    while (List_Destino->count() > 0)
-        List_Origem->addItem(List_Destino->takeItem(0)->text());
-    edtit->setText(QStringLiteral("Comparativo Anual da Receita"));
-    List_Origem->sortItems();
+    gerencial::FormComparativo::showEvent(event);
 }
 
 void TFrmCompReceitaAgrupada::preenche(TDmCompReceitaAgrupada &m) const
 {
     m.REntidade = escopo();
-    QList<ItemMarcado> tipos;
-    for (int i = 0; i < ENS->count(); ++i)
-        tipos.append({ENS->item(i)->text(), ENS->item(i)->checkState() == Qt::Checked});
-    m.ENS = FiltroCheckListBox(tipos, QStringLiteral("B.TIPO"), QStringLiteral("ens"));
+    m.ENS = filtroTipos();
     m.EditEmpresa = editempresa->text();
     m.EdGrupo = edgrupo->text();
     m.EdVingrupo = edVingrupo->text();
@@ -310,8 +87,7 @@ void TFrmCompReceitaAgrupada::preenche(TDmCompReceitaAgrupada &m) const
     m.DataFinal = DATAFINAL->Text();
     m.Orc = ORC->isChecked();
     m.Extra = EXTRA->isChecked();
-    for (int i = 0; i < List_Destino->count(); ++i)
-        m.List_Destino << List_Destino->item(i)->text();
+    m.List_Destino = camposEscolhidos();
 }
 
 void TFrmCompReceitaAgrupada::imprime()
@@ -340,27 +116,6 @@ void TFrmCompReceitaAgrupada::abreLayout()
     } catch (const std::exception &e) {
         trataExcecaoGlobal(this, e);
     }
-}
-
-void TFrmCompReceitaAgrupada::pesquisaFonte(QLineEdit *e, const QString &tabela, const QString &campo,
-                                            const QString &coluna)
-{
-    Tfrmpesquisa pesquisa(this);
-    pesquisa.TABELA = tabela;
-    pesquisa.CAMPO = campo;
-    if (pesquisa.exec() != mrOk || !pesquisa.query1->isActive() || pesquisa.query1->isEmpty())
-        return;
-    e->setText(pesquisa.query1->fieldByName(coluna).asString());
-}
-
-void TFrmCompReceitaAgrupada::pesquisaVinculo()
-{
-    TFrmPesquisaVinculo pesquisa(this);
-    if (pesquisa.exec() != mrOk || !pesquisa.cdsLocVinculo->isActive() || pesquisa.cdsLocVinculo->isEmpty())
-        return;
-    edVingrupo->setText(pesquisa.cdsLocVinculo->fieldByName(QStringLiteral("VINGRUPO")).asString());
-    EdVinCodigo->setText(pesquisa.cdsLocVinculo->fieldByName(QStringLiteral("VINCODIGO")).asString());
-    edVingrupo->setFocus();
 }
 
 } // namespace kvo

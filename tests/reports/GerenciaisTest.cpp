@@ -4,7 +4,9 @@
 #include "core/data/Connection.h"
 #include "courtreports/TdmRelatorios.h"
 #include "reports/MoldeGerencial.h"
+#include "reports/TDmCompDespesaAgrupada.h"
 #include "reports/TDmCompReceitaAgrupada.h"
+#include "reports/TFrmCompDespesaAgrupada.h"
 #include "reports/TFrmCompReceitaAgrupada.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
@@ -49,12 +51,37 @@ INSERT INTO RECEIT (REG, FICHA, DTLAN, VAREC) VALUES (1904, 1902, '2026-02-05', 
 COMMIT;
 )";
 
+// Three expense sheets of entity 19: one project with three actions (the
+// name table must not multiply the sheets), committed, liquidated and paid
+// in January and February 2026.
+const char *FixtureDespesa = R"(
+INSERT INTO TABACAO (PROJATIV, ACAO, NOME) VALUES ('2901', '0001', 'ACAO UM');
+INSERT INTO TABACAO (PROJATIV, ACAO, NOME) VALUES ('2901', '0002', 'ACAO DOIS');
+INSERT INTO TABACAO (PROJATIV, ACAO, NOME) VALUES ('2901', '0003', 'ACAO TRES');
+INSERT INTO TABACAO (PROJATIV, ACAO, NOME) VALUES ('2902', '0001', 'SAUDE BASICA');
+INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, CFPRO, DOTAC) VALUES (1951, 19, 'N', '04', '04.122.0001.2901.0001',
+  1000.00);
+INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, CFPRO, DOTAC) VALUES (1952, 19, 'N', '04', '04.122.0001.2901.0002',
+  500.00);
+INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, CFPRO, DOTAC) VALUES (1953, 19, 'N', '10', '10.301.0002.2902.0001',
+  2000.00);
+INSERT INTO DESALD (REG, FICHA, DTLAN, VALOR) VALUES (1951, 1951, '2026-02-10', 200.00);
+INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM) VALUES (19501, 1951, '2026-01-10', 300.00);
+INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM) VALUES (19502, 1951, '2026-02-05', 400.00);
+INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM) VALUES (19503, 1953, '2026-02-15', 1000.00);
+INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM) VALUES (19504, 1953, '2026-03-15', 90.00);
+INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM) VALUES (19501, 1, '2026-02-01', 300.00);
+INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM) VALUES (19503, 1, '2026-02-20', 600.00);
+INSERT INTO RATEIO_PAGAMENTO (REG, PKEMP, VALOR, DTLAN) VALUES (19501, 19501, 300.00, '2026-02-03');
+COMMIT;
+)";
+
 class GerenciaisTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        inst.execIsql(QString::fromUtf8(Fixture));
+        inst.execIsql(QString::fromUtf8(Fixture) + QString::fromUtf8(FixtureDespesa));
         inst.criaTdm();
         relatorios = std::make_unique<TdmRelatorios>();
         caixas.clear();
@@ -91,6 +118,30 @@ protected:
         for (p.first(); !p.eof(); p.next()) {
             QStringList l{p.value(p.fieldIndex(u"GRUPO"_s)).toString(), p.value(p.fieldIndex(u"NOME"_s)).toString()};
             for (const char *c : {"ORCADA_INICIAL", "ORCADA_ATUAL", "MES", "ACUMULADO", "TOTAL"})
+                l << p.value(p.fieldIndex(QString::fromLatin1(c))).value<Decimal>().toString();
+            r << l.join(u'|');
+        }
+        return r;
+    }
+
+    static void escolhe(TDmCompDespesaAgrupada &m, QStringList campos)
+    {
+        m.REntidade = 1;
+        m.EditEmpresa = u"19"_s;
+        m.DataInicial = u"01/02/2026"_s;
+        m.DataFinal = u"28/02/2026"_s;
+        m.List_Destino = std::move(campos);
+    }
+    // The result rows as "GRUPO|NOME|dotacao atual|emp mes|emp acum|liq mes|
+    // liq acum|pago mes|pago acum|a pagar|saldo".
+    static QStringList linhas(TDmCompDespesaAgrupada &m)
+    {
+        QStringList r;
+        auto &p = m.CdsRelatorio;
+        for (p.first(); !p.eof(); p.next()) {
+            QStringList l{p.value(p.fieldIndex(u"GRUPO"_s)).toString(), p.value(p.fieldIndex(u"NOME"_s)).toString()};
+            for (const char *c :
+                 {"DOTACATUAL", "EMPMES", "EMPATUAL", "LIQMES", "LIQATUAL", "PAGOMES", "PAGOATUAL", "APAGAR", "SALDO"})
                 l << p.value(p.fieldIndex(QString::fromLatin1(c))).value<Decimal>().toString();
             r << l.join(u'|');
         }
@@ -293,4 +344,130 @@ TEST_F(GerenciaisTest, RevenuePdfHasHeaderHeadingsRowsAndTotals)
     ASSERT_TRUE(ExecutaComando(u"UPDATE LOGO SET MOSTRA = 'N'"_s));
     ASSERT_EQ(c.monta(), QString());
     EXPECT_FALSE(c.Relatorio.component(u"ImgLogo"_s)->visible) << "the logo switch is honoured";
+}
+
+TEST_F(GerenciaisTest, ExpenseGroupedByFunctionalNamesOneActionPerSheet)
+{
+    TDmCompDespesaAgrupada m;
+    escolhe(m, {u"Funcional"_s});
+    ASSERT_EQ(m.monta(), QString());
+    EXPECT_EQ(
+        linhas(m),
+        (QStringList{
+            u"04.122.0001.2901.0001|ACAO UM|1200.00|400.00|700.00|300.00|300.00|300.00|300.00|400.00|500.00"_s,
+            u"04.122.0001.2901.0002|ACAO DOIS|500.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|500.00"_s,
+            u"10.301.0002.2902.0001|SAUDE BASICA|2000.00|1000.00|1000.00|600.00|600.00|0.00|0.00|1000.00|1000.00"_s}))
+        << "three actions of one project never triple a sheet's amounts";
+    EXPECT_EQ(m.Relatorio.component(u"DBNOME"_s)->left, report::fromMm(25));
+
+    // The key in the order chosen; the name of the last field.
+    TDmCompDespesaAgrupada k;
+    escolhe(k, {QString::fromUtf8("Função"), u"Ficha"_s});
+    ASSERT_EQ(k.monta(), QString());
+    QStringList chaves;
+    for (const QString &l : linhas(k))
+        chaves << l.section(u'|', 0, 1);
+    EXPECT_EQ(chaves, (QStringList{u"04-1951|"_s, u"04-1952|"_s, u"10-1953|"_s}));
+    EXPECT_EQ(k.Relatorio.component(u"DBNOME"_s)->left, report::fromMm(33));
+}
+
+TEST_F(GerenciaisTest, ExpenseFiltersMasksKindsAndRefusals)
+{
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(TDmCompDespesaAgrupada &)> filtro;
+        QStringList fichas;
+    };
+    const QList<Caso> casos{
+        {"untouched masks",
+         [](TDmCompDespesaAgrupada &m) {
+             m.EditFuncional = u"__.___.____.____.____"_s;
+             m.EditCategoria = u"_._.__.__.__"_s;
+             m.edtCategoriaSTN = u"_._.__.__.__"_s;
+             m.editlocal = u"_______"_s;
+         },
+         {u"1951"_s, u"1952"_s, u"1953"_s}},
+        {"function and subfunction typed",
+         [](TDmCompDespesaAgrupada &m) { m.EditFuncional = u"04.122.____.____.____"_s; },
+         {u"1951"_s, u"1952"_s}},
+        {"blanks as spaces",
+         [](TDmCompDespesaAgrupada &m) { m.EditFuncional = u"10.   .    .    .    "_s; },
+         {u"1953"_s}},
+        {"no kind checked", [](TDmCompDespesaAgrupada &m) { m.Orc = false; }, {u"1951"_s, u"1952"_s, u"1953"_s}},
+        {"extra-budget only",
+         [](TDmCompDespesaAgrupada &m) {
+             m.Orc = false;
+             m.Extra = true;
+         },
+         {}},
+        {"unpaid commitments only",
+         [](TDmCompDespesaAgrupada &m) {
+             m.Orc = false;
+             m.Restos = true;
+         },
+         {}},
+    };
+    for (const Caso &c : casos) {
+        TDmCompDespesaAgrupada m;
+        escolhe(m, {u"Ficha"_s});
+        c.filtro(m);
+        ASSERT_EQ(m.monta(), QString()) << c.nome;
+        QStringList fichas;
+        for (const QString &l : linhas(m))
+            fichas << l.section(u'|', 0, 0);
+        EXPECT_EQ(fichas, c.fichas) << c.nome;
+    }
+
+    TDmCompDespesaAgrupada d;
+    escolhe(d, {u"Ficha"_s});
+    d.DataInicial = u"01/03/2026"_s;
+    EXPECT_EQ(d.monta(), u"A data inicial deve ser anterior ou igual à data final!"_s);
+    d.DataInicial = u"01/02/2026"_s;
+    d.EditEmpresa = u"77"_s;
+    EXPECT_EQ(d.monta(), u"Entidade 77 não encontrada!"_s);
+    d.List_Destino.clear();
+    EXPECT_EQ(d.monta(), u"Necessário informar pelo menos um campo para o agrupamento!"_s);
+}
+
+TEST_F(GerenciaisTest, ExpenseFormFourFieldsTitlesAndRightsRefusal)
+{
+    TFrmCompDespesaAgrupada f;
+    f.show();
+    EXPECT_EQ(f.List_Origem->count(), 21);
+    for (int i = 0; i < 4; ++i)
+        f.incluiCampo();
+    EXPECT_EQ(f.List_Destino->count(), 4);
+    EXPECT_EQ(f.edtit->text(), u"Comparativo Anual da despesa por "_s + f.List_Destino->item(3)->text());
+    f.incluiCampo();
+    ASSERT_EQ(caixas.boxes().size(), 1);
+    EXPECT_EQ(caixas.boxes().front().text, u"Quantidade máxima de campos para agrupamento já atingida!"_s);
+    EXPECT_EQ(f.List_Destino->count(), 4);
+    f.removeTodos();
+    EXPECT_EQ(f.edtit->text(), u"Comparativo Anual da despesa"_s);
+
+    gravaUsuarioDemo(*dm->Conexao, u"MARIA"_s, u"2468"_s, u"SSS"_s, {2, 19});
+    entra(u"MARIA"_s, u"2468"_s);
+    f.defineEscopo(0);
+    f.BtnImprimir->click();
+    ASSERT_EQ(caixas.boxes().size(), 2);
+    EXPECT_EQ(caixas.boxes().back().caption, u"Sem permissão de entidade!"_s);
+    EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(GerenciaisTest, ExpensePdfHasHeadingsRowsAndTotals)
+{
+    TDmCompDespesaAgrupada m;
+    escolhe(m, {u"Funcional"_s});
+    m.EdTit = u"Comparativo Anual da despesa por Funcional"_s;
+    const QString pdf = test::testTempRoot() + u"/comparativo-despesa.pdf"_s;
+    ASSERT_TRUE(m.Imprimir(pdf).ok);
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    p.waitForFinished(30000);
+    const QString t = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char *s : {"FUNDO DE TESTE", "Comparativo Anual da despesa por Funcional", "Funcional", "EMPENHADO",
+                          "LIQUIDADO", "PAGO", "PERÍODO", "DOTAÇÃO ATUAL", "A PAGAR", "04.122.0001.2901.0001",
+                          "ACAO UM", "SAUDE BASICA", "1.200,00", "TOTAL", "3.700,00", "1.400,00", "1.700,00"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
 }

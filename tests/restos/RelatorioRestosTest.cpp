@@ -79,6 +79,7 @@ TEST_F(RelatorioRestosTest, FormOpensWithItsListsAndAnswers)
     EXPECT_TRUE(form->PnAgrupa->isVisible());
     EXPECT_EQ(form->edtit->text(), u"Restos a Pagar Inscritos e Pagos no Exercício"_s);
     EXPECT_EQ(form->Edit6->maxLength(), 4);
+    EXPECT_GT(form->ListGrupos->count(), 0); // the valid expense groups
 
     form->BtnLayout->click();
     ASSERT_EQ(caixas.texts().size(), 1);
