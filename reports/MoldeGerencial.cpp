@@ -8,8 +8,10 @@
 #include "coreui/ResultadoModal.h"
 #include "coreui/TFLocalizaEmpGrupo.h"
 #include "coreui/TFrmPesquisaEmpresa.h"
+#include "courtreports/TdmRelatorios.h"
 #include "reports/engine/PrintContext.h"
 #include "reports/engine/Report.h"
+#include "reports/engine/preview/ConfiguraRelatorio.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -416,6 +418,26 @@ void FormGerencial::showEvent(QShowEvent *event)
         editempresaExit();
     }
     QDialog::showEvent(event);
+}
+
+report::ReportOutcome ImprimeMontado(const QString &recusa, report::Report &relatorio, const QString &arquivoPdf,
+                                     QWidget *parent)
+{
+    if (!recusa.isEmpty()) {
+        if (!recusa.trimmed().isEmpty())
+            showMessage(QStringLiteral("Atenção"), recusa, MessageIcon::Warning);
+        return report::ReportOutcome::failure(recusa);
+    }
+    return ConfiguraRelatorio(relatorio, arquivoPdf, parent);
+}
+
+void AbreGerenciadorLayout(const QString &chave, report::Report &relatorio, report::TablePipeline &linhas,
+                           PipelinesCabecalho &cabecalho)
+{
+    linhas.clear();
+    PreparaCabecalho(relatorio, cabecalho, 0);
+    if (dmRelatorios)
+        dmRelatorios->AbrirGerenciadorLayout(chave, QString(), relatorio, relatorio);
 }
 
 } // namespace gerencial

@@ -7,6 +7,7 @@
 
 #include "core/FiltrosSql.h"
 #include "reports/engine/Pipeline.h"
+#include "reports/engine/ReportOutcome.h"
 
 #include <QDate>
 #include <QDialog>
@@ -90,6 +91,14 @@ struct PipelinesCabecalho
 /// the logo (ImgLogo) by MostraLogo, and fills the entity header before the
 /// print and again before each page header (band Cabecalho).
 void PreparaCabecalho(report::Report &relatorio, PipelinesCabecalho &pipelines, int empresa);
+
+/// The print of a filled report: a refusal of `monta` (its message shown,
+/// a blank one silent) or the report through ConfiguraRelatorio.
+report::ReportOutcome ImprimeMontado(const QString &recusa, report::Report &relatorio, const QString &arquivoPdf,
+                                     QWidget *parent);
+/// Opens the layout manager of a report with no rows and the header set up.
+void AbreGerenciadorLayout(const QString &chave, report::Report &relatorio, report::TablePipeline &linhas,
+                           PipelinesCabecalho &cabecalho);
 
 /// A report's design, from its layout resource named `chave`.
 report::Report LayoutGerencial(const QString &chave);

@@ -1,12 +1,10 @@
 #include "reports/TDmCompReceitaAgrupada.h"
 
 #include "core/Decimal.h"
-#include "core/Messages.h"
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Connection.h"
 #include "courtreports/TdmRelatorios.h"
-#include "reports/engine/preview/ConfiguraRelatorio.h"
 
 namespace kvo {
 
@@ -172,21 +170,12 @@ QString TDmCompReceitaAgrupada::monta()
 
 report::ReportOutcome TDmCompReceitaAgrupada::Imprimir(const QString &arquivoPdf, QWidget *parent)
 {
-    const QString recusa = monta();
-    if (!recusa.isEmpty()) {
-        if (!recusa.trimmed().isEmpty())
-            showMessage(QStringLiteral("Atenção"), recusa, MessageIcon::Warning);
-        return report::ReportOutcome::failure(recusa);
-    }
-    return ConfiguraRelatorio(Relatorio, arquivoPdf, parent);
+    return gerencial::ImprimeMontado(monta(), Relatorio, arquivoPdf, parent);
 }
 
 void TDmCompReceitaAgrupada::AbreGerenciador()
 {
-    CdsRelatorio.clear();
-    gerencial::PreparaCabecalho(Relatorio, m_cabecalho, 0);
-    if (dmRelatorios)
-        dmRelatorios->AbrirGerenciadorLayout(Chave, QString(), Relatorio, Relatorio);
+    gerencial::AbreGerenciadorLayout(Chave, Relatorio, CdsRelatorio, m_cabecalho);
 }
 
 } // namespace kvo
