@@ -1,6 +1,7 @@
 #include "reports/MoldeGerencial.h"
 
 #include "core/Messages.h"
+#include "core/Sessao.h"
 #include "core/Tdm.h"
 #include "core/Versao.h"
 #include "core/data/ClientDataSet.h"
@@ -32,9 +33,6 @@ static void iniciaLayoutsGerenciais()
 }
 
 namespace kvo {
-
-bool EmpresaUnica = false;
-QString CodEmpresaUnica;
 
 namespace gerencial {
 
@@ -412,9 +410,10 @@ bool FormGerencial::eventFilter(QObject *watched, QEvent *event)
 void FormGerencial::showEvent(QShowEvent *event)
 {
     setWindowTitle(QStringLiteral("Contas (") + VersaoExecutavel(QString()) + u')');
-    if (EmpresaUnica && REntidade) {
+    // The accounting product's one-entity mode, read by the main window.
+    if (EntidadeUnica && REntidade) {
         defineEscopo(Entidade);
-        editempresa->setText(CodEmpresaUnica);
+        editempresa->setText(CodigoEntidadeUnica);
         editempresaExit();
     }
     QDialog::showEvent(event);

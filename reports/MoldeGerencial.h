@@ -28,11 +28,6 @@ namespace report {
 class Report;
 }
 
-/// Set when the accounting product works on one entity; the forms then open
-/// on that entity.
-extern bool EmpresaUnica;
-extern QString CodEmpresaUnica;
-
 namespace gerencial {
 
 enum Escopo { Consolidado = 0, Entidade = 1, Grupo = 2 };

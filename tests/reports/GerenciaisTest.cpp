@@ -93,8 +93,8 @@ protected:
         inst.destroiTdm();
         SessaoNomeUsuario.clear();
         SessaoCodigoUsuario.clear();
-        EmpresaUnica = false;
-        CodEmpresaUnica.clear();
+        EntidadeUnica = false;
+        CodigoEntidadeUnica.clear();
     }
     static void entra(const QString &nome, const QString &codigo = QString())
     {
@@ -280,8 +280,8 @@ TEST_F(GerenciaisTest, ScopeRefusalsAndRights)
 
 TEST_F(GerenciaisTest, FormScopePanelsGroupingListAndOneEntityMode)
 {
-    EmpresaUnica = true;
-    CodEmpresaUnica = u"19"_s;
+    EntidadeUnica = true;
+    CodigoEntidadeUnica = u"19"_s;
     TFrmCompReceitaAgrupada f;
     f.show();
     EXPECT_TRUE(f.windowTitle().startsWith(u"Contas ("_s));
