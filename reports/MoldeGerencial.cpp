@@ -191,6 +191,12 @@ void PreparaCabecalho(report::Report &relatorio, PipelinesCabecalho &pipelines, 
     });
 }
 
+bool CarregaLayoutPadrao(const QString &chave, report::Report &relatorio)
+{
+    relatorio.resetLayout();
+    return !dmRelatorios || dmRelatorios->CarregarLayoutPadrao(chave, relatorio) != TdmRelatorios::Carga::Cancelada;
+}
+
 report::Report LayoutGerencial(const QString &chave)
 {
     iniciaLayoutsGerenciais();

@@ -97,6 +97,11 @@ report::ReportOutcome ImprimeMontado(const QString &recusa, report::Report &rela
 void AbreGerenciadorLayout(const QString &chave, report::Report &relatorio, report::TablePipeline &linhas,
                            PipelinesCabecalho &cabecalho);
 
+/// Puts the design back and lets the stored default layout of `chave`
+/// replace it (done before the data opens): false when the user dismissed
+/// the layout picker and the print does not start.
+bool CarregaLayoutPadrao(const QString &chave, report::Report &relatorio);
+
 /// A report's design, from its layout resource named `chave`.
 report::Report LayoutGerencial(const QString &chave);
 

@@ -4,7 +4,6 @@
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Connection.h"
-#include "courtreports/TdmRelatorios.h"
 #include "reports/engine/PrintContext.h"
 
 #include <QColor>
@@ -114,9 +113,7 @@ QString TDmPassivoFonte::monta()
     parametros = data::Params{{QStringLiteral("DATAFIM"), Tela.DataFim}};
     filtro.vincula(parametros);
 
-    // The stored default layout replaces the design before the data opens.
-    Relatorio.resetLayout();
-    if (dmRelatorios && dmRelatorios->CarregarLayoutPadrao(Chave, Relatorio) == TdmRelatorios::Carga::Cancelada)
+    if (!gerencial::CarregaLayoutPadrao(Chave, Relatorio))
         return QStringLiteral(" ");
 
     data::ClientDataSet cds;
