@@ -8,6 +8,7 @@
 #include "reports/TDmPassivoFonte.h"
 #include "reports/TFrmLocalizaPCASP.h"
 #include "reports/TFrmPassivoFonte.h"
+#include "reports/engine/ReportRenderer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInstalacao.h"
@@ -18,9 +19,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -258,6 +261,16 @@ TEST_F(PassivoFonteTest, GroupScopePdfHasAPagePerEntityHeadingsAndTotals)
     for (const char *s : {"pag 02", "AUTARQUIA DE TESTE", "500,00", "Sim"})
         EXPECT_TRUE(segunda.contains(QString::fromUtf8(s))) << s << "\n" << segunda.toStdString();
     EXPECT_FALSE(pdfTexto(pdf).contains(u"CONSORCIO DE TESTE"_s)) << "only the group's entities";
+
+    // The difference column: "Sim" in red, "Não" in black.
+    ASSERT_EQ(m.monta(), QString());
+    QMap<QString, QSet<QString>> cores;
+    for (const report::Page &pagina : report::ReportRenderer::renderAll(m.Relatorio))
+        for (const report::PageItem &item : pagina.items)
+            if (item.text == u"Sim" || item.text == u"Não")
+                cores[item.text] << item.color.name();
+    EXPECT_EQ(cores.value(u"Sim"_s), QSet<QString>{QColor(Qt::red).name()});
+    EXPECT_EQ(cores.value(u"Não"_s), QSet<QString>{QColor(Qt::black).name()});
 }
 
 TEST_F(PassivoFonteTest, ScopeDateAndRightsRefusals)
