@@ -169,7 +169,7 @@ bool MostraLogo()
                .trimmed() == u"S";
 }
 
-void PreparaCabecalho(report::Report &relatorio, PipelinesCabecalho &pipelines, int empresa, bool trocaLogo)
+void PreparaCabecalho(report::Report &relatorio, PipelinesCabecalho &pipelines, int empresa)
 {
     pipelines.logo.clear();
     pipelines.logo.addRow(
@@ -181,8 +181,7 @@ void PreparaCabecalho(report::Report &relatorio, PipelinesCabecalho &pipelines, 
         relatorio.removePipeline(p->userName());
         relatorio.addPipeline(p);
     }
-    if (trocaLogo)
-        relatorio.setVisible(QStringLiteral("ImgLogo"), MostraLogo());
+    relatorio.setVisible(QStringLiteral("ImgLogo"), MostraLogo());
     PreencheCabecalhoEntidade(relatorio, empresa);
     relatorio.setBeforePrint(QStringLiteral("Cabecalho"), [empresa](report::PrintContext &ctx) {
         ctx.setText(QStringLiteral("TITEMPRESA"), dm->Retorna_Entidade(QStringLiteral("NOME"), empresa));

@@ -84,10 +84,9 @@ struct PipelinesCabecalho
     report::TablePipeline cliente{QStringLiteral("DBCliente"), {QStringLiteral("MEXER")}};
 };
 /// Reads the logo and the exercise, adds the pipelines to the report, shows
-/// the logo (ImgLogo) by MostraLogo (unless `trocaLogo` is false: the logo
-/// then stays as the layout has it), and fills the entity header before the
+/// the logo (ImgLogo) by MostraLogo, and fills the entity header before the
 /// print and again before each page header (band Cabecalho).
-void PreparaCabecalho(report::Report &relatorio, PipelinesCabecalho &pipelines, int empresa, bool trocaLogo = true);
+void PreparaCabecalho(report::Report &relatorio, PipelinesCabecalho &pipelines, int empresa);
 
 /// The print of a filled report: a refusal of `monta` (its message shown,
 /// a blank one silent) or the report through ConfiguraRelatorio.

@@ -149,8 +149,7 @@ QString TDmPassivoFonte::monta()
             aviso->textColor = Qt::red;
         }
     }
-    // This report keeps the logo of its layout, whatever LOGO.MOSTRA says.
-    gerencial::PreparaCabecalho(Relatorio, m_cabecalho, gerencial::CodigoCabecalho(escopo), false);
+    gerencial::PreparaCabecalho(Relatorio, m_cabecalho, gerencial::CodigoCabecalho(escopo));
     return QString();
 }
 

@@ -225,7 +225,7 @@ TEST_F(PassivoFonteTest, GroupScopePdfHasAPagePerEntityHeadingsAndTotals)
     ASSERT_TRUE(ExecutaComando(u"UPDATE LOGO SET MOSTRA = 'N'"_s));
     const QString pdf = test::testTempRoot() + u"/passivo-fonte.pdf"_s;
     ASSERT_TRUE(m.Imprimir(pdf).ok);
-    EXPECT_TRUE(m.Relatorio.component(u"ImgLogo"_s)->visible) << "this report keeps its logo";
+    EXPECT_FALSE(m.Relatorio.component(u"ImgLogo"_s)->visible) << "the logo switch holds here too";
     EXPECT_EQ(m.Relatorio.component(u"TITEMPRESA"_s)->text, dm->Retorna_Entidade(u"NOME"_s, 0));
 
     const QString primeira = pdfTexto(pdf, 1);
