@@ -30,6 +30,7 @@
 #include "reports/TFrmCompDespesaAgrupada.h"
 #include "reports/TFrmCompReceitaAgrupada.h"
 #include "reports/TFrmDespesasEducacao.h"
+#include "reports/TFrmPassivoFonte.h"
 #include "reports/restos/TFRMEMPRESTOS.h"
 
 #include <QLabel>
@@ -137,6 +138,8 @@ void registraModulosDoPrograma()
                    {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TFrmCompDespesaAgrupada(p); }});
     registraModulo(QStringLiteral("sbDespesasEducacao"),
                    {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TFrmDespesasEducacao(p); }});
+    registraModulo(QStringLiteral("sbPassivoFonte"),
+                   {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TFrmPassivoFonte(p); }});
     registraModulo(QStringLiteral("SbRAP"),
                    {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TFRMEMPRESTOS(p); }});
 }

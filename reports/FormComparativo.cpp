@@ -6,7 +6,6 @@
 #include "core/data/Connection.h"
 #include "coreui/ResultadoModal.h"
 #include "coreui/TFrmPesquisaVinculo.h"
-#include "coreui/Tfrmpesquisa.h"
 #include "widgets/TEvDateEdit.h"
 
 #include <QGridLayout>
@@ -74,37 +73,12 @@ FormComparativo::FormComparativo(Comparativo comparativo, QWidget *parent)
 
     auto *fontes = painel(areaOpcoes(), QStringLiteral("Fontes de Recurso"));
     auto *hf = new QHBoxLayout(fontes);
-    auto fonte = [&](const QString &rotulo, QLineEdit *&e, const QString &nome, int maximo, const QString &tabela,
-                     const QString &campo, const QString &coluna) {
-        hf->addWidget(new QLabel(rotulo, fontes));
-        e = edit(fontes, nome, maximo);
-        hf->addWidget(e);
-        auto *b = new QToolButton(fontes);
-        b->setObjectName(QStringLiteral("sp") + nome);
-        b->setText(QStringLiteral("..."));
-        hf->addWidget(b);
-        QLineEdit *alvo = e;
-        connect(b, &QToolButton::clicked, this, [=, this] { pesquisaFonte(alvo, tabela, campo, coluna); });
-        connect(e, &QLineEdit::editingFinished, this, [=, this] {
-            const QString t = alvo->text().trimmed();
-            if (t.isEmpty())
-                return;
-            const int achados = dm->Conexao
-                                    ->selectValue(QStringLiteral("SELECT COUNT(*) FROM ") + tabela +
-                                                      QStringLiteral(" WHERE ") + coluna + QStringLiteral(" = :V"),
-                                                  data::Params{{QStringLiteral("V"), t}})
-                                    .toInt();
-            if (achados == 0)
-                pesquisaFonte(alvo, tabela, campo, coluna);
-        });
-        navegacao(e, true);
-    };
-    fonte(QStringLiteral("Cód:"), EdFRC, QStringLiteral("EdFRC"), 4, QStringLiteral("FONCODIGO"),
-          QStringLiteral("FONCODIGODESC"), QStringLiteral("FONCODIGO"));
-    fonte(QStringLiteral("Gru:"), EdFRG, QStringLiteral("EdFRG"), 2, QStringLiteral("FONGRUPO"),
-          QStringLiteral("FONGRUPODESC"), QStringLiteral("FONGRUPO"));
-    fonte(QStringLiteral("Idu:"), Ediduso, QStringLiteral("Ediduso"), 1, QStringLiteral("FONINDUSO"),
-          QStringLiteral("DESCRICAO"), QStringLiteral("FONINDUSO"));
+    EdFRC = editFonte(fontes, hf, QStringLiteral("Cód:"), QStringLiteral("EdFRC"), 4, QStringLiteral("FONCODIGO"),
+                      QStringLiteral("FONCODIGODESC"), true);
+    EdFRG = editFonte(fontes, hf, QStringLiteral("Gru:"), QStringLiteral("EdFRG"), 2, QStringLiteral("FONGRUPO"),
+                      QStringLiteral("FONGRUPODESC"), true);
+    Ediduso = editFonte(fontes, hf, QStringLiteral("Idu:"), QStringLiteral("Ediduso"), 1, QStringLiteral("FONINDUSO"),
+                        QStringLiteral("DESCRICAO"), true);
     grade->addWidget(fontes, 0, 1);
 
     auto *aplicacao = painel(areaOpcoes(), texto("Código de Aplicação"));
@@ -285,16 +259,6 @@ void FormComparativo::removeTodos()
         List_Origem->addItem(List_Destino->takeItem(0)->text());
     edtit->setText(m_comparativo.semCampos);
     List_Origem->sortItems();
-}
-
-void FormComparativo::pesquisaFonte(QLineEdit *e, const QString &tabela, const QString &campo, const QString &coluna)
-{
-    Tfrmpesquisa pesquisa(this);
-    pesquisa.TABELA = tabela;
-    pesquisa.CAMPO = campo;
-    if (pesquisa.exec() != mrOk || !pesquisa.query1->isActive() || pesquisa.query1->isEmpty())
-        return;
-    e->setText(pesquisa.query1->fieldByName(coluna).asString());
 }
 
 void FormComparativo::pesquisaVinculo()

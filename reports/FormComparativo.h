@@ -73,7 +73,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void pesquisaFonte(QLineEdit *edit, const QString &tabela, const QString &campo, const QString &coluna);
     void pesquisaVinculo();
 
     Comparativo m_comparativo;

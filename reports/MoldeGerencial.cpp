@@ -9,11 +9,13 @@
 #include "coreui/ResultadoModal.h"
 #include "coreui/TFLocalizaEmpGrupo.h"
 #include "coreui/TFrmPesquisaEmpresa.h"
+#include "coreui/Tfrmpesquisa.h"
 #include "courtreports/TdmRelatorios.h"
 #include "reports/engine/PrintContext.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/preview/ConfiguraRelatorio.h"
 
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QGroupBox>
@@ -186,6 +188,12 @@ void PreparaCabecalho(report::Report &relatorio, PipelinesCabecalho &pipelines, 
         ctx.setText(QStringLiteral("endereco_entidade"), dm->Retorna_Entidade(QStringLiteral("ENDERECO"), empresa));
         ctx.setText(QStringLiteral("cnpj_entidade"), dm->Retorna_Entidade(QStringLiteral("CNPJ"), empresa));
     });
+}
+
+bool CarregaLayoutPadrao(const QString &chave, report::Report &relatorio)
+{
+    relatorio.resetLayout();
+    return !dmRelatorios || dmRelatorios->CarregarLayoutPadrao(chave, relatorio) != TdmRelatorios::Carga::Cancelada;
 }
 
 report::Report LayoutGerencial(const QString &chave)
@@ -389,6 +397,43 @@ void FormGerencial::navegacao(QLineEdit *edit, bool digitos)
     edit->installEventFilter(this);
     if (digitos)
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+}
+
+QLineEdit *FormGerencial::editFonte(QWidget *pai, QBoxLayout *linha, const QString &rotulo, const QString &nome,
+                                    int maximo, const QString &tabela, const QString &campo, bool digitos)
+{
+    linha->addWidget(new QLabel(rotulo, pai));
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    e->setMaxLength(maximo);
+    linha->addWidget(e);
+    auto *b = new QToolButton(pai);
+    b->setObjectName(QStringLiteral("sp") + nome);
+    b->setText(QStringLiteral("..."));
+    linha->addWidget(b);
+    auto pesquisa = [=, this] {
+        Tfrmpesquisa p(this);
+        p.TABELA = tabela;
+        p.CAMPO = campo;
+        if (p.exec() != mrOk || !p.query1->isActive() || p.query1->isEmpty())
+            return;
+        e->setText(p.query1->fieldByName(tabela).asString());
+    };
+    connect(b, &QToolButton::clicked, this, pesquisa);
+    connect(e, &QLineEdit::editingFinished, this, [=] {
+        const QString t = e->text().trimmed();
+        if (t.isEmpty())
+            return;
+        const int achados = dm->Conexao
+                                ->selectValue(QStringLiteral("SELECT COUNT(*) FROM ") + tabela +
+                                                  QStringLiteral(" WHERE ") + tabela + QStringLiteral(" = :V"),
+                                              data::Params{{QStringLiteral("V"), t}})
+                                .toInt();
+        if (achados == 0)
+            pesquisa();
+    });
+    navegacao(e, digitos);
+    return e;
 }
 
 bool FormGerencial::eventFilter(QObject *watched, QEvent *event)

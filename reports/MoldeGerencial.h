@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QString>
 
+class QBoxLayout;
 class QButtonGroup;
 class QFrame;
 class QGroupBox;
@@ -95,6 +96,11 @@ report::ReportOutcome ImprimeMontado(const QString &recusa, report::Report &rela
 void AbreGerenciadorLayout(const QString &chave, report::Report &relatorio, report::TablePipeline &linhas,
                            PipelinesCabecalho &cabecalho);
 
+/// Puts the design back and lets the stored default layout of `chave`
+/// replace it (done before the data opens): false when the user dismissed
+/// the layout picker and the print does not start.
+bool CarregaLayoutPadrao(const QString &chave, report::Report &relatorio);
+
 /// A report's design, from its layout resource named `chave`.
 report::Report LayoutGerencial(const QString &chave);
 
@@ -148,6 +154,13 @@ protected:
     /// Enter and Down move to the next control, Up to the previous one; the
     /// edit accepts digits only when `soDigitos`.
     void navegacao(QLineEdit *edit, bool soDigitos);
+    /// A resource source edit `nome` of at most `maximo` characters and its
+    /// lookup button "sp" + `nome`, after the label `rotulo` on `linha`. The
+    /// button opens the lookup of table `tabela` (its key column of the same
+    /// name, the names in `campo`); leaving the edit with a code that no row
+    /// of the table has opens it too.
+    QLineEdit *editFonte(QWidget *pai, QBoxLayout *linha, const QString &rotulo, const QString &nome, int maximo,
+                         const QString &tabela, const QString &campo, bool soDigitos);
 
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

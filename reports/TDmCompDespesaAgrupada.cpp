@@ -4,7 +4,6 @@
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Connection.h"
-#include "courtreports/TdmRelatorios.h"
 
 namespace kvo {
 
@@ -180,9 +179,7 @@ QString TDmCompDespesaAgrupada::monta()
     parametros = data::Params{{QStringLiteral("DTINI"), periodo.inicio}, {QStringLiteral("DTFIM"), periodo.fim}};
     filtro.vincula(parametros);
 
-    // The stored default layout replaces the design before the data opens.
-    Relatorio.resetLayout();
-    if (dmRelatorios && dmRelatorios->CarregarLayoutPadrao(Chave, Relatorio) == TdmRelatorios::Carga::Cancelada)
+    if (!gerencial::CarregaLayoutPadrao(Chave, Relatorio))
         return QStringLiteral(" ");
     // The name sits closer to a functional key; the key wraps before it.
     report::Component *memo = Relatorio.component(QStringLiteral("DBNOME"));

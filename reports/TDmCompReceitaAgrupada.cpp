@@ -4,7 +4,6 @@
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Connection.h"
-#include "courtreports/TdmRelatorios.h"
 
 namespace kvo {
 
@@ -142,9 +141,7 @@ QString TDmCompReceitaAgrupada::monta()
     parametros = data::Params{{QStringLiteral("DTINI"), periodo.inicio}, {QStringLiteral("DTFIM"), periodo.fim}};
     filtro.vincula(parametros);
 
-    // The stored default layout replaces the design before the data opens.
-    Relatorio.resetLayout();
-    if (dmRelatorios && dmRelatorios->CarregarLayoutPadrao(Chave, Relatorio) == TdmRelatorios::Carga::Cancelada)
+    if (!gerencial::CarregaLayoutPadrao(Chave, Relatorio))
         return QStringLiteral(" ");
 
     data::ClientDataSet cds;

@@ -4,7 +4,6 @@
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Connection.h"
-#include "courtreports/TdmRelatorios.h"
 #include "reports/engine/PrintContext.h"
 
 #include <algorithm>
@@ -529,9 +528,7 @@ QString TDmDespesasEducacao::monta()
     calculaLinhas();
     somaTitulos();
 
-    // The stored default layout replaces the design before the data opens.
-    Relatorio.resetLayout();
-    if (dmRelatorios && dmRelatorios->CarregarLayoutPadrao(Chave, Relatorio) == TdmRelatorios::Carga::Cancelada)
+    if (!gerencial::CarregaLayoutPadrao(Chave, Relatorio))
         return QStringLiteral(" ");
 
     std::vector<QVariantList> linhas;

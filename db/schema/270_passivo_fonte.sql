@@ -1,0 +1,17 @@
+/* What the liabilities by resource source read of the chart and the
+   journal. CONPLA_KVO: the account's fourth-level account (N4), its
+   financial or permanent mark (IDENTIFICADOR_SUP_FINAN, 'F' or 'P'), the
+   system it belongs to (GRUPO), its detail (ESPECIFIC), the mark of accounts
+   the office added itself (USUARIO) and the text of what the account is
+   for (FUNCAO). CONDIA_KVO: the entry's own financial mark (ISF) and its
+   resource source group and code. */
+EXECUTE PROCEDURE KVO_ADICIONA_COLUNA ('CONPLA_KVO', 'N4', 'VARCHAR(30)');
+EXECUTE PROCEDURE KVO_ADICIONA_COLUNA ('CONPLA_KVO', 'IDENTIFICADOR_SUP_FINAN', 'VARCHAR(1)');
+EXECUTE PROCEDURE KVO_ADICIONA_COLUNA ('CONPLA_KVO', 'GRUPO', 'VARCHAR(20)');
+EXECUTE PROCEDURE KVO_ADICIONA_COLUNA ('CONPLA_KVO', 'ESPECIFIC', 'VARCHAR(20)');
+EXECUTE PROCEDURE KVO_ADICIONA_COLUNA ('CONPLA_KVO', 'USUARIO', 'VARCHAR(20)');
+EXECUTE PROCEDURE KVO_ADICIONA_COLUNA ('CONPLA_KVO', 'FUNCAO', 'VARCHAR(2000)');
+EXECUTE PROCEDURE KVO_ADICIONA_COLUNA ('CONDIA_KVO', 'ISF', 'VARCHAR(1)');
+EXECUTE PROCEDURE KVO_ADICIONA_COLUNA ('CONDIA_KVO', 'FONGRUPO', 'VARCHAR(3)');
+EXECUTE PROCEDURE KVO_ADICIONA_COLUNA ('CONDIA_KVO', 'FONCODIGO', 'VARCHAR(4)');
+COMMIT;
