@@ -29,7 +29,9 @@ namespace {
 // one of no type. 9004: a capital transfer to a non-profit institution,
 // committed and liquidated on the period's last day, paid the day after.
 // 9005: the previous year's FUNDEB surplus (source 2.112), with a
-// reservation. 9006: extra-budget.
+// reservation. 9006: extra-budget. 9007 to 9009: natures outside the
+// totals; free source 1.001 marked for education and unmarked, and the
+// administration of secondary schooling.
 const char *Fixture = R"(
 UPDATE DESDIS SET EXTRA = 'S';
 INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.1.90.01.00', 'APOSENTADORIAS');
@@ -46,6 +48,12 @@ INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CFPRO, CATEC, DOTAC, FONTE_STN, TIPO_
   (9005, 1, 'N', '12.361.0003.2105.0001', '3.3.90.30.00', 300.00, '2.112.0000', 'EF');
 INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CFPRO, CATEC, DOTAC, FONTE_STN, TIPO_QIRA) VALUES
   (9006, 2, 'S', '12.365.0003.2106.0001', '3.1.90.11.00', 5000.00, '1.118.0000', 'CR');
+INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CFPRO, CATEC, DOTAC, FONTE_STN, TIPO_QIRA, TIPO_MSC) VALUES
+  (9007, 1, 'N', '12.365.0003.2107.0001', '9.9.99.99.00', 70.00, '1.001.0000', 'CR', 'ED');
+INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CFPRO, CATEC, DOTAC, FONTE_STN, TIPO_QIRA, TIPO_MSC) VALUES
+  (9008, 2, 'N', '12.365.0003.2108.0001', '9.9.99.99.00', 30.00, '1.001.0000', 'CR', NULL);
+INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CFPRO, CATEC, DOTAC, FONTE_STN, TIPO_QIRA, TIPO_MSC) VALUES
+  (9009, 1, 'N', '12.122.0003.2109.0001', '9.9.99.99.00', 20.00, NULL, 'EM', NULL);
 INSERT INTO DESALD (REG, FICHA, DTLAN, VALOR) VALUES (9001, 9001, '2026-02-10', 200.00);
 INSERT INTO DESALD (REG, FICHA, DTLAN, VALOR) VALUES (9002, 9001, '2026-03-05', 50.00);
 INSERT INTO DESPES (PKEMP, PKEMPA, FICHA, DATAE, VADEM, TPEM) VALUES (90011, NULL, 9001, '2026-02-05', 300.00, 'OR');
@@ -169,6 +177,15 @@ TEST_F(DespesasEducacaoTest, FebruaryLinesAndHeadingSums)
         {96, u"400.00|400.00|40.00|0.00|0.00|0.00"_s},
         // The period's last day counts; the next day's payment does not.
         {100, u"250.00|250.00|250.00|250.00|0.00|0.00"_s},
+        // Free resources count as education taxes only when marked so; a
+        // null mark is another mark.
+        {58, u"70.00|70.00|0.00|0.00|0.00|0.00"_s},
+        {59, u"70.00|70.00|0.00|0.00|0.00|0.00"_s},
+        {60, u"70.00|70.00|0.00|0.00|0.00|0.00"_s},
+        {84, u"50.00|50.00|0.00|0.00|0.00|0.00"_s},
+        {85, u"30.00|30.00|0.00|0.00|0.00|0.00"_s},
+        {86, u"30.00|30.00|0.00|0.00|0.00|0.00"_s},
+        {89, u"20.00|20.00|0.00|0.00|0.00|0.00"_s},
         {93, u"2550.00|2750.00|1090.00|650.00|180.00|0.00"_s},
         {94, u"1300.00|1300.00|540.00|300.00|100.00|0.00"_s},
         {99, u"1250.00|1450.00|550.00|350.00|80.00|0.00"_s},
