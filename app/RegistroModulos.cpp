@@ -29,6 +29,7 @@
 #include "registers/ui/TfrmImportaXLS.h"
 #include "reports/TFrmCompDespesaAgrupada.h"
 #include "reports/TFrmCompReceitaAgrupada.h"
+#include "reports/TFrmDespesasEducacao.h"
 #include "reports/TFrmPassivoFonte.h"
 #include "reports/restos/TFRMEMPRESTOS.h"
 
@@ -135,6 +136,8 @@ void registraModulosDoPrograma()
                    {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TFrmCompReceitaAgrupada(p); }});
     registraModulo(QStringLiteral("sbCompDespesas"),
                    {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TFrmCompDespesaAgrupada(p); }});
+    registraModulo(QStringLiteral("sbDespesasEducacao"),
+                   {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TFrmDespesasEducacao(p); }});
     registraModulo(QStringLiteral("sbPassivoFonte"),
                    {Abertura::Modal, [](QWidget *p) -> QWidget * { return new TFrmPassivoFonte(p); }});
     registraModulo(QStringLiteral("SbRAP"),
