@@ -6,12 +6,11 @@
 #include "courtreports/TdmRelatorios.h"
 #include "reports/TDmDespesasEducacao.h"
 #include "reports/TFrmDespesasEducacao.h"
-#include "tests/support/MessageRecorder.h"
+#include "tests/reports/TesteGerencial.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInstalacao.h"
 
 #include <QComboBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -79,30 +78,12 @@ INSERT INTO RATEIO_PAGAMENTO (REG, PKEMP, VALOR, DTLAN) VALUES (90041, 90041, 25
 COMMIT;
 )";
 
-class DespesasEducacaoTest : public ::testing::Test
+class DespesasEducacaoTest : public test::TesteGerencial
 {
 protected:
-    void SetUp() override
-    {
-        inst.execIsql(QString::fromUtf8(Fixture));
-        inst.criaTdm();
-        relatorios = std::make_unique<TdmRelatorios>();
-        caixas.clear();
-        entra(u"MASTER"_s);
-    }
-    void TearDown() override
-    {
-        relatorios.reset();
-        inst.destroiTdm();
-        SessaoNomeUsuario.clear();
-        SessaoCodigoUsuario.clear();
-    }
-    static void entra(const QString &nome, const QString &codigo = QString())
-    {
-        SessaoLogin = nome;
-        SessaoNomeUsuario = nome;
-        SessaoCodigoUsuario = codigo;
-    }
+    DespesasEducacaoTest()
+        : TesteGerencial(QString::fromUtf8(Fixture))
+    {}
     static void mes(TDmDespesasEducacao &m, int mes, const char *periodo)
     {
         m.Tela.DataIni = QDate(2026, mes, 1);
@@ -124,17 +105,6 @@ protected:
         }
         return r;
     }
-    static QString texto(const QString &programa, const QStringList &argumentos)
-    {
-        QProcess p;
-        p.start(programa, argumentos);
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-
-    test::TestInstalacao inst;
-    test::MessageRecorder caixas;
-    std::unique_ptr<TdmRelatorios> relatorios;
 };
 
 const QString Zero = u"0.00|0.00|0.00|0.00|0.00|0.00"_s;
@@ -233,14 +203,14 @@ TEST_F(DespesasEducacaoTest, PdfTitlePeriodAndBoldHeadingsWithTheirSums)
     const QString pdf = test::testTempRoot() + u"/despesas-educacao.pdf"_s;
     ASSERT_TRUE(m.Imprimir(pdf).ok);
 
-    const QString t = texto(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    const QString t = pdfTexto(pdf);
     for (const char *s : {"PERÍODO: 02 - Fevereiro", "Exercício:", "2026", "Descrição", "Dotação", "Inicial",
                           "Atualizada", "Empenhada", "Liquidada", "Paga", "1.1.10.1.1 - Creche",
                           "6.47.2.1 - Transferências às instituições", "2.550,00", "2.750,00", "1.090,00"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
 
     // Which texts print bold: the headings, their descriptions and sums.
-    const QString xml = texto(u"pdftohtml"_s, {u"-xml"_s, u"-i"_s, u"-stdout"_s, pdf});
+    const QString xml = saida(u"pdftohtml"_s, {u"-xml"_s, u"-i"_s, u"-stdout"_s, pdf});
     auto negrito = [&xml](const QString &s) {
         static const QRegularExpression elemento(uR"re(<text [^>]*>(.*?)</text>)re"_s);
         for (auto it = elemento.globalMatch(xml); it.hasNext();) {

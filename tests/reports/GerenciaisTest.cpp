@@ -8,7 +8,7 @@
 #include "reports/TDmCompReceitaAgrupada.h"
 #include "reports/TFrmCompDespesaAgrupada.h"
 #include "reports/TFrmCompReceitaAgrupada.h"
-#include "tests/support/MessageRecorder.h"
+#include "tests/reports/TesteGerencial.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInstalacao.h"
 
@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -76,32 +75,12 @@ INSERT INTO RATEIO_PAGAMENTO (REG, PKEMP, VALOR, DTLAN) VALUES (19501, 19501, 30
 COMMIT;
 )";
 
-class GerenciaisTest : public ::testing::Test
+class GerenciaisTest : public test::TesteGerencial
 {
 protected:
-    void SetUp() override
-    {
-        inst.execIsql(QString::fromUtf8(Fixture) + QString::fromUtf8(FixtureDespesa));
-        inst.criaTdm();
-        relatorios = std::make_unique<TdmRelatorios>();
-        caixas.clear();
-        entra(u"MASTER"_s);
-    }
-    void TearDown() override
-    {
-        relatorios.reset();
-        inst.destroiTdm();
-        SessaoNomeUsuario.clear();
-        SessaoCodigoUsuario.clear();
-        EntidadeUnica = false;
-        CodigoEntidadeUnica.clear();
-    }
-    static void entra(const QString &nome, const QString &codigo = QString())
-    {
-        SessaoLogin = nome;
-        SessaoNomeUsuario = nome;
-        SessaoCodigoUsuario = codigo;
-    }
+    GerenciaisTest()
+        : TesteGerencial(QString::fromUtf8(Fixture) + QString::fromUtf8(FixtureDespesa))
+    {}
     static void escolhe(TDmCompReceitaAgrupada &m, QStringList campos, int escopo = 1, const QString &codigo = u"19"_s)
     {
         m.REntidade = escopo;
@@ -147,10 +126,6 @@ protected:
         }
         return r;
     }
-
-    test::TestInstalacao inst;
-    test::MessageRecorder caixas;
-    std::unique_ptr<TdmRelatorios> relatorios;
 };
 
 } // namespace
@@ -326,10 +301,7 @@ TEST_F(GerenciaisTest, RevenuePdfHasHeaderHeadingsRowsAndTotals)
     m.EdTit = u"Comparativo da Receita por Fonte Grupo"_s;
     const QString pdf = test::testTempRoot() + u"/comparativo-receita.pdf"_s;
     ASSERT_TRUE(m.Imprimir(pdf).ok);
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-    p.waitForFinished(30000);
-    const QString t = QString::fromUtf8(p.readAllStandardOutput());
+    const QString t = pdfTexto(pdf);
     for (const char *s : {"FUNDO DE TESTE", "RUA DO TESTE, 19", "11.222.333/0001-81", "Exercício:", "2026",
                           "Comparativo da Receita por Fonte Grupo", "pag 01", "Fonte Grupo", "ORÇADO INICIAL", "SALDO",
                           "RECURSOS DO TESOURO", "1.700,00", "1.100,00", "TOTAL", "3.500,00", "3.700,00", "2.600,00"})
@@ -462,10 +434,7 @@ TEST_F(GerenciaisTest, ExpensePdfHasHeadingsRowsAndTotals)
     m.EdTit = u"Comparativo Anual da despesa por Funcional"_s;
     const QString pdf = test::testTempRoot() + u"/comparativo-despesa.pdf"_s;
     ASSERT_TRUE(m.Imprimir(pdf).ok);
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-    p.waitForFinished(30000);
-    const QString t = QString::fromUtf8(p.readAllStandardOutput());
+    const QString t = pdfTexto(pdf);
     for (const char *s : {"FUNDO DE TESTE", "Comparativo Anual da despesa por Funcional", "Funcional", "EMPENHADO",
                           "LIQUIDADO", "PAGO", "PERÍODO", "DOTAÇÃO ATUAL", "A PAGAR", "04.122.0001.2901.0001",
                           "ACAO UM", "SAUDE BASICA", "1.200,00", "TOTAL", "3.700,00", "1.400,00", "1.700,00"})

@@ -9,7 +9,7 @@
 #include "reports/TFrmLocalizaPCASP.h"
 #include "reports/TFrmPassivoFonte.h"
 #include "reports/engine/ReportRenderer.h"
-#include "tests/support/MessageRecorder.h"
+#include "tests/reports/TesteGerencial.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInstalacao.h"
 #include "widgets/TEvDateEdit.h"
@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSet>
 #include <QTimer>
@@ -78,30 +77,12 @@ INSERT INTO CONDIA_KVO (UG, DATAE, BALCO, DEBIT, CREDI, IE, FONGRUPO, FONCODIGO)
 COMMIT;
 )";
 
-class PassivoFonteTest : public ::testing::Test
+class PassivoFonteTest : public test::TesteGerencial
 {
 protected:
-    void SetUp() override
-    {
-        inst.execIsql(QString::fromUtf8(Fixture));
-        inst.criaTdm();
-        relatorios = std::make_unique<TdmRelatorios>();
-        caixas.clear();
-        entra(u"MASTER"_s);
-    }
-    void TearDown() override
-    {
-        relatorios.reset();
-        inst.destroiTdm();
-        SessaoNomeUsuario.clear();
-        SessaoCodigoUsuario.clear();
-    }
-    static void entra(const QString &nome, const QString &codigo = QString())
-    {
-        SessaoLogin = nome;
-        SessaoNomeUsuario = nome;
-        SessaoCodigoUsuario = codigo;
-    }
+    PassivoFonteTest()
+        : TesteGerencial(QString::fromUtf8(Fixture))
+    {}
     static void escolhe(TDmPassivoFonte &m, int escopo, const QString &codigo)
     {
         m.Tela.REntidade = escopo;
@@ -122,20 +103,6 @@ protected:
         }
         return r;
     }
-    static QString pdfTexto(const QString &pdf, int pagina = 0)
-    {
-        QStringList args{u"-layout"_s};
-        if (pagina > 0)
-            args << u"-f"_s << QString::number(pagina) << u"-l"_s << QString::number(pagina);
-        QProcess p;
-        p.start(u"pdftotext"_s, args << pdf << u"-"_s);
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-
-    test::TestInstalacao inst;
-    test::MessageRecorder caixas;
-    std::unique_ptr<TdmRelatorios> relatorios;
 };
 
 const QString Fundeb = u"FUNDEB - REMUNERAÇÃO DOS PROFISSIONAIS DA EDUCAÇÃO BÁSICA (70%)"_s;
