@@ -1,5 +1,8 @@
 #include "coreui/TFrmPesquisaEmpresa.h"
 
+#include "core/TDmPermissao.h"
+#include "core/data/ClientDataSet.h"
+
 namespace kvo {
 
 TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(QWidget *parent)
@@ -21,5 +24,14 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(QWidget *parent)
 }
 
 TFrmPesquisaEmpresa::~TFrmPesquisaEmpresa() = default;
+
+void TFrmPesquisaEmpresa::restringe(const ConsultaSql &consulta)
+{
+    cdsLocEmpresa->setCommandText(consulta.sql);
+    cdsLocEmpresa->params() = consulta.parametros;
+    cdsLocEmpresa->open();
+    cdsLocEmpresa->setIndexFieldNames(QStringLiteral("NOME"));
+    cdsLocEmpresa->first();
+}
 
 } // namespace kvo

@@ -4,6 +4,8 @@
 
 namespace kvo {
 
+struct ConsultaSql;
+
 /// Lookup of entities ("Pesquisa de Entidades"): EMPRESA, NOME and the
 /// court unit code of TABEMPRESA, ordered by name. A caller may replace the
 /// query of cdsLocEmpresa (or open it itself) before showing the dialog;
@@ -15,6 +17,10 @@ class TFrmPesquisaEmpresa : public DialogoGrade
 public:
     explicit TFrmPesquisaEmpresa(QWidget *parent = nullptr);
     ~TFrmPesquisaEmpresa() override;
+
+    /// Opens the list on `consulta` (the entities the user may see), ordered
+    /// by name, on its first row.
+    void restringe(const ConsultaSql &consulta);
 
     data::ClientDataSet *cdsLocEmpresa = nullptr;
     QPushButton *BtnVoltar = nullptr;

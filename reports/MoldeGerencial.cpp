@@ -155,6 +155,23 @@ Periodo VerificaPeriodo(const QString &inicial, const QString &final)
     return p;
 }
 
+ChecagemComparativo VerificaComparativo(const QStringList &campos, const QString &inicial, const QString &final,
+                                        const EscolhaEscopo &escopo, const QString &coluna)
+{
+    ChecagemComparativo c;
+    if (campos.isEmpty()) {
+        c.recusa = texto("Necessário informar pelo menos um campo para o agrupamento!");
+        return c;
+    }
+    c.periodo = VerificaPeriodo(inicial, final);
+    c.recusa = c.periodo.recusa;
+    if (c.recusa.isEmpty()) {
+        c.entidades = FiltroEntidade(escopo, coluna);
+        c.recusa = c.entidades.recusa;
+    }
+    return c;
+}
+
 void PreencheCabecalhoEntidade(report::Report &relatorio, int empresa)
 {
     relatorio.setText(QStringLiteral("TITEMPRESA"), dm->Retorna_Entidade(QStringLiteral("NOME"), empresa));

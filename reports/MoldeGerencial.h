@@ -6,12 +6,17 @@
 // and the logo, and the option form every report opens with.
 
 #include "core/FiltrosSql.h"
+#include "core/TratamentoErros.h"
 #include "reports/engine/Pipeline.h"
 #include "reports/engine/ReportOutcome.h"
 
 #include <QDate>
 #include <QDialog>
 #include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <memory>
 
 class QBoxLayout;
 class QButtonGroup;
@@ -70,6 +75,17 @@ struct Periodo
 };
 Periodo VerificaPeriodo(const QString &inicial, const QString &final);
 
+/// What a grouped comparison checks before its query: at least one grouping
+/// field, the period, and the scope with its condition over `coluna`.
+struct ChecagemComparativo
+{
+    Periodo periodo;
+    CondicaoEscopo entidades;
+    QString recusa;
+};
+ChecagemComparativo VerificaComparativo(const QStringList &campos, const QString &inicial, const QString &final,
+                                        const EscolhaEscopo &escopo, const QString &coluna);
+
 /// Name, address and tax number of the entity (Tdm::Retorna_Entidade) into
 /// TITEMPRESA, endereco_entidade and cnpj_entidade.
 void PreencheCabecalhoEntidade(report::Report &relatorio, int empresa);
@@ -92,6 +108,27 @@ void PreparaCabecalho(report::Report &relatorio, PipelinesCabecalho &pipelines, 
 /// a blank one silent) or the report through ConfiguraRelatorio.
 report::ReportOutcome ImprimeMontado(const QString &recusa, report::Report &relatorio, const QString &arquivoPdf,
                                      QWidget *parent);
+/// A print or layout step of an option form: creates the report's data
+/// module owned by `form`, runs `passo` on it with the global error handler
+/// catching what it throws, and frees it; `atual` points at the module while
+/// it lives.
+template <class Modulo, class Passo> void ComModulo(QWidget *form, Modulo *&atual, Passo passo)
+{
+    auto modulo = std::make_unique<Modulo>(form);
+    atual = modulo.get();
+    try {
+        passo(*modulo);
+    } catch (const std::exception &e) {
+        trataExcecaoGlobal(form, e);
+    }
+    atual = nullptr;
+}
+template <class Modulo, class Passo> void ComModulo(QWidget *form, Passo passo)
+{
+    Modulo *atual = nullptr;
+    ComModulo(form, atual, passo);
+}
+
 /// Opens the layout manager of a report with no rows and the header set up.
 void AbreGerenciadorLayout(const QString &chave, report::Report &relatorio, report::TablePipeline &linhas,
                            PipelinesCabecalho &cabecalho);

@@ -103,15 +103,13 @@ QStringList TDmCompDespesaAgrupada::camposAgrupamento()
 QString TDmCompDespesaAgrupada::monta()
 {
     CdsRelatorio.clear();
-    if (List_Destino.isEmpty())
-        return QStringLiteral("Necessário informar pelo menos um campo para o agrupamento!");
-    const gerencial::Periodo periodo = gerencial::VerificaPeriodo(DataInicial, DataFinal);
-    if (!periodo.recusa.isEmpty())
-        return periodo.recusa;
     const gerencial::EscolhaEscopo escopo{REntidade, EditEmpresa, EdGrupo};
-    const gerencial::CondicaoEscopo entidades = gerencial::FiltroEntidade(escopo, QStringLiteral("B.EMPRESA"));
-    if (!entidades.recusa.isEmpty())
-        return entidades.recusa;
+    const gerencial::ChecagemComparativo checagem =
+        gerencial::VerificaComparativo(List_Destino, DataInicial, DataFinal, escopo, QStringLiteral("B.EMPRESA"));
+    if (!checagem.recusa.isEmpty())
+        return checagem.recusa;
+    const gerencial::Periodo &periodo = checagem.periodo;
+    const gerencial::CondicaoEscopo &entidades = checagem.entidades;
 
     QStringList chave;
     const CampoAgrupamento *ultimo = nullptr;

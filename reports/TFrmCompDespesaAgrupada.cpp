@@ -2,7 +2,6 @@
 
 #include "core/Messages.h"
 #include "core/Tdm.h"
-#include "core/TratamentoErros.h"
 #include "core/data/ClientDataSet.h"
 #include "reports/TDmCompDespesaAgrupada.h"
 #include "widgets/TEvDateEdit.h"
@@ -15,8 +14,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-
-#include <memory>
 
 namespace kvo {
 
@@ -100,25 +97,15 @@ void TFrmCompDespesaAgrupada::imprime()
     }
     if (List_Destino->count() == 0)
         return gerencial::FormGerencial::recusa(texto("Necessário informar pelo menos um campo para o agrupamento!"));
-    auto modulo = std::make_unique<TDmCompDespesaAgrupada>(this);
-    _dmCompDespesaAgrupada = modulo.get();
-    try {
-        preenche(*modulo);
-        modulo->Imprimir(QString(), this);
-    } catch (const std::exception &e) {
-        trataExcecaoGlobal(this, e);
-    }
-    _dmCompDespesaAgrupada = nullptr;
+    gerencial::ComModulo(this, _dmCompDespesaAgrupada, [this](TDmCompDespesaAgrupada &m) {
+        preenche(m);
+        m.Imprimir(QString(), this);
+    });
 }
 
 void TFrmCompDespesaAgrupada::abreLayout()
 {
-    auto modulo = std::make_unique<TDmCompDespesaAgrupada>(this);
-    try {
-        modulo->AbreGerenciador();
-    } catch (const std::exception &e) {
-        trataExcecaoGlobal(this, e);
-    }
+    gerencial::ComModulo<TDmCompDespesaAgrupada>(this, [](TDmCompDespesaAgrupada &m) { m.AbreGerenciador(); });
 }
 
 } // namespace kvo

@@ -2,7 +2,6 @@
 
 #include "core/Messages.h"
 #include "core/Tdm.h"
-#include "core/TratamentoErros.h"
 #include "core/data/ClientDataSet.h"
 #include "reports/TDmCompReceitaAgrupada.h"
 #include "widgets/TEvDateEdit.h"
@@ -15,8 +14,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-
-#include <memory>
 
 namespace kvo {
 
@@ -97,25 +94,15 @@ void TFrmCompReceitaAgrupada::imprime()
         return gerencial::FormGerencial::recusa(recusa);
     if (List_Destino->count() == 0)
         return gerencial::FormGerencial::recusa(texto("Necessário informar pelo menos um campo para o agrupamento!"));
-    auto modulo = std::make_unique<TDmCompReceitaAgrupada>(this);
-    _dmCompReceitaAgrupada = modulo.get();
-    try {
-        preenche(*modulo);
-        modulo->Imprimir(QString(), this);
-    } catch (const std::exception &e) {
-        trataExcecaoGlobal(this, e);
-    }
-    _dmCompReceitaAgrupada = nullptr;
+    gerencial::ComModulo(this, _dmCompReceitaAgrupada, [this](TDmCompReceitaAgrupada &m) {
+        preenche(m);
+        m.Imprimir(QString(), this);
+    });
 }
 
 void TFrmCompReceitaAgrupada::abreLayout()
 {
-    auto modulo = std::make_unique<TDmCompReceitaAgrupada>(this);
-    try {
-        modulo->AbreGerenciador();
-    } catch (const std::exception &e) {
-        trataExcecaoGlobal(this, e);
-    }
+    gerencial::ComModulo<TDmCompReceitaAgrupada>(this, [](TDmCompReceitaAgrupada &m) { m.AbreGerenciador(); });
 }
 
 } // namespace kvo

@@ -3,7 +3,6 @@
 #include "core/Formatacao.h"
 #include "core/Messages.h"
 #include "core/Tdm.h"
-#include "core/TratamentoErros.h"
 #include "core/data/ClientDataSet.h"
 #include "reports/TDmDespesasEducacao.h"
 
@@ -11,8 +10,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace kvo {
 
@@ -81,18 +78,13 @@ void TFrmDespesasEducacao::imprime()
     const QString recusa = gerencial::VerificaPermissaoEscopo({gerencial::Consolidado, {}, {}});
     if (!recusa.isEmpty())
         return gerencial::FormGerencial::recusa(recusa);
-    auto modulo = std::make_unique<TDmDespesasEducacao>(this);
-    FdmDespesasEducacao = modulo.get();
-    try {
-        modulo->Tela.DataIni = SDtIni;
-        modulo->Tela.DataFim = SDtFim;
-        modulo->Tela.Mes = cboMes->currentText().left(2);
-        modulo->Tela.PeriodoRel = cboMes->currentText();
-        modulo->Imprimir(QString(), this);
-    } catch (const std::exception &e) {
-        trataExcecaoGlobal(this, e);
-    }
-    FdmDespesasEducacao = nullptr;
+    gerencial::ComModulo(this, FdmDespesasEducacao, [this](TDmDespesasEducacao &m) {
+        m.Tela.DataIni = SDtIni;
+        m.Tela.DataFim = SDtFim;
+        m.Tela.Mes = cboMes->currentText().left(2);
+        m.Tela.PeriodoRel = cboMes->currentText();
+        m.Imprimir(QString(), this);
+    });
 }
 
 } // namespace kvo

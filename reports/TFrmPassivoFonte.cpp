@@ -1,7 +1,6 @@
 #include "reports/TFrmPassivoFonte.h"
 
 #include "core/Messages.h"
-#include "core/TratamentoErros.h"
 #include "core/data/ClientDataSet.h"
 #include "coreui/ResultadoModal.h"
 #include "reports/TDmPassivoFonte.h"
@@ -14,8 +13,6 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace kvo {
 
@@ -92,10 +89,8 @@ void TFrmPassivoFonte::imprime()
     if (!negado.isEmpty())
         return recusa(negado);
 
-    auto modulo = std::make_unique<TDmPassivoFonte>(this);
-    FdmPassivoFonte = modulo.get();
-    try {
-        auto &t = modulo->Tela;
+    gerencial::ComModulo(this, FdmPassivoFonte, [&](TDmPassivoFonte &m) {
+        auto &t = m.Tela;
         t.REntidade = escopo();
         t.Empresa = editempresa->text().trimmed();
         t.edGrupo = edgrupo->text().trimmed();
@@ -103,21 +98,13 @@ void TFrmPassivoFonte::imprime()
         t.FonGrupo = EdFRG->text();
         t.FonCodigo = EdFRC->text();
         t.ContaContabil = EdContaContabil->text();
-        modulo->Imprimir(QString(), this);
-    } catch (const std::exception &e) {
-        trataExcecaoGlobal(this, e);
-    }
-    FdmPassivoFonte = nullptr;
+        m.Imprimir(QString(), this);
+    });
 }
 
 void TFrmPassivoFonte::abreLayout()
 {
-    auto modulo = std::make_unique<TDmPassivoFonte>(this);
-    try {
-        modulo->AbreGerenciador();
-    } catch (const std::exception &e) {
-        trataExcecaoGlobal(this, e);
-    }
+    gerencial::ComModulo<TDmPassivoFonte>(this, [](TDmPassivoFonte &m) { m.AbreGerenciador(); });
 }
 
 } // namespace kvo

@@ -535,17 +535,11 @@ void FormGerador::BtnEntidadeClick()
 {
     TFrmPesquisaEmpresa pesquisa(this);
     data::ClientDataSet *cds = pesquisa.cdsLocEmpresa;
-    if (_DmPermissao->Verifica_Permissao_Entidade()) {
-        const ConsultaSql c = _DmPermissao->Get_Select_Entidade(QString());
-        cds->setCommandText(c.sql);
-        cds->params() = c.parametros;
-        cds->open();
-        cds->setIndexFieldNames(QStringLiteral("NOME"));
-        cds->first();
-    } else {
+    if (_DmPermissao->Verifica_Permissao_Entidade())
+        pesquisa.restringe(_DmPermissao->Get_Select_Entidade(QString()));
+    else
         cds->setCommandText(QStringLiteral("SELECT EMPRESA, NOME, CODAUDESP, NOME_AUTORID, CPF_AUTORID, "
                                            "INIMANDATO_AUTORIDADE FROM TABEMPRESA ORDER BY NOME"));
-    }
     if (pesquisa.exec() == mrOk && cds->isActive() && !cds->isEmpty())
         preencheEntidade(*cds);
     EdEmpresa->setFocus();

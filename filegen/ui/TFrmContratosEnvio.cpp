@@ -780,14 +780,8 @@ void TFrmContratosEnvio::BtnEntidadeClick()
 {
     TFrmPesquisaEmpresa pesquisa(this);
     data::ClientDataSet *cds = pesquisa.cdsLocEmpresa;
-    if (_DmPermissao->Verifica_Permissao_Entidade()) {
-        const ConsultaSql c = _DmPermissao->Get_Select_Entidade(QString());
-        cds->setCommandText(c.sql);
-        cds->params() = c.parametros;
-        cds->open();
-        cds->setIndexFieldNames(QStringLiteral("NOME"));
-        cds->first();
-    }
+    if (_DmPermissao->Verifica_Permissao_Entidade())
+        pesquisa.restringe(_DmPermissao->Get_Select_Entidade(QString()));
     if (pesquisa.exec() == mrOk && cds->isActive() && !cds->isEmpty())
         EdEntidade->setText(cds->fieldByName(QStringLiteral("EMPRESA")).asString());
     EdEntidade->setFocus();
