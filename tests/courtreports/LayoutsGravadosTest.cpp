@@ -52,9 +52,7 @@ QString textoPdf(report::Report &r)
     report::TablePipeline linhas(u"Linhas"_s, {u"DESC"_s});
     linhas.addRow({u"PRIMEIRA LINHA"_s});
     r.addPipeline(&linhas);
-    const QString pdf = test::testTempRoot() + u"/layouts-gravados-"_s +
-                        QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                        u".pdf"_s;
+    const QString pdf = test::scratchPath(u"layouts-gravados.pdf"_s);
     EXPECT_TRUE(report::writePdf(r, pdf).ok);
     r.removePipeline(u"Linhas"_s);
     QProcess p;
@@ -265,7 +263,7 @@ TEST_F(LayoutsGravadosTest, ManagerAddsCopiesRenamesAndRefusesWhatItMustNot)
 
     // Save to a file with a cleaned name, and load it back as a new row.
     FileChoiceAnswers arquivos;
-    const QString arquivo = test::testTempRoot() + u"/copia.RTM"_s;
+    const QString arquivo = test::scratchPath(u"copia.RTM"_s);
     arquivos.queueAnswer(arquivo);
     gerenciador.SalvarEmArquivo();
     EXPECT_EQ(TFRelatorio::nomeArquivoSugerido(u"Conciliação: Q1/2019"_s), u"Conciliação Q12019.RTM"_s);

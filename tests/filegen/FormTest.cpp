@@ -508,7 +508,7 @@ TEST_F(FormTest, ErrorPageFiltersSortsAndPrints)
     EXPECT_EQ(f->Memo3->toPlainText(), u"Erro 1 do órgão"_s);
 
     // The print follows the filter and the order; groups break where the key changes.
-    const QString pdf = test::testTempRoot() + u"/erros-form.pdf"_s;
+    const QString pdf = test::scratchPath(u"erros-form.pdf"_s);
     QFile::remove(pdf);
     {
         PreviewEmPdf preview(pdf);
@@ -545,7 +545,7 @@ TEST_F(FormTest, ListOfGeneratedFilesInTheViewerAndItsPrint)
     ASSERT_TRUE(f->BtnImportar->isEnabled());
     QString texto;
     QString titulo;
-    const QString pdf = test::testTempRoot() + u"/lista-form.pdf"_s;
+    const QString pdf = test::scratchPath(u"lista-form.pdf"_s);
     QFile::remove(pdf);
     PreviewEmPdf preview(pdf);
     quandoModal([&](QWidget *w) {
@@ -601,7 +601,7 @@ TEST(RelatorioTexto, LongTextRunsOverPagesNumberedAndEndsWithFim)
     RelatorioTexto r;
     r.defineTitulos(u"SEQUENCIA DE IMPORTAÇÃO"_s, u"LISTA PARA IMPORTAÇÃO SIGFIS"_s);
     r.defineTexto(texto);
-    const QString pdf = test::testTempRoot() + u"/texto-longo.pdf"_s;
+    const QString pdf = test::scratchPath(u"texto-longo.pdf"_s);
     ASSERT_TRUE(report::writePdf(r.report(), pdf).ok);
     const QString impresso = textoPdf(pdf);
     EXPECT_TRUE(impresso.contains(u"Pag. 01 de 02"_s)) << impresso.toStdString();

@@ -84,7 +84,7 @@ TEST_F(TfrmImportaXLSTest, LocatesAnotherWorkbookAndTellsWhenItCannotBeRead)
 {
     TfrmImportaXLS form;
     form.show();
-    const QString outra = kvo::test::testTempRoot() + QStringLiteral("/planilha-danificada.xls");
+    const QString outra = kvo::test::scratchPath(QStringLiteral("planilha-danificada.xls"));
     QFile f(outra);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(QByteArray(4096, 'x'));

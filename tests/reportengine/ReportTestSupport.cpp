@@ -85,15 +85,4 @@ int pdfPageCount(const QString &path)
     return pdfInfo(path, QStringLiteral("Pages")).toInt();
 }
 
-QString scratchPath(const QString &fileName)
-{
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    QString dir = testTempRoot() + QStringLiteral("/reportengine/");
-    if (info)
-        dir += QString::fromLatin1(info->test_suite_name()).replace(u'/', u'_') + u'_' +
-               QString::fromLatin1(info->name()).replace(u'/', u'_');
-    QDir().mkpath(dir);
-    return dir + u'/' + fileName;
-}
-
 } // namespace kvo::test

@@ -2,6 +2,7 @@
 
 #include "reports/engine/PageModel.h"
 #include "reports/engine/Report.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,8 +28,5 @@ QString pdfText(const QString &path, bool layout = false, int first = 0, int las
 /// One field of poppler's pdfinfo ("Pages", "Title", "Author", ...).
 QString pdfInfo(const QString &path, const QString &field);
 int pdfPageCount(const QString &path);
-
-/// A scratch file path for the running test.
-QString scratchPath(const QString &fileName);
 
 } // namespace kvo::test

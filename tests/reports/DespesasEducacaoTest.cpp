@@ -200,7 +200,7 @@ TEST_F(DespesasEducacaoTest, PdfTitlePeriodAndBoldHeadingsWithTheirSums)
 {
     TDmDespesasEducacao m;
     mes(m, 2, "02 - Fevereiro");
-    const QString pdf = test::testTempRoot() + u"/despesas-educacao.pdf"_s;
+    const QString pdf = test::scratchPath(u"despesas-educacao.pdf"_s);
     ASSERT_TRUE(m.Imprimir(pdf).ok);
 
     const QString t = pdfTexto(pdf);

@@ -299,7 +299,7 @@ TEST_F(GerenciaisTest, RevenuePdfHasHeaderHeadingsRowsAndTotals)
     TDmCompReceitaAgrupada m;
     escolhe(m, {u"Fonte Grupo"_s});
     m.EdTit = u"Comparativo da Receita por Fonte Grupo"_s;
-    const QString pdf = test::testTempRoot() + u"/comparativo-receita.pdf"_s;
+    const QString pdf = test::scratchPath(u"comparativo-receita.pdf"_s);
     ASSERT_TRUE(m.Imprimir(pdf).ok);
     const QString t = pdfTexto(pdf);
     for (const char *s : {"FUNDO DE TESTE", "RUA DO TESTE, 19", "11.222.333/0001-81", "Exercício:", "2026",
@@ -432,7 +432,7 @@ TEST_F(GerenciaisTest, ExpensePdfHasHeadingsRowsAndTotals)
     TDmCompDespesaAgrupada m;
     escolhe(m, {u"Funcional"_s});
     m.EdTit = u"Comparativo Anual da despesa por Funcional"_s;
-    const QString pdf = test::testTempRoot() + u"/comparativo-despesa.pdf"_s;
+    const QString pdf = test::scratchPath(u"comparativo-despesa.pdf"_s);
     ASSERT_TRUE(m.Imprimir(pdf).ok);
     const QString t = pdfTexto(pdf);
     for (const char *s : {"FUNDO DE TESTE", "Comparativo Anual da despesa por Funcional", "Funcional", "EMPENHADO",

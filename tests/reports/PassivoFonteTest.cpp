@@ -190,7 +190,7 @@ TEST_F(PassivoFonteTest, GroupScopePdfHasAPagePerEntityHeadingsAndTotals)
     TDmPassivoFonte m;
     escolhe(m, 2, u"19"_s);
     ASSERT_TRUE(ExecutaComando(u"UPDATE LOGO SET MOSTRA = 'N'"_s));
-    const QString pdf = test::testTempRoot() + u"/passivo-fonte.pdf"_s;
+    const QString pdf = test::scratchPath(u"passivo-fonte.pdf"_s);
     ASSERT_TRUE(m.Imprimir(pdf).ok);
     EXPECT_FALSE(m.Relatorio.component(u"ImgLogo"_s)->visible) << "the logo switch holds here too";
     EXPECT_EQ(m.Relatorio.component(u"TITEMPRESA"_s)->text, dm->Retorna_Entidade(u"NOME"_s, 0));

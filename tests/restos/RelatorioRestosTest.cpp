@@ -52,7 +52,7 @@ protected:
     }
     QString imprime()
     {
-        const QString pdf = test::testTempRoot() + u"/restos.pdf"_s;
+        const QString pdf = test::scratchPath(u"restos.pdf"_s);
         QFile::remove(pdf);
         form->Imprime(pdf);
         QProcess p;
@@ -146,13 +146,13 @@ TEST_F(RelatorioRestosTest, ScopeAndBadInput)
     caixas.clear();
     form->defineEscopo(gerencial::Entidade);
     form->editempresa->clear();
-    form->Imprime(test::testTempRoot() + u"/nada.pdf"_s);
+    form->Imprime(test::scratchPath(u"nada.pdf"_s));
     EXPECT_EQ(caixas.texts(), QStringList{u"Empresa deve ser informada!"_s});
 
     caixas.clear();
     form->defineEscopo(gerencial::Consolidado);
     form->DATAINICIAL->setText(u"31/02/2026"_s);
-    form->Imprime(test::testTempRoot() + u"/nada.pdf"_s);
+    form->Imprime(test::scratchPath(u"nada.pdf"_s));
     ASSERT_EQ(caixas.texts().size(), 1);
     EXPECT_TRUE(caixas.texts()[0].contains(u"31/02/2026"_s)) << caixas.texts()[0].toStdString();
 }

@@ -17,6 +17,17 @@ QString testTempRoot()
     return root;
 }
 
+QString scratchPath(const QString &fileName)
+{
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString dir = testTempRoot() + QStringLiteral("/scratch/");
+    if (info)
+        dir += QString::fromLatin1(info->test_suite_name()).replace(u'/', u'_') + u'_' +
+               QString::fromLatin1(info->name()).replace(u'/', u'_');
+    QDir().mkpath(dir);
+    return dir + u'/' + fileName;
+}
+
 QString sourceDir()
 {
     return qEnvironmentVariable("KVO_SOURCE_DIR");

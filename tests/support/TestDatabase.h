@@ -51,6 +51,9 @@ QString isqlNoBanco(const QString &path, const QString &sql);
 
 /// Folder under the build tree for scratch files of the running test.
 QString testTempRoot();
+/// A file of that name in a folder of the running test alone (ctest runs
+/// tests as parallel processes sharing testTempRoot()).
+QString scratchPath(const QString &fileName);
 /// The source tree (for test data files).
 QString sourceDir();
 
