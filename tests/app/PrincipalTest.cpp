@@ -500,3 +500,34 @@ TEST_F(PrincipalTest, ContractsSentRegisterOpensFromItsButton)
     EXPECT_TRUE(caixas.texts()[0].startsWith(QStringLiteral("Usuário sem permissão")));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
+
+TEST_F(PrincipalTest, ManagementReportButtonsOpenTheirOptionForms)
+{
+    registraModulosDoPrograma();
+    inicia();
+    TFrmPrincipalQZ w;
+    w.show();
+    const struct
+    {
+        const char *botao, *classe;
+    } casos[] = {{"SbCompReceitas", "kvo::TFrmCompReceitaAgrupada"},
+                 {"sbCompDespesas", "kvo::TFrmCompDespesaAgrupada"},
+                 {"sbPassivoFonte", "kvo::TFrmPassivoFonte"},
+                 {"sbDespesasEducacao", "kvo::TFrmDespesasEducacao"},
+                 {"SbRAP", "kvo::TFRMEMPRESTOS"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.botao);
+        QString classe;
+        QTimer::singleShot(0, [&] {
+            QWidget *f = QApplication::activeModalWidget();
+            ASSERT_NE(f, nullptr);
+            classe = QString::fromLatin1(f->metaObject()->className());
+            f->close();
+        });
+        caixas.clear();
+        w.botao(QString::fromLatin1(c.botao))->click();
+        EXPECT_EQ(classe, QString::fromLatin1(c.classe));
+        EXPECT_TRUE(caixas.texts().isEmpty()) << textos().toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
