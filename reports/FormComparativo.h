@@ -2,16 +2,15 @@
 
 #include "core/FiltrosSql.h"
 #include "reports/MoldeGerencial.h"
+#include "widgets/TEvDateEdit.h"
 
+#include <QLineEdit>
 #include <QStringList>
 
 class QGridLayout;
 class QListWidget;
 
 namespace kvo {
-
-class TEvDateEdit;
-
 namespace gerencial {
 
 /// What tells one grouped comparison form from the other: its title, the
@@ -70,6 +69,23 @@ protected:
     FiltroSql filtroTipos() const;
     /// The selected grouping fields in their order.
     QStringList camposEscolhidos() const;
+    /// Copies the choices every comparison takes into its data module.
+    template <class Modulo> void preencheComuns(Modulo &m) const
+    {
+        m.REntidade = escopo();
+        m.ENS = filtroTipos();
+        m.EditEmpresa = editempresa->text();
+        m.EdGrupo = edgrupo->text();
+        m.EdVingrupo = edVingrupo->text();
+        m.EdVincodigo = EdVinCodigo->text();
+        m.EdIduso = Ediduso->text();
+        m.EdFRG = EdFRG->text();
+        m.EdFRC = EdFRC->text();
+        m.EdTit = edtit->text();
+        m.DataInicial = DATAINICIAL->Text();
+        m.DataFinal = DATAFINAL->Text();
+        m.List_Destino = camposEscolhidos();
+    }
     void showEvent(QShowEvent *event) override;
 
 private:

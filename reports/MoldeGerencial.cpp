@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 static void iniciaLayoutsGerenciais()
 {
     Q_INIT_RESOURCE(reports_layouts);
@@ -225,6 +227,20 @@ void JuntaCondicao(FiltroSql &filtro, const QString &condicao, const QString &no
     f.condicao = condicao;
     f.parametros.append({nome, valor});
     filtro.junta(f);
+}
+
+void JuntaSePreenchido(FiltroSql &filtro, const QString &condicao, const QString &nome, const QString &valor)
+{
+    if (!valor.trimmed().isEmpty())
+        JuntaCondicao(filtro, condicao, nome, valor.trimmed());
+}
+
+QString PadraoMascara(const QString &texto)
+{
+    if (std::none_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isDigit(); }))
+        return QString();
+    QString p = texto;
+    return p.replace(u' ', u'_');
 }
 
 // ---------------------------------------------------------------------------

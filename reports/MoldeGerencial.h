@@ -143,6 +143,11 @@ report::Report LayoutGerencial(const QString &chave);
 
 /// Joins `condicao` with its one bound value `nome` to `filtro`.
 void JuntaCondicao(FiltroSql &filtro, const QString &condicao, const QString &nome, const QVariant &valor);
+/// JuntaCondicao with `valor` trimmed, when anything is left of it.
+void JuntaSePreenchido(FiltroSql &filtro, const QString &condicao, const QString &nome, const QString &valor);
+/// A masked code as a LIKE pattern: each blank position ("_" or a space)
+/// matches any one character; empty when no digit was typed.
+QString PadraoMascara(const QString &texto);
 
 /// The option form of a management report: the bold title panel PnTitulo,
 /// the buttons BtnImprimir, BtnLayout and btncancel, the caption with the

@@ -65,16 +65,6 @@ const CampoAgrupamento *campo(const QString &legenda)
     return nullptr;
 }
 
-// A masked code as a LIKE pattern: each blank position ("_" or a space)
-// matches any one character; empty when no digit was typed.
-QString padraoMascara(const QString &texto)
-{
-    if (std::none_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isDigit(); }))
-        return QString();
-    QString p = texto;
-    return p.replace(u' ', u'_');
-}
-
 } // namespace
 
 TDmCompDespesaAgrupada::TDmCompDespesaAgrupada(QObject *owner)
@@ -132,30 +122,24 @@ QString TDmCompDespesaAgrupada::monta()
         filtro.junta(FiltroSql{QStringLiteral("(") + tipos.join(QStringLiteral(" OR ")) + QStringLiteral(")"), {}});
     if (REntidade == gerencial::Entidade)
         filtro.junta(entidades.filtro);
-    auto prefixo = [&filtro](const QString &coluna, const QString &nome, const QString &valor) {
-        if (!valor.trimmed().isEmpty())
-            gerencial::JuntaCondicao(filtro, coluna + QStringLiteral(" STARTING WITH :") + nome, nome, valor.trimmed());
-    };
-    auto igual = [&filtro](const QString &coluna, const QString &nome, const QString &valor) {
-        if (!valor.trimmed().isEmpty())
-            gerencial::JuntaCondicao(filtro, coluna + QStringLiteral(" = :") + nome, nome, valor.trimmed());
-    };
-    prefixo(QStringLiteral("A.VINGRUPO"), QStringLiteral("VINGRUPO"), EdVingrupo);
-    prefixo(QStringLiteral("A.VINCODIGO"), QStringLiteral("VINCODIGO"), EdVincodigo);
-    igual(QStringLiteral("B.FONINDUSO"), QStringLiteral("FONINDUSO"), EdIduso);
-    igual(QStringLiteral("B.FONGRUPO"), QStringLiteral("FONGRUPO"), EdFRG);
-    igual(QStringLiteral("B.FONCODIGO"), QStringLiteral("FONCODIGO"), EdFRC);
+    using gerencial::JuntaSePreenchido;
+    JuntaSePreenchido(filtro, QStringLiteral("A.VINGRUPO STARTING WITH :VINGRUPO"), QStringLiteral("VINGRUPO"),
+                      EdVingrupo);
+    JuntaSePreenchido(filtro, QStringLiteral("A.VINCODIGO STARTING WITH :VINCODIGO"), QStringLiteral("VINCODIGO"),
+                      EdVincodigo);
+    JuntaSePreenchido(filtro, QStringLiteral("B.FONINDUSO = :FONINDUSO"), QStringLiteral("FONINDUSO"), EdIduso);
+    JuntaSePreenchido(filtro, QStringLiteral("B.FONGRUPO = :FONGRUPO"), QStringLiteral("FONGRUPO"), EdFRG);
+    JuntaSePreenchido(filtro, QStringLiteral("B.FONCODIGO = :FONCODIGO"), QStringLiteral("FONCODIGO"), EdFRC);
     filtro.junta(ENS);
     QString local = editlocal;
     local.remove(u'_');
-    prefixo(QStringLiteral("B.CODLO"), QStringLiteral("CODLO"), local);
-    const QString funcional = padraoMascara(EditFuncional);
-    if (!funcional.isEmpty())
-        gerencial::JuntaCondicao(filtro, QStringLiteral("B.CFPRO LIKE :CFPRO"), QStringLiteral("CFPRO"), funcional);
-    const QString categoria = padraoMascara(EditCategoria);
-    if (!categoria.isEmpty())
-        gerencial::JuntaCondicao(filtro, QStringLiteral("A.CATEC LIKE :CATEC"), QStringLiteral("CATEC"), categoria);
-    const QString stn = padraoMascara(edtCategoriaSTN);
+    JuntaSePreenchido(filtro, QStringLiteral("B.CODLO STARTING WITH :CODLO"), QStringLiteral("CODLO"), local);
+    // Trimming leaves a pattern alone: its blanks are already "_".
+    JuntaSePreenchido(filtro, QStringLiteral("B.CFPRO LIKE :CFPRO"), QStringLiteral("CFPRO"),
+                      gerencial::PadraoMascara(EditFuncional));
+    JuntaSePreenchido(filtro, QStringLiteral("A.CATEC LIKE :CATEC"), QStringLiteral("CATEC"),
+                      gerencial::PadraoMascara(EditCategoria));
+    const QString stn = gerencial::PadraoMascara(edtCategoriaSTN);
     if (!stn.isEmpty())
         gerencial::JuntaCondicao(filtro, QStringLiteral("A.CATEC_STN LIKE :CATEC_STN"), QStringLiteral("CATEC_STN"),
                                  stn + u'%');

@@ -104,31 +104,22 @@ QString TDmCompReceitaAgrupada::monta()
     if (Orc != Extra)
         gerencial::JuntaCondicao(filtro, QStringLiteral("B.EXTRA = :EXTRA"), QStringLiteral("EXTRA"),
                                  Orc ? QStringLiteral("N") : QStringLiteral("S"));
-    if (!EdVingrupo.trimmed().isEmpty())
-        gerencial::JuntaCondicao(filtro, QStringLiteral("B.VINGRUPO STARTING WITH :VINGRUPO"),
-                                 QStringLiteral("VINGRUPO"), EdVingrupo.trimmed());
-    if (!EdVincodigo.trimmed().isEmpty())
-        gerencial::JuntaCondicao(filtro, QStringLiteral("B.VINCODIGO STARTING WITH :VINCODIGO"),
-                                 QStringLiteral("VINCODIGO"), EdVincodigo.trimmed());
-    if (!EdIduso.trimmed().isEmpty())
-        gerencial::JuntaCondicao(filtro, QStringLiteral("B.FONINDUSO = :FONINDUSO"), QStringLiteral("FONINDUSO"),
-                                 EdIduso.trimmed());
-    if (!EdFRG.trimmed().isEmpty())
-        gerencial::JuntaCondicao(filtro, QStringLiteral("B.FONGRUPO = :FONGRUPO"), QStringLiteral("FONGRUPO"),
-                                 EdFRG.trimmed());
-    if (!EdFRC.trimmed().isEmpty())
-        gerencial::JuntaCondicao(filtro, QStringLiteral("B.FONCODIGO = :FONCODIGO"), QStringLiteral("FONCODIGO"),
-                                 EdFRC.trimmed());
+    using gerencial::JuntaSePreenchido;
+    JuntaSePreenchido(filtro, QStringLiteral("B.VINGRUPO STARTING WITH :VINGRUPO"), QStringLiteral("VINGRUPO"),
+                      EdVingrupo);
+    JuntaSePreenchido(filtro, QStringLiteral("B.VINCODIGO STARTING WITH :VINCODIGO"), QStringLiteral("VINCODIGO"),
+                      EdVincodigo);
+    JuntaSePreenchido(filtro, QStringLiteral("B.FONINDUSO = :FONINDUSO"), QStringLiteral("FONINDUSO"), EdIduso);
+    JuntaSePreenchido(filtro, QStringLiteral("B.FONGRUPO = :FONGRUPO"), QStringLiteral("FONGRUPO"), EdFRG);
+    JuntaSePreenchido(filtro, QStringLiteral("B.FONCODIGO = :FONCODIGO"), QStringLiteral("FONCODIGO"), EdFRC);
     if (REntidade == gerencial::Grupo)
         filtro.junta(entidades.filtro);
     // The code in the mask's own shape: each blank position matches any
     // one character; a mask without any digit typed filters nothing.
-    if (std::any_of(CodRe.cbegin(), CodRe.cend(), [](QChar c) { return c.isDigit(); })) {
-        QString padrao = CodRe.trimmed();
-        padrao.replace(u' ', u'_');
+    const QString padrao = gerencial::PadraoMascara(CodRe.trimmed());
+    if (!padrao.isEmpty())
         gerencial::JuntaCondicao(filtro, QStringLiteral("B.CODRE LIKE :CODRE"), QStringLiteral("CODRE"),
                                  QStringLiteral("%") + padrao + QStringLiteral("%"));
-    }
 
     sql = QStringLiteral("SELECT ") + grupo + QStringLiteral(" AS GRUPO, ") + nome +
           QStringLiteral(" AS NOME, SUM(C.ORCADA_INICIAL) AS ORCADA_INICIAL, SUM(C.ORCADA_ATUAL) AS ORCADA_ATUAL, "

@@ -66,26 +66,14 @@ TFrmCompDespesaAgrupada::~TFrmCompDespesaAgrupada() = default;
 
 void TFrmCompDespesaAgrupada::preenche(TDmCompDespesaAgrupada &m) const
 {
-    m.REntidade = escopo();
-    m.ENS = filtroTipos();
-    m.EditEmpresa = editempresa->text();
-    m.EdGrupo = edgrupo->text();
-    m.EdVingrupo = edVingrupo->text();
-    m.EdVincodigo = EdVinCodigo->text();
-    m.EdIduso = Ediduso->text();
-    m.EdFRG = EdFRG->text();
-    m.EdFRC = EdFRC->text();
-    m.EdTit = edtit->text();
+    preencheComuns(m);
     m.editlocal = Editlocal->displayText();
     m.EditFuncional = editfuncional->displayText();
     m.EditCategoria = editcategoria->displayText();
     m.edtCategoriaSTN = edtCategoriaStn->displayText();
-    m.DataInicial = DATAINICIAL->Text();
-    m.DataFinal = DATAFINAL->Text();
     m.Orc = ORC->isChecked();
     m.Extra = EXTRA->isChecked();
     m.Restos = RESTOS->isChecked();
-    m.List_Destino = camposEscolhidos();
 }
 
 void TFrmCompDespesaAgrupada::imprime()

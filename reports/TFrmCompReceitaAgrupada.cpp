@@ -69,22 +69,10 @@ void TFrmCompReceitaAgrupada::showEvent(QShowEvent *event)
 
 void TFrmCompReceitaAgrupada::preenche(TDmCompReceitaAgrupada &m) const
 {
-    m.REntidade = escopo();
-    m.ENS = filtroTipos();
-    m.EditEmpresa = editempresa->text();
-    m.EdGrupo = edgrupo->text();
-    m.EdVingrupo = edVingrupo->text();
-    m.EdVincodigo = EdVinCodigo->text();
-    m.EdIduso = Ediduso->text();
-    m.EdFRG = EdFRG->text();
-    m.EdFRC = EdFRC->text();
-    m.EdTit = edtit->text();
+    preencheComuns(m);
     m.CodRe = CODRE->displayText();
-    m.DataInicial = DATAINICIAL->Text();
-    m.DataFinal = DATAFINAL->Text();
     m.Orc = ORC->isChecked();
     m.Extra = EXTRA->isChecked();
-    m.List_Destino = camposEscolhidos();
 }
 
 void TFrmCompReceitaAgrupada::imprime()

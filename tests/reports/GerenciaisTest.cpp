@@ -81,7 +81,8 @@ protected:
     GerenciaisTest()
         : TesteGerencial(QString::fromUtf8(Fixture) + QString::fromUtf8(FixtureDespesa))
     {}
-    static void escolhe(TDmCompReceitaAgrupada &m, QStringList campos, int escopo = 1, const QString &codigo = u"19"_s)
+    template <class Modulo>
+    static void escolhe(Modulo &m, QStringList campos, int escopo = 1, const QString &codigo = u"19"_s)
     {
         m.REntidade = escopo;
         (escopo == 2 ? m.EdGrupo : m.EditEmpresa) = codigo;
@@ -92,39 +93,16 @@ protected:
     // The result rows as "GRUPO|NOME|ini|atual|mes|acum|saldo".
     static QStringList linhas(TDmCompReceitaAgrupada &m)
     {
-        QStringList r;
-        auto &p = m.CdsRelatorio;
-        for (p.first(); !p.eof(); p.next()) {
-            QStringList l{p.value(p.fieldIndex(u"GRUPO"_s)).toString(), p.value(p.fieldIndex(u"NOME"_s)).toString()};
-            for (const char *c : {"ORCADA_INICIAL", "ORCADA_ATUAL", "MES", "ACUMULADO", "TOTAL"})
-                l << p.value(p.fieldIndex(QString::fromLatin1(c))).value<Decimal>().toString();
-            r << l.join(u'|');
-        }
-        return r;
-    }
-
-    static void escolhe(TDmCompDespesaAgrupada &m, QStringList campos)
-    {
-        m.REntidade = 1;
-        m.EditEmpresa = u"19"_s;
-        m.DataInicial = u"01/02/2026"_s;
-        m.DataFinal = u"28/02/2026"_s;
-        m.List_Destino = std::move(campos);
+        return TesteGerencial::linhas(m.CdsRelatorio, {"GRUPO", "NOME"},
+                                      {"ORCADA_INICIAL", "ORCADA_ATUAL", "MES", "ACUMULADO", "TOTAL"});
     }
     // The result rows as "GRUPO|NOME|dotacao atual|emp mes|emp acum|liq mes|
     // liq acum|pago mes|pago acum|a pagar|saldo".
     static QStringList linhas(TDmCompDespesaAgrupada &m)
     {
-        QStringList r;
-        auto &p = m.CdsRelatorio;
-        for (p.first(); !p.eof(); p.next()) {
-            QStringList l{p.value(p.fieldIndex(u"GRUPO"_s)).toString(), p.value(p.fieldIndex(u"NOME"_s)).toString()};
-            for (const char *c :
-                 {"DOTACATUAL", "EMPMES", "EMPATUAL", "LIQMES", "LIQATUAL", "PAGOMES", "PAGOATUAL", "APAGAR", "SALDO"})
-                l << p.value(p.fieldIndex(QString::fromLatin1(c))).value<Decimal>().toString();
-            r << l.join(u'|');
-        }
-        return r;
+        return TesteGerencial::linhas(
+            m.CdsRelatorio, {"GRUPO", "NOME"},
+            {"DOTACATUAL", "EMPMES", "EMPATUAL", "LIQMES", "LIQATUAL", "PAGOMES", "PAGOATUAL", "APAGAR", "SALDO"});
     }
 };
 

@@ -92,16 +92,8 @@ protected:
     // The rows as "UG|BALCO|FONGRUPO|FONCODIGO|FONGRUPONOME|FONCODIGONOME|SEMFONTE|SALDO".
     static QStringList linhas(TDmPassivoFonte &m)
     {
-        QStringList r;
-        auto &p = m.CdsRel;
-        for (p.first(); !p.eof(); p.next()) {
-            QStringList l;
-            for (const char *c : {"UG", "BALCO", "FONGRUPO", "FONCODIGO", "FONGRUPONOME", "FONCODIGONOME", "SEMFONTE"})
-                l << p.value(p.fieldIndex(QString::fromLatin1(c))).toString();
-            l << p.value(p.fieldIndex(u"SALDO"_s)).value<Decimal>().toString();
-            r << l.join(u'|');
-        }
-        return r;
+        return TesteGerencial::linhas(
+            m.CdsRel, {"UG", "BALCO", "FONGRUPO", "FONCODIGO", "FONGRUPONOME", "FONCODIGONOME", "SEMFONTE"}, {"SALDO"});
     }
 };
 

@@ -1,5 +1,6 @@
 #include "tests/reports/TesteGerencial.h"
 
+#include "core/Decimal.h"
 #include "core/Sessao.h"
 
 #include <QProcess>
@@ -50,6 +51,21 @@ QString TesteGerencial::pdfTexto(const QString &pdf, int pagina)
     if (pagina > 0)
         args << QStringLiteral("-f") << QString::number(pagina) << QStringLiteral("-l") << QString::number(pagina);
     return saida(QStringLiteral("pdftotext"), args << pdf << QStringLiteral("-"));
+}
+
+QStringList TesteGerencial::linhas(report::TablePipeline &p, std::initializer_list<const char *> textos,
+                                   std::initializer_list<const char *> valores)
+{
+    QStringList r;
+    for (p.first(); !p.eof(); p.next()) {
+        QStringList l;
+        for (const char *c : textos)
+            l << p.value(p.fieldIndex(QString::fromLatin1(c))).toString();
+        for (const char *c : valores)
+            l << p.value(p.fieldIndex(QString::fromLatin1(c))).value<Decimal>().toString();
+        r << l.join(u'|');
+    }
+    return r;
 }
 
 } // namespace kvo::test

@@ -5,6 +5,7 @@
 // signed-in user, the recorded message boxes and the PDF read back.
 
 #include "courtreports/TdmRelatorios.h"
+#include "reports/engine/Pipeline.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInstalacao.h"
 
@@ -32,6 +33,10 @@ protected:
     static QString saida(const QString &programa, const QStringList &argumentos);
     /// The text of a PDF laid out (`pagina` 0: every page).
     static QString pdfTexto(const QString &pdf, int pagina = 0);
+    /// The rows of `p` as "a|b|...": the `textos` columns as text, then the
+    /// `valores` columns as decimals.
+    static QStringList linhas(report::TablePipeline &p, std::initializer_list<const char *> textos,
+                              std::initializer_list<const char *> valores);
 
     TestInstalacao inst;
     MessageRecorder caixas;
