@@ -139,8 +139,7 @@ void TFrmLicitacaoDispensa::FormShow()
         (f.vazio() ? QString() : QStringLiteral(" AND ") + f.condicao) +
         QStringLiteral(" ORDER BY 7, L.NUMPRO, L.ANO"));
     cdsLicitacaoDispensa->params().clear();
-    for (const auto &[nome, valor] : f.parametros)
-        cdsLicitacaoDispensa->params().set(nome, valor);
+    f.vincula(cdsLicitacaoDispensa->params());
     cdsLicitacaoDispensa->open();
     const std::pair<const char *, const char *> titulos[] = {
         {"INCISO_KVO", "Artigo/Inciso"}, {"PROCLIC", "Num. Licit."},    {"NUMLIC", "Cód.Licit."},
