@@ -359,7 +359,7 @@ void GeracaoMensal::mostraFalha(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const data::DatabaseError *>(&e)) {
         m_textoFalha = db->message();
-        TrataErroBanco(db->message());
+        TrataErroBanco(*db);
         return;
     }
     if (const auto *k = dynamic_cast<const Erro *>(&e))

@@ -119,10 +119,11 @@ TFrmDispensaInexig::TFrmDispensaInexig(QWidget *parent)
     for (const auto &[cds, tabela] : tabelas) {
         const QString nome = QString::fromLatin1(tabela);
         cds->provider()->setUpdateTableName(nome);
+        cds->provider()->setUpdateMode(data::UpdateMode::WhereChanged);
         cds->provider()->afterUpdateRecord = [this, nome](const data::DeltaRecord &d) { auditoria(nome, d); };
         cds->onReconcileError = [](data::ClientDataSet &, const data::DatabaseError &e, data::UpdateKind,
                                    const data::DeltaRecord &, data::ReconcileAction &acao) {
-            TrataErroBanco(e.message());
+            TrataErroBanco(e);
             acao = data::ReconcileAction::Skip;
         };
     }

@@ -324,3 +324,20 @@ TEST_F(DispensasTest, LimitedUserListsTheirEntitiesSavesAndCancels)
     EXPECT_TRUE(g.cdsLicitacaoDispensa->locate(u"NUMLIC"_s, QVariant(112)));
     entidadesDoJoao(*g.cdsLicitacaoDispensa);
 }
+
+// A legal basis another workstation changed since it was read is not
+// overwritten: the save is refused with its reason.
+TEST_F(DispensasTest, LegalBasisChangedMeanwhileIsNotOverwritten)
+{
+    TFrmLicitacaoDispensa f;
+    f.show();
+    ASSERT_TRUE(f.cdsLicitacaoDispensa->locate(u"NUMLIC"_s, QVariant(102)));
+    data::Connection outra(configuracaoBanco(QStringLiteral("QIRA"), inst.arquivoBanco()));
+    outra.open();
+    outra.execute(u"UPDATE CADLIC SET INCISO_KVO = 'DA OUTRA ESTAÇÃO' WHERE NUMLIC = 102"_s);
+    caixas.clear();
+    EXPECT_FALSE(f.defineBaseLegal(28));
+    EXPECT_TRUE(caixas.texts().join(u'|').contains(u"alterado por outro usuário"_s))
+        << caixas.texts().join(u'|').toStdString();
+    EXPECT_EQ(valor(u"SELECT INCISO_KVO FROM CADLIC WHERE NUMLIC = 102"_s).toString(), u"DA OUTRA ESTAÇÃO"_s);
+}
