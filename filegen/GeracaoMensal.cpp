@@ -7,6 +7,7 @@
 #include "core/Formatacao.h"
 #include "core/Funcoes.h"
 #include "core/Messages.h"
+#include "core/TDmPermissao.h"
 #include "core/Tdm.h"
 #include "core/TratamentoErros.h"
 #include "core/data/ClientDataSet.h"
@@ -147,6 +148,8 @@ ResultadoGeracao GeracaoMensal::executaPasses(const ContextoGeracao &contexto, c
 {
     if (m_emExecucao)
         return m_resultado;
+    if (!direitoEntidade(contexto.filtro._Empresa))
+        return m_resultado = ResultadoGeracao::SemDireito;
     m_emExecucao = true;
     ++execucoesEmAndamento;
     const auto fim = qScopeGuard([this] {
@@ -643,6 +646,19 @@ void GeracaoMensal::gravaErro(bool advertencia, int categoria, const QString &id
     if (!advertencia)
         m_estadoArquivo = DadosIncorretos;
     ComErro = true;
+}
+
+bool GeracaoMensal::direitoEntidade(int empresa) const
+{
+    TDmPermissao permissao;
+    if (permissao.entidadePermitida(QString::number(empresa)))
+        return true;
+    showMessage(QStringLiteral("Atenção"),
+                QStringLiteral("O usuário não tem acesso à Entidade Contábil \"%1\": nenhum arquivo foi gerado.\r"
+                               "Escolha uma entidade da lista.")
+                    .arg(empresa),
+                MessageIcon::Warning);
+    return false;
 }
 
 GeracaoMensal::CabecalhoCliente GeracaoMensal::cabecalhoCliente() const

@@ -57,11 +57,12 @@ struct LinhaArquivo
 
 /// How a run ended.
 enum class ResultadoGeracao {
-    Sucesso,   ///< every chosen file written, no broken rule
-    ComErros,  ///< files written, some rows broke court rules (see the error list)
-    Cancelado, ///< the user stopped the run
-    MesAberto, ///< nothing written: the month is still open under the entity's journal lock
-    Falhou,    ///< a database or file error stopped the run (already shown to the user)
+    Sucesso,    ///< every chosen file written, no broken rule
+    ComErros,   ///< files written, some rows broke court rules (see the error list)
+    Cancelado,  ///< the user stopped the run
+    MesAberto,  ///< nothing written: the month is still open under the entity's journal lock
+    Falhou,     ///< a database or file error stopped the run (already shown to the user)
+    SemDireito, ///< nothing written: the user may not see the entity (already shown)
 };
 
 /// What the run shows while it works. The generator form implements it; a
@@ -153,6 +154,9 @@ public:
     /// The same for the form's choices (_FiltrosTela), as GERAR_ARQUIVOS().
     ResultadoGeracao executaPasses(const std::function<void()> &passe, bool verificaTrava);
     bool emExecucao() const { return m_emExecucao; }
+    /// Whether the session user may see the entity; when not, the user is
+    /// told so (a run of it writes nothing).
+    bool direitoEntidade(int empresa) const;
     /// The context of the run in progress (or of the last run).
     const ContextoGeracao &contexto() const { return m_contexto; }
     /// Asks the run to stop (the form's "Cancelar"); the file being written

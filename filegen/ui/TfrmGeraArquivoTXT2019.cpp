@@ -167,7 +167,7 @@ void TfrmGeraArquivoTXT2019::BtnGeraXLSClick()
     ZeraProgresso();
     TabErros->configuraGrade();
     // A refused right or a failure was already shown; a stop ends as a run.
-    if (resultado == ResultadoGeracao::Falhou) {
+    if (resultado == ResultadoGeracao::Falhou || resultado == ResultadoGeracao::SemDireito) {
         fimDaExecucao(m_dados->ComErro);
         return;
     }

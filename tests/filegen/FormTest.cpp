@@ -1,3 +1,4 @@
+#include "app/demo/UsuariosDemo.h"
 #include "core/Fontes.h"
 #include "core/Sessao.h"
 #include "core/TEvCriptografa.h"
@@ -396,6 +397,52 @@ TEST_F(FormTest, RightsDecideTheGroupsOfFiles)
     abreForm();
     for (QCheckBox *g : {f->CkContab, f->CkFinan, f->CkObra, f->CkRAP, f->CkAtosJuri, f->CkAd})
         EXPECT_TRUE(g->isEnabled() && g->isChecked()) << "ADMIN passes every right: " << g->objectName().toStdString();
+}
+
+// The settings file is the workstation's: an entity saved by another user
+// that this one may not see is dropped when the form opens, and neither run
+// (court files, spreadsheets) nor the data module's run writes for it.
+TEST_F(FormTest, EntityTheUserMayNotSeeIsDroppedAndRefused)
+{
+    preencheDemo();
+    f->GravaINI();
+    gravaUsuarioDemo(*dm->Conexao, u"MARIA"_s, u"2468"_s, u"SSN"_s, {2});
+    SessaoLogin = u"MARIA"_s;
+    SessaoCodigoUsuario = u"2468"_s;
+    delete f.data();
+    abreForm();
+    EXPECT_TRUE(f->EdEmpresa->text().isEmpty());
+    EXPECT_TRUE(f->LblNome->text().isEmpty());
+    EXPECT_TRUE(f->EdUnidade->text().isEmpty());
+    EXPECT_TRUE(f->EdCPF->text().isEmpty()) << "the other entity's responsible person goes with it";
+    EXPECT_EQ(f->EdCaminho->text(), saida) << "the workstation's folder stays";
+
+    // Typed without leaving the field, entity 1 is refused by both runs.
+    const QString nega = u"O usuário não tem acesso à Entidade Contábil \"1\""_s;
+    for (QPushButton *botao : {f->BtnGeraArq, f->BtnGeraXLS}) {
+        SCOPED_TRACE(botao->objectName().toStdString());
+        preencheDemo();
+        caixas.clear();
+        botao->click();
+        EXPECT_TRUE(ultimaCaixa().startsWith(nega)) << caixas.texts().join(u'|').toStdString();
+        EXPECT_TRUE(f->EdEmpresa->text().isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(pasta(u"03 - Março"_s)));
+    EXPECT_FALSE(QFileInfo::exists(saida + u"Entidade_1"_s));
+
+    caixas.clear();
+    dados->_FiltrosTela = test::filtrosDemo(saida);
+    EXPECT_EQ(dados->GERAR_ARQUIVOS(), ResultadoGeracao::SemDireito);
+    EXPECT_TRUE(ultimaCaixa().startsWith(nega));
+    EXPECT_FALSE(QFileInfo::exists(pasta(u"03 - Março"_s)));
+
+    // Her own entity goes through (its journal is closed up to February).
+    preencheDemo(1);
+    f->EdEmpresa->setText(u"2"_s);
+    f->EdDestino->setText(u"0001"_s);
+    caixas.clear();
+    f->BtnGeraArq->click();
+    EXPECT_TRUE(ultimaCaixa().startsWith(u"Operação Concluida com Sucesso!"_s)) << ultimaCaixa().toStdString();
 }
 
 TEST_F(FormTest, FileChoiceBoxMarksAndClearsEveryItem)
