@@ -333,6 +333,10 @@ void GeracaoMensal::executaEscritor(const Escritor &escritor)
         ArquivoEmGeracao arquivo(*this);
         escritor.gera(arquivo);
     } else {
+        if (escritor.antes) {
+            ArquivoEmGeracao arquivo(*this);
+            escritor.antes(arquivo);
+        }
         data::Params p;
         if (escritor.parametros)
             escritor.parametros(m_contexto, p);
@@ -342,7 +346,9 @@ void GeracaoMensal::executaEscritor(const Escritor &escritor)
                 CarregaTabelaXML(t);
         escreveLinhas(escritor, linhas);
     }
-    if (m_linhasLidas == 0) {
+    // A file whose rows were all left out ends as one without rows: no
+    // empty file is left for the court.
+    if (m_linhasLidas == 0 || (ArqTXT && ArqTXT->linhas() == 0)) {
         ArquivoVazio();
         ControlaArquivo(EtapaArquivo::Vazio);
         return;

@@ -800,4 +800,13 @@ TEST_F(FormTest, SpreadsheetButtonWritesTheWorkbooksAndShowsTheirErrors)
     f->EdDestino->clear();
     f->BtnGeraXLS->click();
     EXPECT_EQ(ultimaCaixa(), u"Escolha uma Unidade de Destino!"_s);
+
+    // A month without any tender or waiver of the entity writes nothing and
+    // says so.
+    f->EdDestino->setText(u"0001"_s);
+    f->BtnGeraXLS->click();
+    EXPECT_EQ(ultimaCaixa(),
+              u"O mês de referência não tem licitação nem dispensa a gerar: nenhum arquivo .XLS (EXCEL) foi gerado."_s);
+    EXPECT_FALSE(QFileInfo::exists(saida + u"Entidade_2"_s));
+    EXPECT_FALSE(f->BtnImportar->isEnabled());
 }
