@@ -15,6 +15,7 @@
 #include "core/data/DataErrors.h"
 #include "core/data/DataPacket.h"
 #include "core/data/SqlQuery.h"
+#include "core/platform/IniFile.h"
 #include "filegen/Escritor.h"
 #include "filegen/LeiauteRegistro.h"
 #include "filegen/TabelaCodigos.h"
@@ -165,6 +166,7 @@ ResultadoGeracao GeracaoMensal::executaPasses(const ContextoGeracao &contexto, c
     m_arquivoFalha.clear();
     m_textoFalha.clear();
     m_semGerador = 0;
+    m_substituiOutroConjunto.reset();
     m_consultas.clear();
     m_tabelas.clear();
     m_tabelaAtual = nullptr;
@@ -196,7 +198,13 @@ ResultadoGeracao GeracaoMensal::executaPasses(const ContextoGeracao &contexto, c
                 }
                 break;
             }
-            executaPasse(p, passes, passe);
+            if (!executaPasse(p, passes, passe)) {
+                m_resultado = ResultadoGeracao::PastaOcupada;
+                ListaArquivos.clear();
+                if (m_observador)
+                    m_observador->arquivosLimpos();
+                break;
+            }
             if (_Parar) {
                 m_resultado = ResultadoGeracao::Cancelado;
                 break;
@@ -247,7 +255,45 @@ void GeracaoMensal::preparaListaErros()
     cdsXML_Erros->createDataSet();
 }
 
-void GeracaoMensal::executaPasse(int passe, int passes, const std::function<void()> &corpo)
+bool GeracaoMensal::tomaPastaDoMes()
+{
+    // A small file in the month folder names the entity and the exercise of
+    // the court files in it.
+    const QString marca = PathTXT + QStringLiteral("KVOQZ_PASTA.INI");
+    const QString secao = QStringLiteral("GERACAO");
+    const QString entidade = QString::number(m_contexto.filtro._Empresa);
+    const QString exercicio = QString::number(m_contexto.exercicio);
+    const QString entidadeDaPasta = IniFile::read(marca, secao, u"ENTIDADE");
+    const QString exercicioDaPasta = IniFile::read(marca, secao, u"EXERCICIO");
+    if (entidadeDaPasta == entidade && exercicioDaPasta == exercicio)
+        return true;
+    if (!entidadeDaPasta.isEmpty()) {
+        if (!m_substituiOutroConjunto)
+            m_substituiOutroConjunto =
+                showMessage(
+                    QStringLiteral("Atenção"),
+                    QStringLiteral("A pasta \"%1\" tem os arquivos da Entidade %2 do exercício %3.\r\r"
+                                   "Substituí-los pelos arquivos da Entidade %4 do exercício %5? Os arquivos "
+                                   "da outra entidade serão apagados da pasta.")
+                        .arg(QDir::toNativeSeparators(PathTXT), entidadeDaPasta, exercicioDaPasta, entidade, exercicio),
+                    MessageIcon::Question, MessageButton::Yes | MessageButton::No,
+                    MessageButton::No) == MessageButton::Yes;
+        if (!*m_substituiOutroConjunto)
+            return false;
+        for (const QFileInfo &f : QDir(PathTXT).entryInfoList(QDir::Files))
+            if (arquivoDoCatalogo(f.fileName()) && !QFile::remove(f.filePath()))
+                throw Erro(QStringLiteral("Não foi possível apagar o arquivo \"%1\" da outra entidade.")
+                               .arg(QDir::toNativeSeparators(f.filePath())));
+    }
+    IniFile marcaPasta(marca);
+    marcaPasta.setValue(secao, u"ENTIDADE", entidade);
+    marcaPasta.setValue(secao, u"EXERCICIO", exercicio);
+    if (!marcaPasta.save())
+        throw Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(QDir::toNativeSeparators(marca)));
+    return true;
+}
+
+bool GeracaoMensal::executaPasse(int passe, int passes, const std::function<void()> &corpo)
 {
     if (m_observador) {
         m_observador->limpaSql();
@@ -267,6 +313,8 @@ void GeracaoMensal::executaPasse(int passe, int passes, const std::function<void
         if (!QFileInfo(pasta).isDir() && !QDir().mkdir(pasta))
             throw Erro(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(pasta));
         PathTXT = pasta + QDir::separator();
+        if (!tomaPastaDoMes())
+            return false;
     }
 
     const auto aguarde =
@@ -284,13 +332,14 @@ void GeracaoMensal::executaPasse(int passe, int passes, const std::function<void
 
     if (corpo) {
         corpo();
-        return;
+        return true;
     }
     for (const ArquivoCatalogo *a : ordemDeGeracao(m_leiaute)) {
         if (_Parar)
             break;
         chamaEscritor(*a);
     }
+    return true;
 }
 
 void GeracaoMensal::chamaEscritor(const ArquivoCatalogo &arquivo)

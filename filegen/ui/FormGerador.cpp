@@ -837,6 +837,13 @@ void FormGerador::mostraResultado(ResultadoGeracao resultado)
         break;
     case ResultadoGeracao::SemDireito:
         break;
+    case ResultadoGeracao::PastaOcupada:
+        showMessage(Atencao,
+                    QStringLiteral("A geração foi interrompida: a pasta \"%1\" continua com os arquivos da outra "
+                                   "entidade.\rEscolha outra pasta para esta entidade.")
+                        .arg(QDir::toNativeSeparators(m_geracao->PathTXT)),
+                    MessageIcon::Information);
+        break;
     case ResultadoGeracao::Falhou:
         showMessage(Atencao,
                     QStringLiteral("A geração dos arquivos foi interrompida por um erro no arquivo \"%1\", que não foi "
