@@ -445,6 +445,24 @@ TEST_F(FormTest, EntityTheUserMayNotSeeIsDroppedAndRefused)
     EXPECT_TRUE(ultimaCaixa().startsWith(u"Operação Concluida com Sucesso!"_s)) << ultimaCaixa().toStdString();
 }
 
+// A month folder of another entity's files, kept by the user: the run
+// stops, says why, and the folder's files stay.
+TEST_F(FormTest, FolderOfAnotherEntityKeptStopsTheRun)
+{
+    preencheDemo();
+    test::gravaArquivo(pasta(u"03 - Março"_s) + u"KVOQZ_PASTA.INI"_s, "[GERACAO]\r\nENTIDADE=3\r\nEXERCICIO=2026\r\n");
+    test::gravaArquivo(pasta(u"03 - Março"_s) + u"Orgao.txt"_s, "DA ENTIDADE 3\r\n");
+    caixas.queueAnswer(MessageButton::No);
+    f->BtnGeraArq->click();
+    ASSERT_EQ(caixas.boxes().size(), 2) << caixas.texts().join(u'|').toStdString();
+    EXPECT_TRUE(caixas.boxes()[0].text.contains(u"tem os arquivos da Entidade 3"_s));
+    EXPECT_TRUE(ultimaCaixa().startsWith(u"A geração foi interrompida: a pasta"_s)) << ultimaCaixa().toStdString();
+    EXPECT_EQ(test::leArquivo(pasta(u"03 - Março"_s) + u"Orgao.txt"_s), QByteArray("DA ENTIDADE 3\r\n"));
+    EXPECT_EQ(f->LstArqs->topLevelItemCount(), 0);
+    EXPECT_FALSE(f->BtnImportar->isEnabled());
+    EXPECT_TRUE(f->BtnGeraArq->isEnabled());
+}
+
 TEST_F(FormTest, FileChoiceBoxMarksAndClearsEveryItem)
 {
     SessaoLogin = u"MASTER"_s;
