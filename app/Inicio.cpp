@@ -9,10 +9,10 @@
 #include "core/TratamentoErros.h"
 #include "core/data/KeyColumnRule.h"
 #include "coreui/Tfrmaguarde.h"
-#include "courtreports/TdmAssinatura_KVOQZ.h"
-#include "courtreports/TdmRelatorios.h"
 #include "filegen/TdmGeral.h"
 #include "filegen/TdmGeral_2019.h"
+#include "reports/comum/TdmAssinatura_KVOQZ.h"
+#include "reports/comum/TdmRelatorios.h"
 #include "widgets/QtMessageService.h"
 
 #include <QApplication>

@@ -108,25 +108,6 @@ QString linhaLocalData(const QString &cidade, const QString &estado, const QDate
         .arg(fim.year(), 4, 10, QLatin1Char('0'));
 }
 
-QString Retorna_Entidade(const QString &Campo, int Entidade)
-{
-    data::SqlQuery cliente(dm->Conexao, u"SELECT FIRST 1 CLNT1, ENDERE, CID FROM CADCLI"_s);
-    cliente.open();
-    if (Campo == u"CIDADE")
-        return cliente.value(u"CID"_s).toString();
-    if (Campo != u"NOME" && Campo != u"ENDERECO" && Campo != u"CNPJ")
-        return {};
-    data::SqlQuery ent(dm->Conexao, u"SELECT NOME, ENDERECO, CGC, MNOME FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"_s);
-    ent.setParam(u"EMPRESA"_s, Entidade);
-    ent.open();
-    const bool propria = !ent.eof() && ent.value(u"MNOME"_s).toString() == u"T";
-    if (Campo == u"NOME")
-        return propria ? ent.value(u"NOME"_s).toString() : cliente.value(u"CLNT1"_s).toString();
-    if (Campo == u"ENDERECO")
-        return propria ? ent.value(u"ENDERECO"_s).toString() : cliente.value(u"ENDERE"_s).toString();
-    return propria ? ent.value(u"CGC"_s).toString() : QString();
-}
-
 PastasModelo pastas277(const QString &edicao, const QString &sufixo)
 {
     const QString base = RetornaCaminho(u"TD"_s) + u"qz/"_s;

@@ -82,12 +82,6 @@ ResultadoPeriodo preparaPeriodo(const QString &inicio, const QString &fim);
 /// "Cidade/QZ, 31 de dezembro de 2021." for the period end.
 QString linhaLocalData(const QString &cidade, const QString &estado, const QDate &fim);
 
-/// The entity header for report headers: "NOME", "ENDERECO", "CNPJ" of the
-/// entity when its TABEMPRESA row has MNOME exactly "T", else the client's
-/// name and address and an empty CNPJ; "CIDADE" is always the client's city.
-/// Any other field gives an empty text. Read on the main connection.
-QString Retorna_Entidade(const QString &Campo, int Entidade);
-
 /// The court's templates (below the code-table folder "qz/").
 struct PastasModelo
 {

@@ -65,6 +65,9 @@ protected:
     bool verificaDireito(const QString &direito);
     /// A tab of the page control holding `lista` (under `topo`, when given).
     QWidget *criaAba(const QString &nome, const QString &titulo, QTreeWidget *lista, QWidget *topo = nullptr);
+    /// Prints a model item through the model registry (the period, rights
+    /// and signatories already checked); false when nothing printed.
+    bool despachaModelo(const anexos::ItemCatalogo &item);
     /// Copy-and-open of a template item.
     void abreModeloDoItem(const anexos::ItemCatalogo &item, const anexos::PastasModelo &pastas);
 

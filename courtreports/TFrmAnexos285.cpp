@@ -78,7 +78,13 @@ void TFrmAnexos285::despacha(QTreeWidget *lista, const std::vector<anexos::ItemC
         showMessage(u"ATENÇÃO"_s, anexos::MensagemNaoDisponivel, MessageIcon::Information);
         return;
     }
-    verificaAssinaturas(assinaturas, indice, -1);
+    if (!verificaAssinaturas(assinaturas, indice, -1))
+        return;
+    Contexto.Delib.clear();
+    Contexto.aba = ano == u"2018"   ? anexos::Aba::D285_2019
+                   : ano == u"2020" ? anexos::Aba::D285_2020
+                                    : anexos::Aba::D285_2021;
+    despachaModelo(item);
 }
 
 void TFrmAnexos285::List285_2018Click()

@@ -47,12 +47,13 @@ protected:
 
 private:
     void despacha277(QTreeWidget *lista, const std::vector<anexos::ItemCatalogo> &itens, const QString &assinaturas,
-                     const QString &edicao, const QString &delib, int tipoAssinatura);
-    void despachaOutros(QTreeWidget *lista, const std::vector<anexos::ItemCatalogo> &itens, const QString &assinaturas);
+                     const QString &edicao, const QString &delib, int tipoAssinatura, anexos::Aba aba);
+    void despachaOutros(QTreeWidget *lista, const std::vector<anexos::ItemCatalogo> &itens, const QString &assinaturas,
+                        anexos::Aba aba);
     /// Period, rights, availability and signatures, then the model; false
     /// when it stopped before printing.
     bool imprime(const anexos::ItemCatalogo &item, const QString &assinaturas, int indice, int tipoAssinatura,
-                 const QString &delib);
+                 const QString &delib, anexos::Aba aba);
 };
 
 } // namespace kvo

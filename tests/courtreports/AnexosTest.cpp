@@ -8,9 +8,9 @@
 #include "core/data/SqlQuery.h"
 #include "courtreports/CatalogoAnexos.h"
 #include "courtreports/TFrmAnexos285.h"
-#include "courtreports/TdmAssinatura_KVOQZ.h"
-#include "courtreports/TdmModelo20_D277.h"
 #include "courtreports/TfrmQZ_ANEXOS.h"
+#include "courtreports/d277/TdmModelo20_D277.h"
+#include "reports/comum/TdmAssinatura_KVOQZ.h"
 #include "reports/engine/PdfOutput.h"
 #include "tests/reportengine/ReportTestSupport.h"
 #include "tests/support/MessageRecorder.h"
@@ -427,6 +427,14 @@ TEST_F(AnexosTest, SampleModelPrintsHeaderPeriodBodyAndSignatures)
     EXPECT_FALSE(consolidado.contains(u"CONVÊNIO DE OBRA"_s));
     EXPECT_TRUE(consolidado.contains(u"Responsável pela Elaboração"_s));
     EXPECT_TRUE(consolidado.contains(u"QV-012345/O-1"_s)) << "the first type-1 entity's accountant";
+    // The accountant's name and registration come from the responsible persons.
+    ASSERT_TRUE(ExecutaComando(u"UPDATE TABEMPRESA SET NOME_CONT = 'OUTRO NOME' WHERE EMPRESA = 1"_s));
+    clica(f->List277, 25);
+    ASSERT_EQ(impressos, 3) << s(mensagens.texts().join(u'|'));
+    const QString contador = test::pdfText(pdf);
+    EXPECT_TRUE(contador.contains(u"MARIA JOSÉ CONCEIÇÃO"_s)) << s(contador);
+    EXPECT_TRUE(contador.contains(u"0123"_s));
+    EXPECT_FALSE(contador.contains(u"OUTRO NOME"_s));
     EXPECT_FALSE(consolidado.contains(u"Visto por"_s)) << "the table replaces the blocks";
     EXPECT_EQ(test::pdfInfo(pdf, u"Pages"_s), u"3"_s);
 }
@@ -435,14 +443,14 @@ TEST_F(AnexosTest, SampleModelPrintsHeaderPeriodBodyAndSignatures)
 TEST_F(AnexosTest, EntityHeaderRule)
 {
     ASSERT_TRUE(ExecutaComando(u"UPDATE TABEMPRESA SET MNOME = 't' WHERE EMPRESA = 3"_s));
-    const QString cliente = anexos::Retorna_Entidade(u"NOME"_s, 0);
+    const QString cliente = dm->Retorna_Entidade(u"NOME"_s, 0);
     EXPECT_FALSE(cliente.isEmpty());
-    EXPECT_EQ(anexos::Retorna_Entidade(u"NOME"_s, 3), cliente);
-    EXPECT_EQ(anexos::Retorna_Entidade(u"CNPJ"_s, 3), QString());
-    EXPECT_EQ(anexos::Retorna_Entidade(u"NOME"_s, 2), u"CÂMARA MUNICIPAL DE SÃO JOÃO DO VALE"_s);
-    EXPECT_EQ(anexos::Retorna_Entidade(u"CNPJ"_s, 2), u"11.222.333/0001-81"_s);
-    EXPECT_EQ(anexos::Retorna_Entidade(u"CIDADE"_s, 2), u"SÃO JOÃO DO VALE"_s);
-    EXPECT_EQ(anexos::Retorna_Entidade(u"OUTRO"_s, 2), QString());
+    EXPECT_EQ(dm->Retorna_Entidade(u"NOME"_s, 3), cliente);
+    EXPECT_EQ(dm->Retorna_Entidade(u"CNPJ"_s, 3), QString());
+    EXPECT_EQ(dm->Retorna_Entidade(u"NOME"_s, 2), u"CÂMARA MUNICIPAL DE SÃO JOÃO DO VALE"_s);
+    EXPECT_EQ(dm->Retorna_Entidade(u"CNPJ"_s, 2), u"11.222.333/0001-81"_s);
+    EXPECT_EQ(dm->Retorna_Entidade(u"CIDADE"_s, 2), u"SÃO JOÃO DO VALE"_s);
+    EXPECT_EQ(dm->Retorna_Entidade(u"OUTRO"_s, 2), QString());
 }
 
 // The procedures the models call, through the data layer with their
