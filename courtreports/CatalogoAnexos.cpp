@@ -21,11 +21,6 @@ const QString MensagemSemModelo =
     u"Arquivo Não encontrado, Efetue uma Atualização do Módulo: \"QIRA - Auxiliares (Morvix)\"!"_s;
 const QString MensagemNaoDisponivel = u"Modelo ainda não disponível nesta versão."_s;
 
-bool naListaAssinaturas(const QString &lista, int indice)
-{
-    return indice >= 0 && lista.split(u',').contains(u"%1"_s.arg(indice, 2, 10, QLatin1Char('0')));
-}
-
 std::optional<int> codigoDoItem(const QString &linha)
 {
     const qsizetype corte = linha.indexOf(u" - "_s);

@@ -46,10 +46,6 @@ const std::vector<ItemCatalogo> &itens285_2018();
 const std::vector<ItemCatalogo> &itens285_2020();
 const std::vector<ItemCatalogo> &itens285_2021();
 
-/// Whether the item's two-digit index is in a tab's list of printed items
-/// ("01,02,03,...").
-bool naListaAssinaturas(const QString &lista, int indice);
-
 /// The entity code of a combo line "105 - NOME": the whole number before
 /// " - " (0 for "00 - CONSOLIDADO"); nothing when it is not a number.
 std::optional<int> codigoDoItem(const QString &linha);

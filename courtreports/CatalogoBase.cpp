@@ -232,9 +232,9 @@ bool CatalogoBase::preparaPeriodo()
     return true;
 }
 
-bool CatalogoBase::verificaAssinaturas(const QString &lista, int indice, int tipo)
+bool CatalogoBase::verificaAssinaturas(const anexos::ItemCatalogo &item, int tipo)
 {
-    if (!anexos::naListaAssinaturas(lista, indice) || !dmAssinatura_KVOQZ)
+    if (item.acao != anexos::Acao::Impresso || !dmAssinatura_KVOQZ)
         return true;
     const QString codigo = QString::number(Contexto.CODEMP);
     if (!dmAssinatura_KVOQZ->VerificaAssinatura(codigo, tipo)) {

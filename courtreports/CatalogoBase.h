@@ -58,9 +58,10 @@ protected:
     /// The period and the place-and-date line; false (the user told) when
     /// the period is refused.
     bool preparaPeriodo();
-    /// The signature check of a printed item: false when the user chose to
-    /// define the signatories now (the form opened, nothing prints).
-    bool verificaAssinaturas(const QString &lista, int indice, int tipo);
+    /// The signature check of a printed item (templates need none): false
+    /// when the user chose to define the signatories now (the form opened,
+    /// nothing prints).
+    bool verificaAssinaturas(const anexos::ItemCatalogo &item, int tipo);
     /// The item's module right; false after telling the user.
     bool verificaDireito(const QString &direito);
     /// A tab of the page control holding `lista` (under `topo`, when given).

@@ -2,7 +2,9 @@
 
 #include "core/Aguarde.h"
 #include "core/Erro.h"
+#include "core/Messages.h"
 #include "core/Tdm.h"
+#include "core/TratamentoErros.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/SqlQuery.h"
 #include "reports/comum/TdmAssinatura_KVOQZ.h"
@@ -266,6 +268,26 @@ void ImpressaoModelo::imprime(QWidget *parent)
     pipelinesPadrao();
     AguardeModelo::fecha();
     impressaoModelos()(m_relatorio, parent);
+}
+
+bool executaImpressao(QWidget *parent, const QString &modelo, const std::function<void()> &passo)
+{
+    try {
+        passo();
+        return true;
+    } catch (const Erro &e) {
+        AguardeModelo::fecha();
+        showMessage(u"ATENÇÃO"_s, u"Não foi possível imprimir \"%1\": %2"_s.arg(modelo, e.mensagem()),
+                    MessageIcon::Warning);
+    } catch (const std::exception &e) {
+        // Database errors are translated by the program's handler.
+        AguardeModelo::fecha();
+        if (!trataExcecaoGlobal(parent, e))
+            showMessage(u"ATENÇÃO"_s,
+                        u"Não foi possível imprimir \"%1\": %2"_s.arg(modelo, QString::fromUtf8(e.what())),
+                        MessageIcon::Warning);
+    }
+    return false;
 }
 
 } // namespace kvo::anexos

@@ -82,6 +82,11 @@ QString entidadeDoGrupo(int escolhida, const QVariant &codigoDaLinha);
 using Impressao = std::function<void(report::Report &relatorio, QWidget *parent)>;
 Impressao &impressaoModelos();
 
+/// Runs `passo` as a print of the models: a failure is told with its text
+/// (database errors translated by the program's handler), the wait window
+/// closed first; false when it failed.
+bool executaImpressao(QWidget *parent, const QString &modelo, const std::function<void()> &passo);
+
 /// The wait window of the model being printed, closed before the preview
 /// opens. A dispatch or an option form opens it with `AguardeModelo`.
 class AguardeModelo

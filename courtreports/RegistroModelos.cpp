@@ -1,9 +1,5 @@
 #include "courtreports/RegistroModelos.h"
 
-#include "core/Erro.h"
-#include "core/Messages.h"
-#include "core/TratamentoErros.h"
-
 #include <QObject>
 #include <QWidget>
 
@@ -66,24 +62,7 @@ bool executaDespacho(const ModeloRegistrado &modelo, const Despacho &despacho)
     std::unique_ptr<AguardeModelo> aguarde;
     if (despacho.item.aguarde)
         aguarde = std::make_unique<AguardeModelo>();
-    try {
-        modelo.executa(despacho);
-        return true;
-    } catch (const Erro &e) {
-        aguarde.reset();
-        showMessage(u"ATENÇÃO"_s,
-                    u"Não foi possível imprimir o modelo \"%1\": %2"_s.arg(despacho.item.modelo, e.mensagem()),
-                    MessageIcon::Warning);
-    } catch (const std::exception &e) {
-        // Database errors are translated by the program's handler.
-        aguarde.reset();
-        if (!trataExcecaoGlobal(despacho.parent, e))
-            showMessage(u"ATENÇÃO"_s,
-                        u"Não foi possível imprimir o modelo \"%1\": %2"_s.arg(despacho.item.modelo,
-                                                                               QString::fromUtf8(e.what())),
-                        MessageIcon::Warning);
-    }
-    return false;
+    return executaImpressao(despacho.parent, despacho.item.modelo, [&] { modelo.executa(despacho); });
 }
 
 } // namespace kvo::anexos

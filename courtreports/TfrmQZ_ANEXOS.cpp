@@ -21,11 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace kvo {
 
-const QString TfrmQZ_ANEXOS::Assinaturas277_2018 = u"01,02,03,21,26,27,28,29,30,32,33,34,36,37,40,42,43,46"_s;
-const QString TfrmQZ_ANEXOS::Assinaturas277_2017 = u"01,02,03,25,30,31,32,33,34,36,37,38,40,41,44,46,47,50"_s;
-const QString TfrmQZ_ANEXOS::Assinaturas200 = u"01,02,04,05,10,11,16,17,19,20,26,27,28"_s;
-const QString TfrmQZ_ANEXOS::AssinaturasOutros = u"00,01,02"_s;
-
 namespace {
 
 int indiceDe(QTreeWidget *lista)
@@ -108,8 +103,7 @@ void TfrmQZ_ANEXOS::inicializa()
             l->topLevelItem(i)->setData(0, PapelEstado, 1);
 }
 
-bool TfrmQZ_ANEXOS::imprime(const anexos::ItemCatalogo &item, const QString &assinaturas, int indice,
-                            int tipoAssinatura, const QString &delib, anexos::Aba aba)
+bool TfrmQZ_ANEXOS::imprime(const anexos::ItemCatalogo &item, int tipoAssinatura, const QString &delib, anexos::Aba aba)
 {
     if (!verificaDireito(item.direito))
         return false;
@@ -117,7 +111,7 @@ bool TfrmQZ_ANEXOS::imprime(const anexos::ItemCatalogo &item, const QString &ass
         showMessage(u"ATENÇÃO"_s, anexos::MensagemNaoDisponivel, MessageIcon::Information);
         return false;
     }
-    if (!verificaAssinaturas(assinaturas, indice, tipoAssinatura))
+    if (!verificaAssinaturas(item, tipoAssinatura))
         return false;
     Contexto.Delib = delib;
     Contexto.RgAssinaturas = indiceAssinaturas();
@@ -126,8 +120,7 @@ bool TfrmQZ_ANEXOS::imprime(const anexos::ItemCatalogo &item, const QString &ass
 }
 
 void TfrmQZ_ANEXOS::despacha277(QTreeWidget *lista, const std::vector<anexos::ItemCatalogo> &itens,
-                                const QString &assinaturas, const QString &edicao, const QString &delib,
-                                int tipoAssinatura, anexos::Aba aba)
+                                const QString &edicao, const QString &delib, int tipoAssinatura, anexos::Aba aba)
 {
     if (!preparaPeriodo())
         return;
@@ -136,13 +129,12 @@ void TfrmQZ_ANEXOS::despacha277(QTreeWidget *lista, const std::vector<anexos::It
         return;
     const auto &item = itens[std::size_t(indice)];
     if (item.acao == anexos::Acao::Impresso)
-        imprime(item, assinaturas, indice, tipoAssinatura, delib, aba);
+        imprime(item, tipoAssinatura, delib, aba);
     else
         abreModeloDoItem(item, anexos::pastas277(edicao, anexos::sufixoEntidade(CboEnt->currentText())));
 }
 
-void TfrmQZ_ANEXOS::despachaOutros(QTreeWidget *lista, const std::vector<anexos::ItemCatalogo> &itens,
-                                   const QString &assinaturas, anexos::Aba aba)
+void TfrmQZ_ANEXOS::despachaOutros(QTreeWidget *lista, const std::vector<anexos::ItemCatalogo> &itens, anexos::Aba aba)
 {
     if (!preparaPeriodo())
         return;
@@ -153,7 +145,7 @@ void TfrmQZ_ANEXOS::despachaOutros(QTreeWidget *lista, const std::vector<anexos:
     }
     const auto &item = itens[std::size_t(indice)];
     if (item.acao == anexos::Acao::Impresso)
-        imprime(item, assinaturas, indice, -1, QString(), aba);
+        imprime(item, -1, QString(), aba);
     else
         abreModeloDoItem(item, anexos::pastas200(anexos::sufixoEntidade(CboEnt->currentText())));
     lista->topLevelItem(indice)->setData(0, PapelEstado, 0);
@@ -162,30 +154,28 @@ void TfrmQZ_ANEXOS::despachaOutros(QTreeWidget *lista, const std::vector<anexos:
 void TfrmQZ_ANEXOS::BtnImprimir277_2019Click()
 {
     CboEntChange();
-    despacha277(List277_2019, anexos::itens277_2019(), Assinaturas277_2018, u"2019"_s, u"277_2018"_s,
-                indiceAssinaturas(), anexos::Aba::D277_2021);
+    despacha277(List277_2019, anexos::itens277_2019(), u"2019"_s, u"277_2018"_s, indiceAssinaturas(),
+                anexos::Aba::D277_2021);
 }
 
 void TfrmQZ_ANEXOS::List277Click()
 {
-    despacha277(List277, anexos::itens277_2017(), Assinaturas277_2017, u"2017"_s, QString(), -1,
-                anexos::Aba::D277_2017);
+    despacha277(List277, anexos::itens277_2017(), u"2017"_s, QString(), -1, anexos::Aba::D277_2017);
 }
 
 void TfrmQZ_ANEXOS::List277_2018Click()
 {
-    despacha277(List277_2018, anexos::itens277_2018(), Assinaturas277_2018, u"2018"_s, u"277_2018"_s, -1,
-                anexos::Aba::D277_2018);
+    despacha277(List277_2018, anexos::itens277_2018(), u"2018"_s, u"277_2018"_s, -1, anexos::Aba::D277_2018);
 }
 
 void TfrmQZ_ANEXOS::ListOutrosClick()
 {
-    despachaOutros(ListOutros, anexos::itensOutros(), AssinaturasOutros, anexos::Aba::Outros);
+    despachaOutros(ListOutros, anexos::itensOutros(), anexos::Aba::Outros);
 }
 
 void TfrmQZ_ANEXOS::LstMunicipalClick()
 {
-    despachaOutros(lstMunicipal, anexos::itens200(), Assinaturas200, anexos::Aba::D200);
+    despachaOutros(lstMunicipal, anexos::itens200(), anexos::Aba::D200);
 }
 
 void TfrmQZ_ANEXOS::BtnLayoutClick()
