@@ -410,6 +410,12 @@ TEST_F(CadastrosTest, ResponsiblePersonsRegisterInsertCheckSaveSearchDelete)
     EXPECT_EQ(f.PnlContador->text(), u".: 3 Registros encontrados."_s);
     EXPECT_FALSE(f.editando());
     EXPECT_TRUE(f.EdNome->isReadOnly());
+    // It opens on the list's first row, which can be changed or deleted.
+    EXPECT_EQ(f.CodResp->text(), u"5"_s);
+    EXPECT_FALSE(f.EdNome->text().isEmpty());
+    EXPECT_FALSE(f.LblEmpresa->text().isEmpty());
+    EXPECT_TRUE(f.BitAlterar->isEnabled());
+    EXPECT_TRUE(f.BitExcluir->isEnabled());
 
     f.BitInserirClick();
     ASSERT_TRUE(f.editando());
