@@ -201,10 +201,6 @@ bool CatalogoBase::preparaPeriodo()
         return false;
     }
     const anexos::Periodo &p = *r.periodo;
-    DataIniSQL = p.inicioSql;
-    DataFimSQL = p.fimSql;
-    DataIni = p.inicio;
-    DataFim = p.fim;
     Contexto.DtInicio = p.inicio;
     Contexto.DtFim = p.fim;
     Contexto.DataJan = p.inicioSql;
