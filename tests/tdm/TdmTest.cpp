@@ -176,11 +176,9 @@ TEST_F(TdmTest, EntityHeaderDataComeFromTheEntityOnlyWithMNomeT)
     EXPECT_EQ(m->Retorna_Entidade(QStringLiteral("NOME"), 1), cliente);
     EXPECT_EQ(m->Retorna_Entidade(QStringLiteral("NOME"), 0), cliente) << "no row: the client's data";
     EXPECT_EQ(m->Retorna_Entidade(QStringLiteral("OUTRO"), 2), QString());
-    // The row is read again only when the code changes.
-    EXPECT_EQ(m->Retorna_Entidade(QStringLiteral("NOME"), 2), QStringLiteral("CÂMARA X"));
+    EXPECT_EQ(m->Retorna_Entidade(QStringLiteral("CNPJ"), 0), QString()) << "a consolidated header has no CNPJ";
+    // A row changed since the last header shows at once.
     m->Conexao->execute(QStringLiteral("UPDATE TABEMPRESA SET NOME = 'OUTRO NOME' WHERE EMPRESA = 2"));
-    EXPECT_EQ(m->Retorna_Entidade(QStringLiteral("NOME"), 2), QStringLiteral("CÂMARA X"));
-    m->Retorna_Entidade(QStringLiteral("NOME"), 1);
     EXPECT_EQ(m->Retorna_Entidade(QStringLiteral("NOME"), 2), QStringLiteral("OUTRO NOME"));
 }
 
