@@ -624,7 +624,6 @@ void GeracaoMensal::preencheValoresExecucao(ValoresLinha &valores) const
     valores.defineExecucao(ValorExecucao::Exercicio, QString::number(fim.year()));
     valores.defineExecucao(ValorExecucao::AnoMes, fim.toString(QStringLiteral("yyyyMM")));
     valores.defineExecucao(ValorExecucao::Unidade, m_contexto.filtro._EdUnidade);
-    valores.defineExecucao(ValorExecucao::Entidade, m_contexto.filtro._Empresa);
     valores.defineExecucao(ValorExecucao::CpfResponsavel, m_contexto.filtro._EdCPF);
     valores.defineExecucao(ValorExecucao::InicioMandato, m_contexto.filtro._EvDtInicio);
 }

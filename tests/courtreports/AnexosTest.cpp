@@ -295,7 +295,7 @@ TEST_F(AnexosTest, SampleModelPrintsHeaderPeriodBodyAndSignatures)
     ASSERT_EQ(impressos, 1) << s(mensagens.texts().join(u'|'));
     EXPECT_TRUE(mensagens.texts().isEmpty()) << s(mensagens.texts().join(u'|'));
     EXPECT_EQ(f->Contexto.DataRef, u"SÃO JOÃO DO VALE/QV, 30 de setembro de 2026."_s);
-    EXPECT_EQ(DataIniSQL, u"01.07.2026"_s);
+    EXPECT_EQ(f->Contexto.DataJan, u"01.07.2026"_s);
     EXPECT_EQ(f->CbMesMun->currentText(), u"09 - Setembro"_s);
     EXPECT_TRUE(f->Contexto.RegiaoESQ);
     EXPECT_FALSE(f->Contexto.RegiaoCEN);
