@@ -42,6 +42,14 @@ TipoOrcamento tipoOrcamento(bool orcamentaria, bool extra, const QString &aliasF
     return {};
 }
 
+anexos::FormModelo::Botoes botoes(const QString &textoImprimir, bool aguarde)
+{
+    anexos::FormModelo::Botoes b;
+    b.textoImprimir = textoImprimir;
+    b.aguarde = aguarde;
+    return b;
+}
+
 QString dataTexto(const QDate &data)
 {
     return data.toString(u"dd/MM/yyyy"_s);

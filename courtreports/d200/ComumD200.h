@@ -1,5 +1,6 @@
 #pragma once
 
+#include "courtreports/FormModelo.h"
 #include "courtreports/FrameModelo.h"
 #include "courtreports/RegistroModelos.h"
 
@@ -41,6 +42,10 @@ TipoOrcamento tipoOrcamento(bool orcamentaria, bool extra, const QString &aliasF
 
 /// "dd/mm/yyyy".
 QString dataTexto(const QDate &data);
+
+/// The print button of an option form: its caption, and whether it prints
+/// behind the wait window.
+anexos::FormModelo::Botoes botoes(const QString &textoImprimir, bool aguarde);
 
 /// Registers a model printed at once (no option form, no stored layout).
 template <class Modelo> anexos::ModeloRegistrado direto(const QString &classe)

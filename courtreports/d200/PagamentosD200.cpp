@@ -1,6 +1,7 @@
 #include "courtreports/d200/PagamentosD200.h"
 
 #include "core/Tdm.h"
+#include "courtreports/d200/ComumD200.h"
 #include "widgets/TEvDateEdit.h"
 
 #include <QCheckBox>
@@ -16,7 +17,7 @@ namespace kvo {
 namespace {
 anexos::FormModelo::Botoes botoes()
 {
-    anexos::FormModelo::Botoes b;
+    anexos::FormModelo::Botoes b = d200::botoes(u"Imprimir"_s, true);
     b.imprimir = u"BtnOk"_s;
     b.voltar = u"btnCancelar"_s;
     return b;

@@ -15,18 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace kvo {
 
-namespace {
-anexos::FormModelo::Botoes botoes()
-{
-    anexos::FormModelo::Botoes b;
-    b.textoImprimir = u"&OK"_s;
-    b.aguarde = false;
-    return b;
-}
-} // namespace
-
 TFRelD200_Modelo5::TFRelD200_Modelo5(const anexos::ContextoImpressao &contexto, QWidget *parent)
-    : FormModelo(u" RELAÇÃO DE RESTOS A PAGAR  (Modelo 5)"_s, contexto, botoes(), parent)
+    : FormModelo(u" RELAÇÃO DE RESTOS A PAGAR  (Modelo 5)"_s, contexto, d200::botoes(u"&OK"_s, false), parent)
 {
     setObjectName(u"FRelD200_Modelo5"_s);
     RadioGroup1 = new GrupoRadio(u"  ..:: Processados ::..  "_s, {u"SIM"_s, u"NÃO"_s}, corpo(), 2);

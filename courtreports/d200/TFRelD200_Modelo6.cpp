@@ -17,17 +17,8 @@ using namespace Qt::StringLiterals;
 
 namespace kvo {
 
-namespace {
-anexos::FormModelo::Botoes botoes()
-{
-    anexos::FormModelo::Botoes b;
-    b.textoImprimir = u"&OK"_s;
-    return b;
-}
-} // namespace
-
 TFRelD200_Modelo6::TFRelD200_Modelo6(const anexos::ContextoImpressao &contexto, QWidget *parent)
-    : FormModelo(u"CONCILIAÇÃO BANCÁRIA  (Modelo 6)"_s, contexto, botoes(), parent)
+    : FormModelo(u"CONCILIAÇÃO BANCÁRIA  (Modelo 6)"_s, contexto, d200::botoes(u"&OK"_s, true), parent)
 {
     setObjectName(u"FRelD200_Modelo6"_s);
     auto *campos = new QFormLayout;

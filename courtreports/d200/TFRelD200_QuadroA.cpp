@@ -15,18 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace kvo {
 
-namespace {
-anexos::FormModelo::Botoes botoes()
-{
-    anexos::FormModelo::Botoes b;
-    b.textoImprimir = u"&Imprimir"_s;
-    b.aguarde = false;
-    return b;
-}
-} // namespace
-
 TFRelD200_QuadroA::TFRelD200_QuadroA(const anexos::ContextoImpressao &contexto, QWidget *parent)
-    : FormModelo(u" QUADRO A - CONSOLIDADO"_s, contexto, botoes(), parent)
+    : FormModelo(u" QUADRO A - CONSOLIDADO"_s, contexto, d200::botoes(u"&Imprimir"_s, false), parent)
 {
     setObjectName(u"FRelD200_QuadroA"_s);
     auto *periodo = new QGroupBox(u" Por Período "_s, corpo());

@@ -140,7 +140,11 @@ bool TdmD200_modelo6::Imprimir(int Entidade, bool CheckTodas, const QString &DAT
     }
 
     anexos::ImpressaoModelo m(anexos::Familia::D200, c, d200::recurso(u"dmD200_modelo6"_s), u"CONCILIAÇÃO BANCÁRIA"_s);
-    d200::moldura(m, Entidade, true);
+    // The statement's two blocks: the accountant's (centre) and the cheques' (left).
+    m.cabecalho(Entidade);
+    m.visivel(u"ppRegionESQ"_s, c.RegiaoESQ);
+    m.visivel(u"ppRegionCEN"_s, c.RegiaoCEN);
+    m.texto(u"ppMunicipio"_s, dm->Retorna_Entidade(u"CIDADE"_s, Entidade));
     m.texto(u"ppEntidade1"_s, dm->Retorna_Entidade(u"NOME"_s, Entidade));
     m.texto(u"ppMes"_s, anexos::nomeMes(data.month()) + u" de "_s + c.AnoATUAL);
     m.texto(u"ppUltimo"_s, u"( "_s + DATAFim + u" )"_s);

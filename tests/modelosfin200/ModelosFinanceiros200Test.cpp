@@ -4,10 +4,12 @@
 #include "core/Sessao.h"
 #include "core/Tdm.h"
 #include "courtreports/CatalogoBase.h"
+#include "courtreports/EscolhaContaBancaria.h"
 #include "courtreports/TfrmQZ_ANEXOS.h"
 #include "courtreports/d200/TFAnexo_IX.h"
 #include "courtreports/d200/TFAnexo_Pagamentos.h"
 #include "courtreports/d200/TFRelD200_Modelo5.h"
+#include "courtreports/d200/TFRelD200_Modelo6.h"
 #include "courtreports/d200/TFRelD200_QuadroA.h"
 #include "tests/courtreports/TesteModelos.h"
 #include "tests/reportengine/ReportTestSupport.h"
@@ -17,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,7 +33,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Items of the "200/96" list.
-constexpr int Modelo2 = 1, Modelo3 = 2, Modelo5 = 4, AnexoIX = 26, Educacao = 27, QuadroA = 28;
+constexpr int Modelo2 = 1, Modelo3 = 2, Modelo5 = 4, Modelo6 = 5, AnexoIX = 26, Educacao = 27, QuadroA = 28;
 
 class ModelosFinanceiros200Test : public test::TesteModelos
 {
@@ -38,9 +41,23 @@ protected:
     void SetUp() override
     {
         TesteModelos::SetUp();
+        carregaNovembro();
         assinaturasDe(u"0"_s);
         assinaturasDe(u"1"_s);
         assinaturasDe(u"2"_s);
+    }
+
+    // November's rows of the fixture (Novembro.sql), one statement a time.
+    static void carregaNovembro()
+    {
+        QFile arquivo(QStringLiteral(QT_TESTCASE_SOURCEDIR "/Novembro.sql"));
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        QString sql = QString::fromUtf8(arquivo.readAll());
+        sql.remove(QRegularExpression(u"/\\*.*?\\*/"_s, QRegularExpression::DotMatchesEverythingOption));
+        for (const QString &comando : sql.split(QRegularExpression(u";\\s*\\n"_s), Qt::SkipEmptyParts))
+            if (!comando.trimmed().isEmpty()) {
+                ASSERT_TRUE(ExecutaComando(comando.trimmed())) << s(comando);
+            }
     }
 
     // The catalogue on an entity (0 consolidated) and a period.
@@ -335,6 +352,61 @@ TEST_F(ModelosFinanceiros200Test, QuadroAByCreditKindAndEntity)
                          u"TOTAL 5.000,00 3.000,00 7.000,00 1.200,00 2.500,00"_s,
                          u"Créditos Suplementares 8.200,00"_s}); // 1.200 + 7.000
     naoContem(consolidado, {u"092/2026"_s});
+}
+
+// Model 6 on the health fund's account 78901 at 31/07 (July's cash book):
+// the four lists, their totals and the reconciliation, all at the form's
+// date; identical lines of the book and the bank both kept; the form's
+// checks; consolidated, every account.
+TEST_F(ModelosFinanceiros200Test, Model6ConciliationAtTheFormsDate)
+{
+    assinaturasDe(u"3"_s);
+    // A bank line identical to the book's open cheque, and a book line after the form's date.
+    ASSERT_TRUE(ExecutaComando(u"INSERT INTO ORDCAIBANCO (NLANC, CONTA, DTLAN, CHEQN, NOME, DEBIT, CREDI, DTCONCILIA, "
+                               "DTCONTABILIZADO) VALUES (4901, '78901', '2026-07-31', 'CH 000302', "
+                               "'PAGAMENTO DE MATERIAL HOSPITALAR', 4150.00, 0, NULL, '2026-07-31')"_s));
+    ASSERT_TRUE(ExecutaComando(
+        u"INSERT INTO ORDCAI (NLANC, CONTA, CONTAD, DTLAN, CHEQN, NOME, DEBIT, CREDI, DTCONCILIA) "
+        "VALUES (4901, '78901', 2, '2026-08-10', 'DEP 1008', 'DEPÓSITO DE AGOSTO', 0, 1000.00, NULL)"_s));
+    auto f = catalogo(3, u"01/01/2026"_s, u"31/12/2026"_s);
+    QString texto;
+    comFormulario<TFRelD200_Modelo6>(*f, Modelo6, [&](TFRelD200_Modelo6 &form) {
+        mensagens.clear();
+        EXPECT_FALSE(form.imprimeAgora());
+        EXPECT_EQ(mensagens.texts(), QStringList{u"Conta precisa ser Informada. Pesquise uma Conta!"_s});
+        form.EdConta->setText(u"78901"_s);
+        form.conta->saiDaConta(false);
+        EXPECT_EQ(form.edContaC->text(), u"78901-2"_s);
+        form.DataFIM->setDateText(u""_s);
+        mensagens.clear();
+        EXPECT_FALSE(form.imprimeAgora());
+        EXPECT_EQ(mensagens.texts(), QStringList{u"Data precisa ser Informada."_s});
+        form.DataFIM->setDateText(u"31/07/2026"_s);
+        ASSERT_TRUE(form.imprimeAgora()) << s(mensagens.texts().join(u'|'));
+        texto = lido();
+    });
+    contem(texto, {u"CONCILIAÇÃO BANCÁRIA"_s, u"Conta Bancária nº: 78901-2"_s, u"Julho de 2026"_s,
+                   // list 1: the book's open cheque and the bank's identical line, 4.150,00 each
+                   u"CH 000302 4.150,00 CH 000302 4.150,00 Total 8.300,00"_s,
+                   // list 2: the open deposit
+                   u"31/07/2026 DEP 3107 DEPÓSITO DE RESSARCIMENTO 820,00 Total 820,00"_s,
+                   u"DÉBITOS VÁRIOS NÃO CONTABILIZADOS"_s, u"Total 0,00"_s, u"( 31/07/2026 )"_s,
+                   u"(SOMAR) 2 - Débitos vários não contabilizados - ANEXO II 820,00"_s, // T2 + T3 = 820 + 0
+                   u"3 - Cheques emitidos e ainda não apresentados 8.300,00"_s,          // T1
+                   u"(SUBTRAIR) 8.300,00"_s,                                             // T1 + T4
+                   u"SUB-TOTAL -7.480,00"_s,                                             // 820 - 8.300
+                   // book at 31/07: 50.000 + 30.000 + 820 in, 12.340,50 + 4.150 out; August's line left out
+                   u"SALDO QUE TEM QUE COINCIDIR COM OS REGISTRO CONTÁBEIS: 64.329,50"_s,
+                   u"Deliberação KVO-QZ Nº 200/96 - Modelo 6"_s});
+    naoContem(texto, {u"$"_s, u"65.329,50"_s, u"Saldo de Bancos"_s});
+
+    // Consolidated, every account: the statement prints, one page per account.
+    auto g = catalogo(0, u"01/07/2026"_s, u"31/07/2026"_s);
+    comFormulario<TFRelD200_Modelo6>(*g, Modelo6, [&](TFRelD200_Modelo6 &form) {
+        form.CheckTodas->setChecked(true);
+        ASSERT_TRUE(form.imprimeAgora());
+        contem(lido(), {u"78901-2"_s, u"56789-0"_s, u"12345-6"_s});
+    });
 }
 
 } // namespace

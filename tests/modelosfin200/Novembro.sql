@@ -1,5 +1,6 @@
-/* November 2026 of the chamber (entity 2) and the city hall (entity 1) for
-   the older court models: three budget sheets without an initial allocation
+/* The older court models' fixture, November 2026 of the chamber (entity 2)
+   and the city hall (entity 1), kept out of the demo database whose court
+   files list every sheet and commitment of the exercise: three budget sheets without an initial allocation
    (a special credit for education with FUNDEB's type in lower case, an
    extraordinary one, a supplementary one of the city hall) and one
    extra-budgetary sheet; advances to a responsible person with and without
