@@ -157,6 +157,9 @@ TEST_F(ModelosFinanceiros200Test, Model3PrintsTheAmountGrantedAndTheRendering)
     }
     auto f = catalogo(1);
     naoContem(imprime(*f, Modelo3), {u"ASSOCIAÇÃO DE PAIS"_s});
+    // Paid on 12/11: not in December's statement.
+    auto g = catalogo(2, u"01/12/2026"_s, u"31/12/2026"_s);
+    naoContem(imprime(*g, Modelo3), {u"ASSOCIAÇÃO DE PAIS"_s});
 }
 
 // Model 5: the form's year rules; the payables at the chosen year's end,
