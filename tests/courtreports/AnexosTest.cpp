@@ -205,10 +205,10 @@ TEST_F(AnexosTest, RightsDatesAndModelsNotBuiltYet)
     EXPECT_EQ(mensagens.texts(), QStringList{anexos::MensagemNaoDisponivel});
     EXPECT_EQ(impressos, 0);
     mensagens.clear();
-    clica(f->lstMunicipal, 1);
+    clica(f->lstMunicipal, 10);
     EXPECT_EQ(mensagens.texts(), QStringList{anexos::MensagemNaoDisponivel});
-    EXPECT_EQ(f->lstMunicipal->topLevelItem(1)->data(0, CatalogoBase::PapelEstado).toInt(), 0);
-    EXPECT_EQ(f->lstMunicipal->topLevelItem(2)->data(0, CatalogoBase::PapelEstado).toInt(), 1);
+    EXPECT_EQ(f->lstMunicipal->topLevelItem(10)->data(0, CatalogoBase::PapelEstado).toInt(), 0);
+    EXPECT_EQ(f->lstMunicipal->topLevelItem(11)->data(0, CatalogoBase::PapelEstado).toInt(), 1);
 
     // The period is refused before anything else.
     mensagens.clear();
