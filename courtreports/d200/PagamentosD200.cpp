@@ -66,8 +66,6 @@ bool PagamentosD200::periodo(QDate &inicio, QDate &fim)
         recusa(u"A Data Inicial não pode ser posterior à Data Final."_s);
         return false;
     }
-    DataIni = inicio.toString(u"dd.MM.yyyy"_s);
-    DataFim = fim.toString(u"dd.MM.yyyy"_s);
     return true;
 }
 
