@@ -3,6 +3,7 @@
 #include "app/Modulos.h"
 #include "app/TFrmPrincipalQZ.h"
 #include "app/TfrmLogin.h"
+#include "core/Encerramento.h"
 #include "core/TDmPermissao.h"
 #include "core/Tdm.h"
 #include "core/TdmLog.h"
@@ -37,9 +38,11 @@ TFrmPrincipalQZ *iniciaPrograma(const QStringList &argumentos)
     } catch (const std::exception &e) {
         trataExcecaoGlobal(modulo, e);
     }
+    // The database client put its own signal handlers in place.
+    instalaEncerramentoPorSinal();
     {
         TfrmLogin login;
-        if (login.exec() != QDialog::Accepted)
+        if (login.exec() != QDialog::Accepted || sinalDeEncerramento())
             return nullptr;
     }
 
