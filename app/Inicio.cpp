@@ -38,8 +38,6 @@ TFrmPrincipalQZ *iniciaPrograma(const QStringList &argumentos)
     } catch (const std::exception &e) {
         trataExcecaoGlobal(modulo, e);
     }
-    // The database client put its own signal handlers in place.
-    instalaEncerramentoPorSinal();
     {
         TfrmLogin login;
         if (login.exec() != QDialog::Accepted || sinalDeEncerramento())

@@ -62,8 +62,14 @@ void instalaEncerramentoPorSinal()
                 solicitaEncerramento(byte);
         });
     }
-    struct sigaction acao
-    {};
+    reinstalaEncerramentoPorSinal();
+}
+
+void reinstalaEncerramentoPorSinal()
+{
+    if (canal[1] < 0)
+        return;
+    struct sigaction acao = {};
     acao.sa_handler = aoSinal;
     sigemptyset(&acao.sa_mask);
     acao.sa_flags = SA_RESTART;

@@ -24,10 +24,12 @@ void defineSaidaDoPrograma(std::function<void(int)> saida);
 /// every event loop leaves (modal windows included), boxes asked from then
 /// on are answered without showing, and the program leaves through its
 /// usual path, closing the connection, with codigoSaidaPorSinal(). The
-/// signal is taken in the event loop, never inside the handler. Install it
-/// again once the database client library is loaded: that library puts
-/// handlers of its own on both signals.
+/// signal is taken in the event loop, never inside the handler.
 void instalaEncerramentoPorSinal();
+/// Puts the handlers back once installed (nothing otherwise): the database
+/// client library puts its own on both signals at its first attachment, and
+/// those shut every connection down.
+void reinstalaEncerramentoPorSinal();
 /// The signal that asked the end; 0 when none did.
 int sinalDeEncerramento();
 /// 128 + the signal, as a shell reports an end by signal.
