@@ -195,6 +195,8 @@ int corre(int argc, char **argv)
                 paginas);
     std::printf("%d rodadas intercaladas após uma de aquecimento:\n", rodadas);
     rodada.imprime(busca);
+    // The embedded engine opens the database for one process at a time.
+    conexao.close();
     for (const QString &medida : {u"analise"_s, u"relatorio"_s}) {
         QProcess filho;
         filho.setProcessChannelMode(QProcess::MergedChannels);
@@ -202,8 +204,9 @@ int corre(int argc, char **argv)
                     {u"--pasta"_s, raiz, u"--empenhos"_s, QString::number(empenhos), u"--uma"_s, medida});
         filho.waitForFinished(30 * 60 * 1000);
         const QString saida = QString::fromUtf8(filho.readAll());
-        std::printf("processo só com %s: %s\n", medida == u"analise"_s ? "a análise" : "o relatório",
-                    saida.section(u"pico de memória: "_s, 1).trimmed().toLocal8Bit().constData());
+        const QString pico = saida.section(u"pico de memória: "_s, 1).trimmed();
+        std::printf("processo só com %s: pico de memória %s\n", medida == u"analise"_s ? "a análise" : "o relatório",
+                    (pico.isEmpty() ? saida.trimmed() : pico).toLocal8Bit().constData());
     }
     return 0;
 }

@@ -1,8 +1,10 @@
 /* Indexes the month's court files read through: the journal by account,
-   entity and date (whether an account moved, in the month or at all), the
-   payment splits by their date and the payment orders by the day they were
-   paid. Each is created only when no index of the table starts with the
-   same columns: the product's own databases may have one. */
+   entity and date (whether an account moved, in the month or at all) and
+   the payment orders by the day they were paid. Each is created only when
+   no index of the table starts with the same columns: the product's own
+   databases may have one. The payment splits get no index by their date:
+   the procedures that read one commitment's splits up to a date would
+   join it to their commitment's index, a whole year's range each time. */
 SET TERM ^ ;
 EXECUTE BLOCK AS
   DECLARE TABELA VARCHAR(31);
@@ -14,8 +16,6 @@ BEGIN
   FOR SELECT T, N, C1, C2, CS FROM (
         SELECT 'CONDIA_KVO' T, 'IDX_CONDIA_KVO_CONTA_UG' N, 'BALCO' C1, 'UG' C2, 'BALCO, UG, DATAE' CS
         FROM RDB$DATABASE
-        UNION ALL
-        SELECT 'RATEIO_PAGAMENTO', 'IDX_RATEIO_PAGAMENTO_DTLAN', 'DTLAN', NULL, 'DTLAN' FROM RDB$DATABASE
         UNION ALL
         SELECT 'ORDPAG', 'IDX_ORDPAG_DTPAG', 'DTPAG', NULL, 'DTPAG' FROM RDB$DATABASE) X (T, N, C1, C2, CS)
       INTO :TABELA, :NOME, :COLUNA1, :COLUNA2, :COLUNAS DO
