@@ -89,24 +89,12 @@ void ordena(std::vector<LinhaResto> &linhas, const QStringList &indice)
 {
     if (indice.isEmpty())
         return;
-    std::vector<std::pair<AnaliseRestos::Leitor, bool>> chaves;
-    for (const QString &campo : indice)
-        chaves.emplace_back(AnaliseRestos::leitor(campo), numerico(campo));
-    std::stable_sort(linhas.begin(), linhas.end(), [&](const LinhaResto &x, const LinhaResto &y) {
-        for (const auto &[leitor, numero] : chaves) {
-            const QVariant vx = leitor(x), vy = leitor(y);
-            int r = 0;
-            if (numero) {
-                const qlonglong a = vx.toLongLong(), b = vy.toLongLong();
-                r = a < b ? -1 : (a > b ? 1 : 0);
-            } else {
-                r = vx.toString().compare(vy.toString());
-            }
-            if (r != 0)
-                return r < 0;
-        }
-        return false;
-    });
+    const std::vector<size_t> pos = ordemDasLinhas(linhas, indice, numerico);
+    std::vector<LinhaResto> ordenadas;
+    ordenadas.reserve(linhas.size());
+    for (const size_t p : pos)
+        ordenadas.push_back(std::move(linhas[p]));
+    linhas = std::move(ordenadas);
 }
 
 PipelineRestos::PipelineRestos(QString userName)

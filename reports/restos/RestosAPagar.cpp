@@ -109,6 +109,46 @@ QVariant TextosLinha::value(const QString &campo) const
     return p == 0 ? QVariant() : QVariant(m_tabela->textos[p - 1]);
 }
 
+std::vector<size_t> ordemDasLinhas(const std::vector<LinhaResto> &linhas, const QStringList &campos,
+                                   const std::function<bool(const QString &)> &numerico)
+{
+    struct Chave
+    {
+        qlonglong numero = 0;
+        QString texto;
+    };
+    const size_t n = linhas.size(), k = size_t(campos.size());
+    std::vector<char> numeros;
+    std::vector<Chave> chaves(n * k);
+    for (size_t j = 0; j < k; ++j) {
+        const QString &campo = campos[qsizetype(j)];
+        const AnaliseRestos::Leitor leitor = AnaliseRestos::leitor(campo);
+        numeros.push_back(numerico(campo));
+        for (size_t i = 0; i < n; ++i) {
+            const QVariant v = leitor(linhas[i]);
+            Chave &c = chaves[i * k + j];
+            if (numeros[j])
+                c.numero = v.toLongLong();
+            else
+                c.texto = v.toString();
+        }
+    }
+    std::vector<size_t> pos(n);
+    for (size_t i = 0; i < n; ++i)
+        pos[i] = i;
+    std::stable_sort(pos.begin(), pos.end(), [&](size_t a, size_t b) {
+        for (size_t j = 0; j < k; ++j) {
+            const Chave &x = chaves[a * k + j], &y = chaves[b * k + j];
+            const int r =
+                numeros[j] ? (x.numero < y.numero ? -1 : (x.numero > y.numero ? 1 : 0)) : x.texto.compare(y.texto);
+            if (r != 0)
+                return r < 0;
+        }
+        return false;
+    });
+    return pos;
+}
+
 const QStringList &sufixosMeses()
 {
     static const QStringList s{u"JAN"_s, u"FEV"_s, u"MAR"_s, u"ABR"_s, u"MAI"_s, u"JUN"_s,
@@ -350,25 +390,13 @@ void AnaliseRestos::leEmpenhos(const CondicoesRestos &c)
     // The natural order of the report.
     static const QStringList ordem{u"FICHA"_s,    u"CATEG_ECON"_s, u"FUNC_PROG"_s,
                                    u"CODLOCAL"_s, u"VINCODIGO"_s,  u"FONGRUPODESC"_s};
-    std::vector<int> pos(m_linhas.size());
-    for (size_t i = 0; i < pos.size(); ++i)
-        pos[i] = int(i);
-    std::stable_sort(pos.begin(), pos.end(), [&](int a, int b) {
-        const LinhaResto &x = m_linhas[size_t(a)], &y = m_linhas[size_t(b)];
-        for (const QString &campo : ordem) {
-            const QVariant vx = x.campos.value(campo), vy = y.campos.value(campo);
-            const int r = campo == u"FICHA"_s ? vx.toInt() - vy.toInt() : vx.toString().compare(vy.toString());
-            if (r != 0)
-                return r < 0;
-        }
-        return false;
-    });
+    const std::vector<size_t> pos = ordemDasLinhas(m_linhas, ordem, [](const QString &c) { return c == u"FICHA"_s; });
     std::vector<LinhaResto> ordenadas;
     ordenadas.reserve(m_linhas.size());
     m_porEmpenho.clear();
-    for (int p : pos) {
-        m_porEmpenho[m_linhas[size_t(p)].pkemp].append(int(ordenadas.size()));
-        ordenadas.push_back(std::move(m_linhas[size_t(p)]));
+    for (const size_t p : pos) {
+        m_porEmpenho[m_linhas[p].pkemp].append(int(ordenadas.size()));
+        ordenadas.push_back(std::move(m_linhas[p]));
     }
     m_linhas = std::move(ordenadas);
     // Enrolments by the month of the commitment's date, budget sheets only;

@@ -173,6 +173,12 @@ private:
     std::vector<Consulta> m_registro;
 };
 
+/// The stable order of the rows by the fields given, each field read once
+/// per row; `numerico` tells the fields compared as numbers, the others
+/// compare as texts.
+std::vector<size_t> ordemDasLinhas(const std::vector<LinhaResto> &linhas, const QStringList &campos,
+                                   const std::function<bool(const QString &)> &numerico);
+
 /// The month suffixes of the report's fields (JAN to DEZ).
 const QStringList &sufixosMeses();
 
