@@ -10,7 +10,7 @@
 #include "coreui/TFLocalizaEmpGrupo.h"
 #include "coreui/TFrmPesquisaEmpresa.h"
 #include "coreui/Tfrmpesquisa.h"
-#include "courtreports/TdmRelatorios.h"
+#include "reports/comum/TdmRelatorios.h"
 #include "reports/engine/PrintContext.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/preview/ConfiguraRelatorio.h"

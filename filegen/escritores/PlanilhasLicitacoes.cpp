@@ -1,5 +1,7 @@
 #include "filegen/escritores/PlanilhasLicitacoes.h"
 
+#include "core/platform/IniFile.h"
+
 #include "core/Erro.h"
 #include "core/Formatacao.h"
 #include "core/data/Params.h"
@@ -342,6 +344,28 @@ QString criaPasta(const QString &pasta)
     return pasta + QDir::separator();
 }
 
+// The folder of one tender: "Licitacao_" and its cleaned process number,
+// with a suffix when that folder holds another tender's workbooks (two
+// numbers that clean to the same text). A small file in each folder names
+// the tender it belongs to.
+QString pastaDaLicitacao(const QString &pastaEntidade, const QString &processo, const QVariant &numlic)
+{
+    const QString marca = QStringLiteral("KVOQZ_LICITACAO.INI");
+    const QString dono = numlic.toString();
+    for (int n = 1;; ++n) {
+        const QString pasta = criaPasta(pastaEntidade + QStringLiteral("Licitacao_") + processo +
+                                        (n > 1 ? u'_' + QString::number(n) : QString()));
+        const QString atual = IniFile::read(pasta + marca, u"LICITACAO", u"NUMLIC");
+        if (atual == dono)
+            return pasta;
+        if (atual.isEmpty()) {
+            if (!IniFile::write(pasta + marca, u"LICITACAO", u"NUMLIC", dono))
+                throw Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(pasta + marca));
+            return pasta;
+        }
+    }
+}
+
 void geraGrupo(GeracaoMensal &g, bool dispensas)
 {
     for (const LicitacaoPlanilha &l : selecionaLicitacoes(g, dispensas)) {
@@ -358,7 +382,7 @@ void geraGrupo(GeracaoMensal &g, bool dispensas)
         const QString processo = parteDeNome(QString(l.proclic).replace(u'/', u'_'));
         const QString pastaEntidade =
             criaPasta(g.contexto().filtro._EdCaminho + QStringLiteral("Entidade_") + parteDeNome(l.empresa));
-        const QString pasta = criaPasta(pastaEntidade + QStringLiteral("Licitacao_") + processo);
+        const QString pasta = pastaDaLicitacao(pastaEntidade, processo, l.numlic);
         if (dispensas) {
             planilhaItens(g, l, pasta, QStringLiteral("DisLoteItem_"), porLote, processo);
         } else {

@@ -458,6 +458,10 @@ void FormGerador::FormShow()
     PTitulo->setText(QStringLiteral("S I G F I S  -  ") + Mexer);
 
     Ligacoes.le(ConfiguracaoGerador::arquivo());
+    // The settings are the workstation's: an entity saved by another user
+    // that this user may not see is dropped with what it filled.
+    if (!EdEmpresa->text().trimmed().isEmpty() && !_DmPermissao->entidadePermitida(EdEmpresa->text()))
+        esqueceEntidade();
     _DmPermissao->InserePermissao();
     aplicaPermissoes();
 
@@ -529,6 +533,15 @@ void FormGerador::preencheEntidade(const data::DataSet &linha)
         EdUnidade->setText(unidade);
     else
         avisoUnidadeGestora();
+}
+
+void FormGerador::esqueceEntidade()
+{
+    for (QLineEdit *e : {EdEmpresa, EdUnidade, EdDestino, EdNome, EdCPF})
+        e->clear();
+    LblNome->clear();
+    LabNomeDestino->clear();
+    EvDtInicio->setDateValue(dateedit::EmptyDate);
 }
 
 void FormGerador::BtnEntidadeClick()
@@ -760,6 +773,11 @@ bool FormGerador::confereSaidaEEntidade()
         EdEmpresa->setFocus();
         return false;
     }
+    if (!m_geracao->direitoEntidade(EdEmpresa->text().trimmed().toInt())) {
+        esqueceEntidade();
+        EdEmpresa->setFocus();
+        return false;
+    }
     if (EdEmpresa->text().trimmed() != u"1" && TextoVazio(EdDestino->text())) {
         showMessage(Atencao, QStringLiteral("Escolha uma Unidade de Destino!"), MessageIcon::Information);
         EdDestino->setFocus();
@@ -816,6 +834,15 @@ void FormGerador::mostraResultado(ResultadoGeracao resultado)
                                    "entidade.\rData da Trava Diário: ") +
                         QLocale().toString(m_geracao->dataTrava(), QLocale::ShortFormat),
                     MessageIcon::Warning);
+        break;
+    case ResultadoGeracao::SemDireito:
+        break;
+    case ResultadoGeracao::PastaOcupada:
+        showMessage(Atencao,
+                    QStringLiteral("A geração foi interrompida: a pasta \"%1\" continua com os arquivos da outra "
+                                   "entidade.\rEscolha outra pasta para esta entidade.")
+                        .arg(QDir::toNativeSeparators(m_geracao->PathTXT)),
+                    MessageIcon::Information);
         break;
     case ResultadoGeracao::Falhou:
         showMessage(Atencao,

@@ -167,6 +167,8 @@ private:
     QWidget *montaPaginaGeracao();
     QWidget *montaPaginaEscolha();
     void preencheEntidade(const data::DataSet &linha);
+    /// Clears the entity and what it filled (unit, destination, responsible person).
+    void esqueceEntidade();
     void avisoUnidadeGestora();
     void moveFoco(bool avancar);
     bool modoDesenvolvedor() const;

@@ -6,6 +6,8 @@
 #include "filegen/Catalogo.h"
 #include "filegen/TdmGeral_2019.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -167,7 +169,7 @@ void TfrmGeraArquivoTXT2019::BtnGeraXLSClick()
     ZeraProgresso();
     TabErros->configuraGrade();
     // A refused right or a failure was already shown; a stop ends as a run.
-    if (resultado == ResultadoGeracao::Falhou) {
+    if (resultado == ResultadoGeracao::Falhou || resultado == ResultadoGeracao::SemDireito) {
         fimDaExecucao(m_dados->ComErro);
         return;
     }
@@ -177,6 +179,16 @@ void TfrmGeraArquivoTXT2019::BtnGeraXLSClick()
                     MessageIcon::Warning);
         fimDaExecucao(true);
         BtnImportar->setEnabled(false);
+        return;
+    }
+    const bool escreveu = std::any_of(m_dados->ListaArquivos.cbegin(), m_dados->ListaArquivos.cend(),
+                                      [](const LinhaArquivo &l) { return l.estado == GeradoComSucesso; });
+    if (!escreveu && resultado != ResultadoGeracao::Cancelado) {
+        showMessage(atencao,
+                    QStringLiteral("O mês de referência não tem licitação nem dispensa a gerar: nenhum arquivo .XLS "
+                                   "(EXCEL) foi gerado."),
+                    MessageIcon::Information);
+        fimDaExecucao(false);
         return;
     }
     showMessage(atencao,

@@ -65,7 +65,7 @@ TFrmCadResponsaveis::TFrmCadResponsaveis(QWidget *parent)
         QStringLiteral("SELECT * FROM RESPONSAVEIS WHERE EMPRESA = :EMPRESA AND CODIGO = :CODIGO"));
     CdsResponsavel->provider()->setUpdateTableName(QStringLiteral("RESPONSAVEIS"));
     CdsResponsavel->provider()->setKeyFields(QStringLiteral("EMPRESA;CODIGO"));
-    CdsResponsavel->provider()->setUpdateMode(data::UpdateMode::WhereKeyOnly);
+    CdsResponsavel->provider()->setUpdateMode(data::UpdateMode::WhereChanged);
     CdsResponsavel->onPostError = [](data::ClientDataSet &, const data::DataError &e, data::DataAction &) {
         TrataErroBanco(e.message());
     };

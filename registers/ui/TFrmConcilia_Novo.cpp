@@ -642,7 +642,7 @@ void TFrmConcilia_Novo::BtnConfirmaClick()
         gravou = m_conciliacao.grava(*CdsConciliacao, *CdsRegularizacao);
     } catch (const std::exception &e) {
         if (const auto *db = dynamic_cast<const data::DatabaseError *>(&e))
-            TrataErroBanco(db->message());
+            TrataErroBanco(*db);
         MessageRequest r;
         r.caption = QStringLiteral("Erro");
         r.text = QStringLiteral("Erro ao Gravar o Registro!") + QuebraLinha() + QuebraLinha() +

@@ -1,3 +1,4 @@
+#include "app/demo/UsuariosDemo.h"
 #include "core/Fontes.h"
 #include "core/Sessao.h"
 #include "core/TEvCriptografa.h"
@@ -398,6 +399,70 @@ TEST_F(FormTest, RightsDecideTheGroupsOfFiles)
         EXPECT_TRUE(g->isEnabled() && g->isChecked()) << "ADMIN passes every right: " << g->objectName().toStdString();
 }
 
+// The settings file is the workstation's: an entity saved by another user
+// that this one may not see is dropped when the form opens, and neither run
+// (court files, spreadsheets) nor the data module's run writes for it.
+TEST_F(FormTest, EntityTheUserMayNotSeeIsDroppedAndRefused)
+{
+    preencheDemo();
+    f->GravaINI();
+    gravaUsuarioDemo(*dm->Conexao, u"MARIA"_s, u"2468"_s, u"SSN"_s, {2});
+    SessaoLogin = u"MARIA"_s;
+    SessaoCodigoUsuario = u"2468"_s;
+    delete f.data();
+    abreForm();
+    EXPECT_TRUE(f->EdEmpresa->text().isEmpty());
+    EXPECT_TRUE(f->LblNome->text().isEmpty());
+    EXPECT_TRUE(f->EdUnidade->text().isEmpty());
+    EXPECT_TRUE(f->EdCPF->text().isEmpty()) << "the other entity's responsible person goes with it";
+    EXPECT_EQ(f->EdCaminho->text(), saida) << "the workstation's folder stays";
+
+    // Typed without leaving the field, entity 1 is refused by both runs.
+    const QString nega = u"O usuário não tem acesso à Entidade Contábil \"1\""_s;
+    for (QPushButton *botao : {f->BtnGeraArq, f->BtnGeraXLS}) {
+        SCOPED_TRACE(botao->objectName().toStdString());
+        preencheDemo();
+        caixas.clear();
+        botao->click();
+        EXPECT_TRUE(ultimaCaixa().startsWith(nega)) << caixas.texts().join(u'|').toStdString();
+        EXPECT_TRUE(f->EdEmpresa->text().isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(pasta(u"03 - Março"_s)));
+    EXPECT_FALSE(QFileInfo::exists(saida + u"Entidade_1"_s));
+
+    caixas.clear();
+    dados->_FiltrosTela = test::filtrosDemo(saida);
+    EXPECT_EQ(dados->GERAR_ARQUIVOS(), ResultadoGeracao::SemDireito);
+    EXPECT_TRUE(ultimaCaixa().startsWith(nega));
+    EXPECT_FALSE(QFileInfo::exists(pasta(u"03 - Março"_s)));
+
+    // Her own entity goes through (its journal is closed up to February).
+    preencheDemo(1);
+    f->EdEmpresa->setText(u"2"_s);
+    f->EdDestino->setText(u"0001"_s);
+    caixas.clear();
+    f->BtnGeraArq->click();
+    EXPECT_TRUE(ultimaCaixa().startsWith(u"Operação Concluida com Sucesso!"_s)) << ultimaCaixa().toStdString();
+}
+
+// A month folder of another entity's files, kept by the user: the run
+// stops, says why, and the folder's files stay.
+TEST_F(FormTest, FolderOfAnotherEntityKeptStopsTheRun)
+{
+    preencheDemo();
+    test::gravaArquivo(pasta(u"03 - Março"_s) + u"KVOQZ_PASTA.INI"_s, "[GERACAO]\r\nENTIDADE=3\r\nEXERCICIO=2026\r\n");
+    test::gravaArquivo(pasta(u"03 - Março"_s) + u"Orgao.txt"_s, "DA ENTIDADE 3\r\n");
+    caixas.queueAnswer(MessageButton::No);
+    f->BtnGeraArq->click();
+    ASSERT_EQ(caixas.boxes().size(), 2) << caixas.texts().join(u'|').toStdString();
+    EXPECT_TRUE(caixas.boxes()[0].text.contains(u"tem os arquivos da Entidade 3"_s));
+    EXPECT_TRUE(ultimaCaixa().startsWith(u"A geração foi interrompida: a pasta"_s)) << ultimaCaixa().toStdString();
+    EXPECT_EQ(test::leArquivo(pasta(u"03 - Março"_s) + u"Orgao.txt"_s), QByteArray("DA ENTIDADE 3\r\n"));
+    EXPECT_EQ(f->LstArqs->topLevelItemCount(), 0);
+    EXPECT_FALSE(f->BtnImportar->isEnabled());
+    EXPECT_TRUE(f->BtnGeraArq->isEnabled());
+}
+
 TEST_F(FormTest, FileChoiceBoxMarksAndClearsEveryItem)
 {
     SessaoLogin = u"MASTER"_s;
@@ -753,4 +818,13 @@ TEST_F(FormTest, SpreadsheetButtonWritesTheWorkbooksAndShowsTheirErrors)
     f->EdDestino->clear();
     f->BtnGeraXLS->click();
     EXPECT_EQ(ultimaCaixa(), u"Escolha uma Unidade de Destino!"_s);
+
+    // A month without any tender or waiver of the entity writes nothing and
+    // says so.
+    f->EdDestino->setText(u"0001"_s);
+    f->BtnGeraXLS->click();
+    EXPECT_EQ(ultimaCaixa(),
+              u"O mês de referência não tem licitação nem dispensa a gerar: nenhum arquivo .XLS (EXCEL) foi gerado."_s);
+    EXPECT_FALSE(QFileInfo::exists(saida + u"Entidade_2"_s));
+    EXPECT_FALSE(f->BtnImportar->isEnabled());
 }

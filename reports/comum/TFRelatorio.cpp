@@ -1,11 +1,11 @@
-#include "courtreports/TFRelatorio.h"
+#include "reports/comum/TFRelatorio.h"
 
 #include "core/Messages.h"
 #include "core/TDmPermissao.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Field.h"
 #include "core/platform/ArquivoSeguro.h"
-#include "courtreports/TdmRelatorios.h"
+#include "reports/comum/TdmRelatorios.h"
 #include "reports/engine/LayoutXml.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/designer/ReportDesigner.h"
