@@ -333,7 +333,7 @@ int geracaoInterrompidaPorSinal()
         };
         const ResultadoGeracao r = g.GERAR_ARQUIVOS();
         certo = enviado && r == ResultadoGeracao::Cancelado && leArquivo(janeiro + u"Orgao.txt"_s) == "ANTIGO\r\n" &&
-                QDir(janeiro).entryList(QDir::Files) == QStringList{u"Orgao.txt"_s} &&
+                QDir(janeiro).entryList(QDir::Files) == QStringList{MarcaDaPasta, u"Orgao.txt"_s} &&
                 !QFileInfo::exists(saida + u"MENSAL (02 - Fevereiro)"_s) && caixas.boxes().isEmpty();
         if (!certo)
             std::fprintf(stderr, "signal sent: %d, result: %d, boxes: %s\n", int(enviado), int(r),
