@@ -12,6 +12,12 @@ QString rodape(int modelo)
     return u"Deliberação KVO-QZ Nº 200/96 - Modelo "_s + QString::number(modelo);
 }
 
+QString comValorUnitario()
+{
+    return u"SELECT X.*, IIF(COALESCE(X.QUAN_PAT, 0) = 0, X.VALOR, "
+           "CAST(X.VALOR AS NUMERIC(18, 4)) / X.QUAN_PAT) AS VALOR_UNITARIO FROM ("_s;
+}
+
 void entidadeDoGrupo(ImpressaoModelo &m, const QString &banda, const QString &componente, const QString &campo)
 {
     if (!m.componente(componente))

@@ -19,6 +19,10 @@ void entidadeDoGrupo(ImpressaoModelo &m, const QString &banda, const QString &co
 /// of the entity, the blocks its signatories fill and the footer caption.
 void quadroPadrao(ImpressaoModelo &m, int modelo);
 
+/// The select of the assets `X` with VALOR_UNITARIO, the value VALOR
+/// divided by the quantity QUAN_PAT (the value itself without one).
+QString comValorUnitario();
+
 /// A model whose option form the catalogue shows modally.
 template <class Form> ModeloRegistrado comFormulario(const QString &classe)
 {

@@ -77,10 +77,7 @@ void TdmD200_modelo11::abreDados(const anexos::ContextoImpressao &c, int RadioGr
     const QString valorConta = CkTipo ? QString()
                                       : u" AND (M.TIPO_MOV = 'B' OR M.CODIGO_CPL_MOV STARTING WITH '1231' "
                                         "OR M.CODIGO_CPL_MOV STARTING WITH '1232')"_s;
-    QString sql = u"SELECT X.*, IIF(COALESCE(X.QUAN_PAT, 0) = 0, X.VALOR, "
-                  "CAST(X.VALOR AS NUMERIC(18, 4)) / X.QUAN_PAT) AS VALOR_UNITARIO FROM ("
-                  "SELECT CAST("_s +
-                  tipo +
+    QString sql = anexos::d200::comValorUnitario() + u"SELECT CAST("_s + tipo +
                   u" AS VARCHAR(25)) AS TIPO, COALESCE(D.EMPRESA_DES, P.EMPRESA_PAT) AS EMPRESA, "
                   "CAST(P.CODIGO_SET_ATU_PAT AS VARCHAR(10)) AS UNIDADE, S.NOSET_SET AS DESCR_UNIDADE, "
                   "D.NAUNI_DES AS DESCR_SUBUNIDADE, P.CODIGO_PAT, P.DISCR_PAT, P.CODIGO_CPL_PAT AS BALCO_PAT, "

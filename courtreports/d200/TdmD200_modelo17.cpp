@@ -49,9 +49,8 @@ QString TdmD200_modelo17::textoMotivos(const QStringList &linhas)
 void TdmD200_modelo17::abreDados(const anexos::ContextoImpressao &c)
 {
     // The value is what the period's write-offs took off the asset.
-    QString sql = u"SELECT X.*, IIF(COALESCE(X.QUAN_PAT, 0) = 0, X.VALOR, "
-                  "CAST(X.VALOR AS NUMERIC(18, 4)) / X.QUAN_PAT) AS VALOR_UNITARIO FROM ("
-                  "SELECT CAST(E.EMPRESA AS VARCHAR(10)) AS UNIDADE, E.EMPRESA AS CODIGO_EMPRESA, "
+    QString sql = anexos::d200::comValorUnitario() +
+                  u"SELECT CAST(E.EMPRESA AS VARCHAR(10)) AS UNIDADE, E.EMPRESA AS CODIGO_EMPRESA, "
                   "E.NOME AS DESCR_UNIDADE, S.NOSET_SET AS DESCR_SUBUNIDADE, P.CODIGO_PAT, P.DISCR_PAT, "
                   "P.CODIGO_CPL_PAT AS BALCO_PAT, P.CODIGO_GRU_PAT, P.CHAPA_PAT, P.QUAN_PAT, "
                   "ABS(SUM(B.VALOR_MOV)) AS VALOR, MIN(B.DATA_MOV) AS DATA_BAIXA "

@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -358,6 +359,12 @@ TEST_F(PatrimonioTest, WriteOffTermWithItsReasonsFile)
     const QStringList vazio = imprime<TFRelD200_Modelo17>(
         Item17, 2, u"01/07/2026"_s, u"30/09/2026"_s, [&](TFRelD200_Modelo17 &f, QStringList &t) {
             EXPECT_EQ(f.Memo1->toPlainText(), u"o desgaste do mobiliário,\ninservível para o uso."_s);
+            // A text the file's code page cannot hold is refused; the file stays.
+            mensagens.clear();
+            f.Memo1->setPlainText(u"conforme laudo ✓"_s);
+            EXPECT_FALSE(f.salva());
+            EXPECT_EQ(mensagens.texts().size(), 1);
+            EXPECT_GT(QFileInfo(arquivo2).size(), 0);
             f.Memo1->clear();
             f.BtnSalvar->click();
             imprimeForm(f, t);
