@@ -118,7 +118,7 @@ void TdmD200_modelo11::Imprimir(const anexos::ContextoImpressao &c, QWidget *par
         m.periodo(true);
     else
         m.texto(u"LReferencia"_s, u"Período: até "_s + c.DtFim);
-    anexos::d200::entidadeDoGrupo(m, u"Cabecalho"_s, CkRel2 ? u"ppEntidadeResumo2"_s : u"ppEntidadeResumo"_s,
+    anexos::d200::entidadeDoGrupo(m, u"CabecalhoUnidade"_s, CkRel2 ? u"ppEntidadeResumo2"_s : u"ppEntidadeResumo"_s,
                                   u"EMPRESA"_s);
     if (auto *g = m.relatorio().group(CkRel2 ? u"GrupoSubunidade"_s : u"GrupoUnidade"_s))
         g->newPage = ChPag;

@@ -130,8 +130,11 @@ void TdmD200_modelo12::Imprimir(const anexos::ContextoImpressao &c, QWidget *par
         else
             m.texto(u"GrupoSetor"_s, QString());
     }
-    anexos::d200::entidadeDoGrupo(m, u"Cabecalho"_s, sintetico ? u"ppEntidadeResumo2"_s : u"ppEntidadeResumo"_s,
-                                  u"EMPRESA"_s);
+    // The synthetic view is the chosen entity's whole (the client's when consolidated).
+    if (sintetico)
+        m.texto(u"ppEntidadeResumo2"_s, dm->Retorna_Entidade(u"NOME"_s, c.CODEMP));
+    else
+        anexos::d200::entidadeDoGrupo(m, u"CabecalhoUnidade"_s, u"ppEntidadeResumo"_s, u"EMPRESA"_s);
 
     abreDados(c, CkTipo, cbOpcao, RadioGroup1);
     data::ClientDataSet *cds = sintetico ? cdsResumo : cdsBENS;

@@ -81,7 +81,7 @@ void TdmD200_modelo17::Imprimir(const anexos::ContextoImpressao &c, const QStrin
     m.texto(u"ppLBLTITULO"_s, u"BENS PATRIMONIAS - TERMO DE BAIXA DEFINITIVA"_s);
     m.texto(u"ppMes"_s, anexos::rotuloMes(c.MesRef.toInt(), c.AnoATUAL));
     m.texto(u"ppMemoMotivos"_s, textoMotivos(motivos));
-    anexos::d200::entidadeDoGrupo(m, u"Cabecalho"_s, u"ppEntidadeResumo"_s, u"UNIDADE"_s);
+    anexos::d200::entidadeDoGrupo(m, u"CabecalhoUnidade"_s, u"ppEntidadeResumo"_s, u"UNIDADE"_s);
 
     abreDados(c);
     report::DataSetPipeline baixas(u"PipeBaixas"_s, *cdsBaixas);

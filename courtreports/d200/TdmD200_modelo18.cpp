@@ -64,7 +64,7 @@ void TdmD200_modelo18::Imprimir(const anexos::ContextoImpressao &c, int RzTipo, 
     anexos::d200::quadroPadrao(m, 18);
     m.periodo(true);
     m.texto(u"ppLBLTITULO"_s, u"FICHA INDIVIDUAL DE BENS PATRIMONIAIS - FBP"_s);
-    anexos::d200::entidadeDoGrupo(m, u"Cabecalho"_s, u"ppEntidadeResumo"_s, u"EMPRESA"_s);
+    anexos::d200::entidadeDoGrupo(m, u"CabecalhoEntidade"_s, u"ppEntidadeResumo"_s, u"EMPRESA"_s);
 
     abreDados(c, RzTipo);
     report::DataSetPipeline ficha(u"PipeFicha"_s, *cdsFicha);

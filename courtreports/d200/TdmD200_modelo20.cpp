@@ -97,7 +97,6 @@ void TdmD200_modelo20::Imprimir(const anexos::ContextoImpressao &c, bool chOcult
     m.texto(u"ppLBLTITULO"_s, u"BENS EM ALMOXARIFADO - ARROLAMENTO DAS EXISTÊNCIAS EM "_s + c.DtFim);
     m.visivel(u"LblTotalGeral"_s, RadioGroup1 == 0);
     m.visivel(u"ppTotalGeral"_s, RadioGroup1 == 0);
-    anexos::d200::entidadeDoGrupo(m, u"Cabecalho"_s, u"ppEntidadeResumo2"_s, u"EMPRESA"_s);
     anexos::d200::entidadeDoGrupo(m, u"CabecalhoDestino"_s, u"ppEntidadeResumo"_s, u"EMPRESA"_s);
 
     abreDados(c, chOcultar, RadioGroup1);

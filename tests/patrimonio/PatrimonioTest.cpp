@@ -15,6 +15,7 @@
 #include "courtreports/d200/TdmD200_modelo17.h"
 #include "courtreports/d200/TdmD200_modelo18.h"
 #include "courtreports/d200/TdmD200_modelo20.h"
+#include "courtreports/d277/TdmModelo31_D277.h"
 #include "tests/courtreports/TesteModelos.h"
 #include "tests/reportengine/ReportTestSupport.h"
 #include "tests/support/Modal.h"
@@ -238,6 +239,12 @@ TEST_F(PatrimonioTest, InventoryPrintsBothLayoutsWithTitleTotalsAndTheGroupsEnti
     EXPECT_TRUE(consolidado[0].contains(u"CÂMARA MUNICIPAL DE SÃO JOÃO DO VALE"_s)) << s(consolidado[0]);
     EXPECT_TRUE(consolidado[0].contains(u"FUNDO MUNICIPAL DE SAÚDE DE SÃO JOÃO DO VALE"_s));
     EXPECT_TRUE(consolidado[0].contains(u"CADEIRA ESTOFADA DO PLENÁRIO"_s));
+    // The chairs' page names their entity, the ambulance's its own.
+    for (const auto &[bem, entidade] : {std::pair{u"CADEIRA ESTOFADA"_s, u"CÂMARA MUNICIPAL"_s},
+                                        std::pair{u"AMBULÂNCIA TIPO A"_s, u"FUNDO MUNICIPAL DE SAÚDE"_s}})
+        for (const QString &pagina : consolidado[0].split(u'\f')) {
+            EXPECT_TRUE(!pagina.contains(bem) || pagina.simplified().contains(u"Entidade: "_s + entidade)) << s(pagina);
+        }
 }
 
 // Model 12: opening balance, entries, exits and closing balance per
@@ -508,6 +515,80 @@ TEST_F(PatrimonioTest, StoreroomInventoryGeneralAndPerUnit)
     for (const QString &esperado : {u"UNIDADE BÁSICA DE SAÚDE CENTRAL"_s, u"TOTAL GERAL (168,00)"_s,
                                     u"FUNDO MUNICIPAL DE SAÚDE DE SÃO JOÃO DO VALE"_s})
         EXPECT_TRUE(t.contains(esperado)) << s(esperado) << "\n" << s(textos[0]);
+}
+
+// Deliberation 277, model 28: one line per write-off with its own value
+// and reason (the asset's when the movement has none), grouped and
+// filtered by the same entity; the title by exercise, the caption by
+// numbering.
+TEST_F(PatrimonioTest, DefinitiveWriteOffOf277)
+{
+    const struct
+    {
+        int empresa;
+        QStringList esperado; // UNIDADE CHAPA_PAT VALOR MOTIVO_BAIXA
+    } casos[] = {
+        {1, {u"1 000301 1200 BEM INSERVÍVEL"_s}}, // the asset's reason
+        // The cabinet's two write-offs, each with its value: 400 and 600.
+        {2, {u"2 420201 400 BEM INSERVÍVEL"_s, u"2 420201 600 BEM INSERVÍVEL"_s}},
+        {0,
+         {u"1 000301 1200 BEM INSERVÍVEL"_s, u"2 420201 400 BEM INSERVÍVEL"_s, u"2 420201 600 BEM INSERVÍVEL"_s,
+          u"3 000601 18500 FURTO OU ROUBO - BOLETIM DE OCORRÊNCIA"_s}},
+    };
+    for (const auto &caso : casos) {
+        TdmModelo31_D277 modulo;
+        modulo.abreDados(contexto(caso.empresa, QDate(2025, 1, 1), QDate(2026, 12, 31)));
+        EXPECT_EQ(linhas(*modulo.cdsCADPAT, {u"UNIDADE"_s, u"CHAPA_PAT"_s, u"VALOR"_s, u"MOTIVO_BAIXA"_s}),
+                  linhas(caso.esperado))
+            << caso.empresa;
+    }
+
+    const auto &itens = anexos::itens277_2019();
+    int item = -1;
+    for (int i = 0; i < int(itens.size()); ++i)
+        if (itens[std::size_t(i)].classe == u"TdmModelo31_D277")
+            item = i;
+    ASSERT_GE(item, 0);
+    assinaturasDe(u"0"_s);
+    for (int ano : {2020, 2021}) {
+        anexos::ContextoImpressao c = contexto(0, QDate(2026, 7, 1), QDate(2026, 9, 30));
+        c.AnoATUAL = QString::number(ano);
+        for (const QString &delib : {u"277_2018"_s, u"277"_s}) {
+            TdmModelo31_D277 modulo;
+            modulo.Delib = delib;
+            modulo.Imprimir(c);
+            const QString t = textoImpresso().simplified();
+            EXPECT_TRUE(t.contains(ano <= 2020 ? u"TERMO DE BAIXA DEFINITIVA"_s
+                                               : u"MODELO 28 - TERMO DE BAIXA DEFINITIVA DE BENS PATRIMONIAIS"_s))
+                << ano << "\n"
+                << s(t);
+            EXPECT_EQ(t.contains(u"MODELO 28 -"_s), ano > 2020);
+            EXPECT_TRUE(t.contains(delib == u"277_2018" ? u"Modelo 28 da Deliberação KVO-QZ nº 277/17"_s
+                                                        : u"Modelo 31 da Deliberação KVO-QZ nº 277/17"_s));
+            for (const QString &esperado : {u"Período: 01/07/2026 até 30/09/2026"_s, u"BEM INSERVÍVEL"_s,
+                                            u"FURTO OU ROUBO - BOLETIM DE OCORRÊNCIA"_s, u"FUNDO MUNICIPAL DE SAÚDE"_s,
+                                            u"Total"_s, u"20.300,00"_s, // 1200 + 600 + 18500
+                                            u"Entidade: CÂMARA MUNICIPAL DE SÃO JOÃO DO VALE Órgão: CÂMARA MUNICIPAL"_s,
+                                            u"Entidade: FUNDO MUNICIPAL DE SAÚDE DE SÃO JOÃO DO VALE Órgão: FUNDO"_s})
+                EXPECT_TRUE(t.contains(esperado)) << s(esperado) << "\n" << s(t);
+        }
+    }
+
+    // From the catalogue's "2021" tab, for one entity.
+    assinaturasDe(u"3"_s);
+    auto f = abre<TfrmQZ_ANEXOS>();
+    for (int i = 0; i < f->CboEnt->count(); ++i)
+        if (anexos::codigoDoItem(f->CboEnt->itemText(i)) == 3)
+            f->CboEnt->setCurrentIndex(i);
+    f->DtInicio->setDateText(u"01/07/2026"_s);
+    f->DtFim->setDateText(u"30/09/2026"_s);
+    const int antes = impressos;
+    f->List277_2019->setCurrentItem(f->List277_2019->topLevelItem(item));
+    f->BtnImprimir277_2019Click();
+    ASSERT_EQ(impressos, antes + 1) << s(mensagens.texts().join(u'|'));
+    const QString t = textoImpresso().simplified();
+    EXPECT_TRUE(t.contains(u"ELETROCARDIÓGRAFO DIGITAL 12 CANAIS"_s)) << s(t);
+    EXPECT_FALSE(t.contains(u"MESA DE REUNIÃO"_s));
 }
 
 } // namespace
