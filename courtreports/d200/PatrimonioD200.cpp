@@ -1,5 +1,6 @@
 #include "courtreports/d200/PatrimonioD200.h"
 
+#include "core/data/ClientDataSet.h"
 #include "reports/engine/PrintContext.h"
 #include "reports/engine/Report.h"
 
@@ -16,6 +17,21 @@ QString comValorUnitario()
 {
     return u"SELECT X.*, IIF(COALESCE(X.QUAN_PAT, 0) = 0, X.VALOR, "
            "CAST(X.VALOR AS NUMERIC(18, 4)) / X.QUAN_PAT) AS VALOR_UNITARIO FROM ("_s;
+}
+
+void abrePeriodo(data::ClientDataSet &cds, QString sql, const ContextoImpressao &c, const QString &condicaoEmpresa,
+                 const QString &resto)
+{
+    cds.close();
+    cds.params() = data::Params();
+    cds.setParam(u"INICIO"_s, c.Inicio);
+    cds.setParam(u"FIM"_s, c.Fim);
+    if (c.CODEMP != 0) {
+        sql += condicaoEmpresa;
+        cds.setParam(u"EMPRESA"_s, c.CODEMP);
+    }
+    cds.setCommandText(sql + resto);
+    cds.open();
 }
 
 void entidadeDoGrupo(ImpressaoModelo &m, const QString &banda, const QString &componente, const QString &campo)

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+namespace kvo::data {
+class ClientDataSet;
+}
+
 namespace kvo::anexos::d200 {
 
 /// The footer caption of the deliberation-200 models.
@@ -22,6 +26,12 @@ void quadroPadrao(ImpressaoModelo &m, int modelo);
 /// The select of the assets `X` with VALOR_UNITARIO, the value VALOR
 /// divided by the quantity QUAN_PAT (the value itself without one).
 QString comValorUnitario();
+
+/// Opens `cds` on `sql` + `resto` for the context's period (`:INICIO`,
+/// `:FIM`) and, when an entity is chosen, `condicaoEmpresa` (on `:EMPRESA`)
+/// before `resto` (the grouping and order).
+void abrePeriodo(data::ClientDataSet &cds, QString sql, const ContextoImpressao &c, const QString &condicaoEmpresa,
+                 const QString &resto);
 
 /// A model whose option form the catalogue shows modally.
 template <class Form> ModeloRegistrado comFormulario(const QString &classe)

@@ -49,28 +49,19 @@ QString TdmD200_modelo17::textoMotivos(const QStringList &linhas)
 void TdmD200_modelo17::abreDados(const anexos::ContextoImpressao &c)
 {
     // The value is what the period's write-offs took off the asset.
-    QString sql = anexos::d200::comValorUnitario() +
-                  u"SELECT CAST(E.EMPRESA AS VARCHAR(10)) AS UNIDADE, E.EMPRESA AS CODIGO_EMPRESA, "
-                  "E.NOME AS DESCR_UNIDADE, S.NOSET_SET AS DESCR_SUBUNIDADE, P.CODIGO_PAT, P.DISCR_PAT, "
-                  "P.CODIGO_CPL_PAT AS BALCO_PAT, P.CODIGO_GRU_PAT, P.CHAPA_PAT, P.QUAN_PAT, "
-                  "ABS(SUM(B.VALOR_MOV)) AS VALOR, MIN(B.DATA_MOV) AS DATA_BAIXA "
-                  "FROM PT_MOVBEM B JOIN PT_CADPAT P ON P.CODIGO_PAT = B.CODIGO_PAT_MOV "
-                  "LEFT JOIN PT_CADPATS S ON S.CODIGO_SET = P.CODIGO_SET_ATU_PAT "
-                  "LEFT JOIN PT_CADPATD D ON D.CODIGO_DES = S.CODIGO_DES_SET "
-                  "LEFT JOIN TABEMPRESA E ON E.EMPRESA = S.EMPRESA_SET "
-                  "WHERE B.TIPO_MOV = 'B' AND B.DATA_MOV BETWEEN :INICIO AND :FIM"_s;
-    cdsBaixas->close();
-    cdsBaixas->params() = data::Params();
-    cdsBaixas->setParam(u"INICIO"_s, c.Inicio);
-    cdsBaixas->setParam(u"FIM"_s, c.Fim);
-    if (c.CODEMP != 0) {
-        sql += u" AND D.EMPRESA_DES = :EMPRESA"_s;
-        cdsBaixas->setParam(u"EMPRESA"_s, c.CODEMP);
-    }
-    sql += u" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10) X "
-           "ORDER BY X.CODIGO_EMPRESA, X.DESCR_SUBUNIDADE, X.DATA_BAIXA, X.CODIGO_PAT"_s;
-    cdsBaixas->setCommandText(sql);
-    cdsBaixas->open();
+    const QString sql = anexos::d200::comValorUnitario() +
+                        u"SELECT CAST(E.EMPRESA AS VARCHAR(10)) AS UNIDADE, E.EMPRESA AS CODIGO_EMPRESA, "
+                        "E.NOME AS DESCR_UNIDADE, S.NOSET_SET AS DESCR_SUBUNIDADE, P.CODIGO_PAT, P.DISCR_PAT, "
+                        "P.CODIGO_CPL_PAT AS BALCO_PAT, P.CODIGO_GRU_PAT, P.CHAPA_PAT, P.QUAN_PAT, "
+                        "ABS(SUM(B.VALOR_MOV)) AS VALOR, MIN(B.DATA_MOV) AS DATA_BAIXA "
+                        "FROM PT_MOVBEM B JOIN PT_CADPAT P ON P.CODIGO_PAT = B.CODIGO_PAT_MOV "
+                        "LEFT JOIN PT_CADPATS S ON S.CODIGO_SET = P.CODIGO_SET_ATU_PAT "
+                        "LEFT JOIN PT_CADPATD D ON D.CODIGO_DES = S.CODIGO_DES_SET "
+                        "LEFT JOIN TABEMPRESA E ON E.EMPRESA = S.EMPRESA_SET "
+                        "WHERE B.TIPO_MOV = 'B' AND B.DATA_MOV BETWEEN :INICIO AND :FIM"_s;
+    anexos::d200::abrePeriodo(*cdsBaixas, sql, c, u" AND D.EMPRESA_DES = :EMPRESA"_s,
+                              u" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10) X "
+                              "ORDER BY X.CODIGO_EMPRESA, X.DESCR_SUBUNIDADE, X.DATA_BAIXA, X.CODIGO_PAT"_s);
 }
 
 void TdmD200_modelo17::Imprimir(const anexos::ContextoImpressao &c, const QStringList &motivos, QWidget *parent)

@@ -44,17 +44,8 @@ void TdmD200_modelo18::abreDados(const anexos::ContextoImpressao &c, int RzTipo)
                   "LEFT JOIN TABEMPRESA E ON E.EMPRESA = S.EMPRESA_SET "
                   "WHERE M.DATA_MOV BETWEEN :INICIO AND :FIM AND "_s;
     sql += RzTipo == 1 ? u"M.TIPO_MOV = 'B'"_s : u"M.TIPO_MOV IN ('A', 'B', 'R')"_s;
-    cdsFicha->close();
-    cdsFicha->params() = data::Params();
-    cdsFicha->setParam(u"INICIO"_s, c.Inicio);
-    cdsFicha->setParam(u"FIM"_s, c.Fim);
-    if (c.CODEMP != 0) {
-        sql += u" AND D.EMPRESA_DES = :EMPRESA"_s;
-        cdsFicha->setParam(u"EMPRESA"_s, c.CODEMP);
-    }
-    sql += u" ORDER BY E.NOME, S.NOSET_SET, P.CODIGO_PAT, M.DATA_MOV, M.CODIGO_MOV"_s;
-    cdsFicha->setCommandText(sql);
-    cdsFicha->open();
+    anexos::d200::abrePeriodo(*cdsFicha, sql, c, u" AND D.EMPRESA_DES = :EMPRESA"_s,
+                              u" ORDER BY E.NOME, S.NOSET_SET, P.CODIGO_PAT, M.DATA_MOV, M.CODIGO_MOV"_s);
 }
 
 void TdmD200_modelo18::Imprimir(const anexos::ContextoImpressao &c, int RzTipo, QWidget *parent)

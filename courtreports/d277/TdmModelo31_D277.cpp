@@ -42,28 +42,20 @@ void TdmModelo31_D277::abreDados(const anexos::ContextoImpressao &c)
 {
     // One line per write-off movement with its own value; the entity that
     // groups the lines (the sector's) is the one the choice filters.
-    QString sql = u"SELECT CAST(EP.EMPRESA AS VARCHAR(10)) AS UNIDADE, CAST(EP.NOME AS VARCHAR(100)) AS DESCR_UNIDADE, "
-                  "SP.NOSET_SET AS DESCR_SUBUNIDADE, P.DISCR_PAT, M.DATA_MOV, P.CODIGO_CPL_PAT AS BALCO_PAT, "
-                  "P.CODIGO_GRU_PAT, P.CHAPA_PAT, P.QUAN_PAT, P.OBS_PAT, "
-                  "CAST(COALESCE(NULLIF(TRIM(CB.DESCRICAO_BAI), ''), CB2.DESCRICAO_BAI) AS VARCHAR(60)) "
-                  "AS MOTIVO_BAIXA, ABS(M.VALOR_MOV) AS VALOR "
-                  "FROM PT_MOVBEM M JOIN PT_CADPAT P ON P.CODIGO_PAT = M.CODIGO_PAT_MOV "
-                  "LEFT JOIN PT_CADPATS SP ON SP.CODIGO_SET = P.CODIGO_SET_ATU_PAT "
-                  "LEFT JOIN TABEMPRESA EP ON EP.EMPRESA = SP.EMPRESA_SET "
-                  "LEFT JOIN PT_CADBAI CB ON CB.CODIGO_BAI = M.CODIGO_BAI_MOV "
-                  "LEFT JOIN PT_CADBAI CB2 ON CB2.CODIGO_BAI = P.CODIGO_BAI_PAT "
-                  "WHERE M.TIPO_MOV = 'B' AND M.DATA_MOV BETWEEN :INICIO AND :FIM"_s;
-    cdsCADPAT->close();
-    cdsCADPAT->params() = data::Params();
-    cdsCADPAT->setParam(u"INICIO"_s, c.Inicio);
-    cdsCADPAT->setParam(u"FIM"_s, c.Fim);
-    if (c.CODEMP != 0) {
-        sql += u" AND EP.EMPRESA = :EMPRESA"_s;
-        cdsCADPAT->setParam(u"EMPRESA"_s, c.CODEMP);
-    }
-    sql += u" ORDER BY EP.EMPRESA, SP.NOSET_SET, M.DATA_MOV, M.CODIGO_MOV"_s;
-    cdsCADPAT->setCommandText(sql);
-    cdsCADPAT->open();
+    const QString sql =
+        u"SELECT CAST(EP.EMPRESA AS VARCHAR(10)) AS UNIDADE, CAST(EP.NOME AS VARCHAR(100)) AS DESCR_UNIDADE, "
+        "SP.NOSET_SET AS DESCR_SUBUNIDADE, P.DISCR_PAT, M.DATA_MOV, P.CODIGO_CPL_PAT AS BALCO_PAT, "
+        "P.CODIGO_GRU_PAT, P.CHAPA_PAT, P.QUAN_PAT, P.OBS_PAT, "
+        "CAST(COALESCE(NULLIF(TRIM(CB.DESCRICAO_BAI), ''), CB2.DESCRICAO_BAI) AS VARCHAR(60)) "
+        "AS MOTIVO_BAIXA, ABS(M.VALOR_MOV) AS VALOR "
+        "FROM PT_MOVBEM M JOIN PT_CADPAT P ON P.CODIGO_PAT = M.CODIGO_PAT_MOV "
+        "LEFT JOIN PT_CADPATS SP ON SP.CODIGO_SET = P.CODIGO_SET_ATU_PAT "
+        "LEFT JOIN TABEMPRESA EP ON EP.EMPRESA = SP.EMPRESA_SET "
+        "LEFT JOIN PT_CADBAI CB ON CB.CODIGO_BAI = M.CODIGO_BAI_MOV "
+        "LEFT JOIN PT_CADBAI CB2 ON CB2.CODIGO_BAI = P.CODIGO_BAI_PAT "
+        "WHERE M.TIPO_MOV = 'B' AND M.DATA_MOV BETWEEN :INICIO AND :FIM"_s;
+    anexos::d200::abrePeriodo(*cdsCADPAT, sql, c, u" AND EP.EMPRESA = :EMPRESA"_s,
+                              u" ORDER BY EP.EMPRESA, SP.NOSET_SET, M.DATA_MOV, M.CODIGO_MOV"_s);
 }
 
 void TdmModelo31_D277::Imprimir(const anexos::ContextoImpressao &c, QWidget *parent)
