@@ -195,6 +195,8 @@ const char *const kColumns[][2] = {
     {"RECDIS", "FONTE_STN"},
     {"DESDIS", "FONTE_STN, TIPO_MSC, FUNCAO, FONCODIGO"},
     {"DESCON_DETALHE", "FONTE_STN, TIPO_MSC"},
+    {"BANCOS", "BANCO, NOME"},
+    {"DESCON_DETALHE", "BALCO_QIRA"},
 };
 
 } // namespace
