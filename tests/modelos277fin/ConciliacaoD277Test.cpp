@@ -420,3 +420,32 @@ TEST_F(ConciliacaoD277Test, FinancialAvailabilityPrintsInBothNumberings)
         EXPECT_TRUE(texto.contains(esperado)) << s(esperado) << "\n" << s(texto);
     EXPECT_FALSE(texto.contains(u"Portaria 05/2018"_s));
 }
+
+// "Alterar Layout": each item's key and report, by the item's quadro.
+TEST_F(ConciliacaoD277Test, LayoutKeysOfTheItems)
+{
+    const auto &registro = anexos::RegistroModelos::programa();
+    const struct
+    {
+        const char16_t *classe, *quadro, *chave, *relatorio;
+    } casos[] = {
+        {u"TFrmModelo2_D277", u"Q0", u"dmModelo2_D277_Q0", u"Relatorio"},
+        {u"TFrmModelo2_D277", u"Q1", u"dmModelo2_D277_Q1", u"RelQuadroI_2018"},
+        {u"TFrmModelo2_D277", u"Q2", u"dmModelo2_D277_Q2", u"RelQuadroII_2018"},
+        {u"TFrmModelo25_D277", u"Q0", u"dmModelo21_D277_Q0", u"relatorioNovo"},
+        {u"TFrmModelo25_D277", u"Q1", u"dmModelo21_D277_Q1", u"RelQuadroI"},
+        {u"TFrmModelo25_D277", u"Q2", u"dmModelo21_D277_Q2", u"RelQuadroII"},
+    };
+    for (const auto &c : casos) {
+        const anexos::ModeloRegistrado *m = registro.procura(QString::fromUtf16(c.classe));
+        ASSERT_NE(m, nullptr);
+        anexos::ItemCatalogo item;
+        item.classe = QString::fromUtf16(c.classe);
+        item.quadro = QString::fromUtf16(c.quadro);
+        const auto layout = m->layout(item);
+        ASSERT_TRUE(layout.has_value());
+        EXPECT_EQ(layout->chave, QString::fromUtf16(c.chave));
+        const report::Report r = layout->relatorio();
+        EXPECT_EQ(r.designedLayout().name, QString::fromUtf16(c.relatorio)) << s(layout->chave);
+    }
+}
