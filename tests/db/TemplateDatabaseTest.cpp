@@ -201,6 +201,8 @@ const char *const kColumns[][2] = {
     {"CHEQORD", "CONTA"},
     {"ORDPAG", "PRODU"},
     {"DESPES", "EVGRUPO, EVCODIGO"},
+    {"BANCOS", "BANCO, NOME"},
+    {"DESCON_DETALHE", "BALCO_QIRA"},
 };
 
 } // namespace
