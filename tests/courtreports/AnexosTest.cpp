@@ -199,25 +199,30 @@ TEST_F(AnexosTest, RightsDatesAndModelsNotBuiltYet)
     entra(u"ADMIN"_s, QString());
     f = abre<TfrmQZ_ANEXOS>();
     mensagens.clear();
-    // The first printed item whose model is not registered yet.
-    int semModelo = -1;
-    for (int i = 0; semModelo < 0 && i < int(anexos::itens277_2019().size()); ++i) {
-        const auto &item = anexos::itens277_2019()[std::size_t(i)];
-        if (item.acao == anexos::Acao::Impresso && !anexos::RegistroModelos::programa().procura(item.classe))
-            semModelo = i;
+    // The first printed item of a list whose model is not registered yet
+    // (-1 once every model of the list is).
+    const auto semModelo = [](const std::vector<anexos::ItemCatalogo> &itens) {
+        for (int i = 0; i < int(itens.size()); ++i)
+            if (itens[std::size_t(i)].acao == anexos::Acao::Impresso &&
+                !anexos::RegistroModelos::programa().procura(itens[std::size_t(i)].classe))
+                return i;
+        return -1;
+    };
+    if (const int i = semModelo(anexos::itens277_2019()); i >= 0) {
+        f->List277_2019->setCurrentItem(f->List277_2019->topLevelItem(i));
+        EXPECT_EQ(f->List277_2019->topLevelItem(i)->foreground(0).color(), QColor(Qt::gray));
+        f->BtnImprimir277_2019Click();
+        EXPECT_EQ(mensagens.texts(), QStringList{anexos::MensagemNaoDisponivel});
     }
-    ASSERT_GE(semModelo, 0);
-    f->List277_2019->setCurrentItem(f->List277_2019->topLevelItem(semModelo));
-    EXPECT_EQ(f->List277_2019->topLevelItem(semModelo)->foreground(0).color(), QColor(Qt::gray));
     EXPECT_NE(f->List277_2019->topLevelItem(21)->foreground(0).color(), QColor(Qt::gray));
-    f->BtnImprimir277_2019Click();
-    EXPECT_EQ(mensagens.texts(), QStringList{anexos::MensagemNaoDisponivel});
     EXPECT_EQ(impressos, 0);
-    mensagens.clear();
-    clica(f->lstMunicipal, 10);
-    EXPECT_EQ(mensagens.texts(), QStringList{anexos::MensagemNaoDisponivel});
-    EXPECT_EQ(f->lstMunicipal->topLevelItem(10)->data(0, CatalogoBase::PapelEstado).toInt(), 0);
-    EXPECT_EQ(f->lstMunicipal->topLevelItem(11)->data(0, CatalogoBase::PapelEstado).toInt(), 1);
+    // A dispatched item of the 200/96 list is marked used (a document: it opens no form).
+    int documento = 0;
+    while (anexos::itens200()[std::size_t(documento)].acao == anexos::Acao::Impresso)
+        ++documento;
+    clica(f->lstMunicipal, documento);
+    EXPECT_EQ(f->lstMunicipal->topLevelItem(documento)->data(0, CatalogoBase::PapelEstado).toInt(), 0);
+    EXPECT_EQ(f->lstMunicipal->topLevelItem(documento + 1)->data(0, CatalogoBase::PapelEstado).toInt(), 1);
 
     // The period is refused before anything else.
     mensagens.clear();
@@ -232,8 +237,10 @@ TEST_F(AnexosTest, RightsDatesAndModelsNotBuiltYet)
 
     auto g = abre<TFrmAnexos285>();
     mensagens.clear();
-    clica(g->List285_2021, 3);
-    EXPECT_EQ(mensagens.texts(), QStringList{anexos::MensagemNaoDisponivel});
+    if (const int i = semModelo(anexos::itens285_2021()); i >= 0) {
+        clica(g->List285_2021, i);
+        EXPECT_EQ(mensagens.texts(), QStringList{anexos::MensagemNaoDisponivel});
+    }
 }
 
 TEST_F(AnexosTest, TemplatesAreCopiedOncePerEntityAndOpened)
