@@ -67,6 +67,8 @@ void TdmModelo06_D285::abreDados()
 
 void TdmModelo06_D285::CdsRelCalcFields(data::ClientDataSet &cds)
 {
+    for (const QString &campo : {u"ATIVO"_s, u"PASSIVO"_s, u"RESULTADO"_s})
+        cds.fieldByName(campo).setValue(QVariant());
     const data::Field &fonte = cds.fieldByName(u"FONCODIGO"_s);
     if (fonte.isNull() || !CdsCondia_KVO->isActive())
         return;

@@ -2,6 +2,7 @@
 // their catalogue items, their figures against amounts worked out by hand
 // from the November 2026 rows of the demo database and of the fixture.
 #include "app/demo/UsuariosDemo.h"
+#include "core/Decimal.h"
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Field.h"
@@ -9,6 +10,8 @@
 #include "courtreports/TFrmAnexos285.h"
 #include "courtreports/d285/TdmModelo03_D285.h"
 #include "courtreports/d285/TdmModelo04_D285.h"
+#include "courtreports/d285/TdmModelo05_D285.h"
+#include "courtreports/d285/TdmModelo06_D285.h"
 #include "tests/courtreports/TesteModelos.h"
 #include "tests/reportengine/ReportTestSupport.h"
 #include "tests/support/Modal.h"
@@ -54,6 +57,41 @@ const char *const AlteracoesNovembro[] = {
     "INSERT INTO DESALD (REG, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (4624, 14, 4620, '1', '2026-11-18', -2500)",
     "INSERT INTO DESALD (REG, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (4625, 4611, 4620, '4', '2026-11-18', 6000)",
     "INSERT INTO DESALD (REG, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (4626, 4613, 4621, '2', '2026-11-25', 700)",
+};
+
+// A sheet of the fixture copied from the seed's sheet 460 (entity, allocation,
+// credit kind).
+#define FICHA(ficha, empresa, dotac, credito)                                                                          \
+    "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, FONCODIGO, "      \
+    "DOTAC, CREDITO) SELECT " #ficha ", " #empresa ", 'N', CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, "      \
+    "FONCODIGO, " #dotac ", " credito " FROM DESDIS WHERE FICHA = 460"
+
+// Model 05's November: a special-credit sheet that has an allocation (a
+// supplementary credit by the shared rule), a special and an
+// extraordinary sheet without one, a sheet without credit kind, an
+// annulment on an ordinary sheet, and a December decree outside the period.
+const char *const CreditosNovembro[] = {
+    FICHA(4650, 1, 1000, "'ES'"),
+    FICHA(4651, 3, 0, "'ES'"),
+    FICHA(4652, 1, 0, "'EX'"),
+    FICHA(4653, 1, 0, "NULL"),
+    "INSERT INTO CADDECRETO (DECRETO, DECRETONUM, DTLAN, LEI) VALUES (4650, '060/2026', '2026-11-20', '77/2026')",
+    "INSERT INTO CADDECRETO (DECRETO, DECRETONUM, DTLAN, LEI) VALUES (4651, '070/2026', '2026-12-02', '77/2026')",
+    "INSERT INTO DESALD (REG, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (4650, 4650, 4650, '1', '2026-11-20', 500)",
+    "INSERT INTO DESALD (REG, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (4651, 4651, 4650, '1', '2026-11-20', 1000)",
+    "INSERT INTO DESALD (REG, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (4652, 4651, 4650, '1', '2026-11-20', -200)",
+    "INSERT INTO DESALD (REG, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (4653, 4652, 4650, '2', '2026-11-20', 400)",
+    "INSERT INTO DESALD (REG, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (4654, 4, 4650, '1', '2026-11-20', -300)",
+    "INSERT INTO DESALD (REG, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (4655, 4653, 4650, '1', '2026-11-20', 100)",
+    "INSERT INTO DESALD (REG, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (4656, 4, 4651, '1', '2026-12-02', 9999)",
+};
+
+// Model 06: a surplus credit of the chamber on a source the chamber has no
+// financial movement of.
+const char *const SuperavitCamara[] = {
+    FICHA(4660, 2, 0, "'OR'"),
+    "INSERT INTO CADDECRETO (DECRETO, DECRETONUM, DTLAN, LEI) VALUES (4660, '050/2026', '2026-11-18', '1.300/2025')",
+    "INSERT INTO DESALD (REG, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (4660, 4660, 4660, '3', '2026-11-18', 2000)",
 };
 
 class Modelos285Test : public test::TesteModelos
@@ -171,13 +209,13 @@ TEST_F(Modelos285Test, Modelo03ListsTheBudgetLawDecreesWithTheirResources)
         linha(texto, u"MODELO 3 -"_s).contains(u"MODELO 3 - LEI ORÇAMENTÁRIA ANUAL - LOA - LEI Nº 1.300/2025"_s))
         << s(texto);
     EXPECT_FALSE(texto.contains(u"QUADRO A.1"_s));
-    EXPECT_EQ(linha(texto, u"003/2026"_s), u"003/2026 21/01/2026 0,00 0,00 0,00 0,00 0,00"_s);
+    EXPECT_EQ(s(linha(texto, u"003/2026"_s)), s(u"003/2026 21/01/2026 0,00 0,00 0,00 0,00 0,00"_s));
     EXPECT_EQ(linha(texto, u"046/2026"_s),
               u"046/2026 06/11/2026 DIÁRIO OFICIAL DO MUNICÍPIO 30.000,00 0,00 0,00 0,00 0,00"_s);
     EXPECT_EQ(linha(texto, u"050/2026"_s),
               u"050/2026 19/11/2026 DIÁRIO OFICIAL 0,00 3.000,00 4.000,00 2.500,00 6.000,00"_s);
     EXPECT_TRUE(linha(texto, u"sem fonte de recurso"_s).endsWith(u"4612 1.500,00"_s)) << s(texto);
-    EXPECT_EQ(linha(texto, u"TOTAL"_s), u"TOTAL 30.000,00 3.000,00 4.000,00 2.500,00 6.000,00"_s);
+    EXPECT_EQ(s(linha(texto, u"TOTAL"_s)), s(u"TOTAL 30.000,00 3.000,00 4.000,00 2.500,00 6.000,00"_s));
     EXPECT_TRUE(texto.simplified().contains(u"não guardam paridade"_s));
     EXPECT_TRUE(texto.contains(u"CÂMARA MUNICIPAL DE SÃO JOÃO DO VALE"_s)) << "the header of the chosen entity";
     EXPECT_TRUE(texto.contains(u"Período: 01/11/2026 até 30/11/2026"_s));
@@ -219,9 +257,112 @@ TEST_F(Modelos285Test, Modelo04ListsSpecificLawsByCreditKind)
     EXPECT_EQ(linha(texto, u"45/2026"_s),
               u"45/2026 051/2026 26/11/2026 JORNAL DO VALE 0,00 0,00 700,00 0,00 0,00 EX"_s);
     EXPECT_FALSE(texto.contains(u"1.410/2026/2026"_s));
-    EXPECT_EQ(linha(texto, u"TOTAL"_s), u"TOTAL 20.000,00 0,00 700,00 0,00 0,00"_s);
+    EXPECT_EQ(s(linha(texto, u"TOTAL"_s)), s(u"TOTAL 20.000,00 0,00 700,00 0,00 0,00"_s));
     EXPECT_TRUE(texto.contains(u"Tipo de Crédito: S - Suplementar"_s));
     EXPECT_TRUE(texto.simplified().contains(u"Declaro que os valores acima descritos guardam paridade"_s));
+}
+
+// Model 05, every line: each alteration in one column by the sheet's credit
+// kind; a month without alterations prints 0,00; printed at once.
+TEST_F(Modelos285Test, Modelo05SumsTheBudgetAndItsCreditsOnceEach)
+{
+    executa(CreditosNovembro);
+    const struct
+    {
+        const char *campo, *linha;
+        double valor;
+    } linhas[] = {
+        // the seed's sheets with allocation: 1.450.000 + 85.000 + 210.000 + 1.980.000 + 320.000 + 2.650.000
+        // + 1.540.000 + 45.000 + 1.780.000 + 3.150.000 + 1.800.000 + 360.000 + 186.000 + 1.100.000 + 350.000
+        // + 420.000 = 17.426.000, and sheet 4650's 1.000
+        {"DOTACAO", "(1) Orçamento Inicial - LOA 17.427.000,00", 17427000},
+        // 38.600 + 12.800 + 400
+        {"TOTAL_ALTERACOES", "(2) Alterações = (2.1 + 2.2 + 2.3) 51.800,00", 51800},
+        {"EXTRAORDINARIO", "2.1 - Créditos Extraordinários 400,00", 400}, // sheet 4652
+        // seed 30.000 + 8.000 on sheet 460, 500 on sheet 4650 (special kind but with allocation: counted
+        // once, here), 100 on sheet 4653 without kind
+        {"SUPLEMENTACAO", "2.2 - Créditos Suplementares 38.600,00", 38600},
+        // seed 12.000 on sheet 461, 1.000 - 200 on sheet 4651
+        {"ESPECIAL", "2.3 - Créditos Especiais 12.800,00", 12800},
+        {"ANULACAO", "(3) Anulações de Dotações (deduzir) -300,00", -300}, // sheet 4; December's 9.999 out
+        // 17.427.000 + 51.800 - 300
+        {"ORCAMENTO_FINAL", "(4) Orçamento Final Apurado (1+2-3) 17.478.500,00", 17478500},
+        {"ORCAMENTO_FINAL", "Total Contabilizado (Anexo 11 Consolidado) 17.478.500,00", 17478500},
+    };
+    TdmModelo05_D285 m;
+    m.Contexto = novembro();
+    m.abreDados();
+    ASSERT_EQ(m.CdsRel->recordCount(), 1);
+    const QString texto = imprime(M05, 3);
+    EXPECT_FALSE(formModal) << "printed at once";
+    for (const auto &l : linhas) {
+        SCOPED_TRACE(l.linha);
+        EXPECT_EQ(m.CdsRel->fieldByName(QString::fromUtf8(l.campo)).asFloat(), l.valor);
+        const QString impressa = QString::fromUtf8(l.linha);
+        EXPECT_EQ(s(linha(texto, impressa.left(impressa.lastIndexOf(u' ')))), l.linha);
+    }
+    EXPECT_EQ(s(linha(texto, u"MODELO 5"_s)), s(u"MODELO 5"_s));
+    EXPECT_FALSE(texto.contains(u"Declaro"_s)) << "no declaration";
+    EXPECT_TRUE(texto.contains(u"FUNDO MUNICIPAL DE SAÚDE DE SÃO JOÃO DO VALE"_s));
+
+    // October has no alteration: the sums print 0,00.
+    anexos::ContextoImpressao outubro = novembro();
+    outubro.Inicio = QDate(2026, 10, 1);
+    outubro.Fim = QDate(2026, 10, 31);
+    outubro.AnoATUAL = u"2020"_s;
+    m.Contexto = outubro;
+    m.Imprimir();
+    const QString vazio = test::pdfText(pdf, true);
+    EXPECT_EQ(s(linha(vazio, u"2.2 -"_s)), s(u"2.2 - Créditos Suplementares 0,00"_s));
+    EXPECT_EQ(s(linha(vazio, u"(3)"_s)), s(u"(3) Anulações de Dotações (deduzir) 0,00"_s));
+    EXPECT_EQ(s(linha(vazio, u"MODELO 5"_s)), s(u"QUADRO A.3 - MODELO 5"_s));
+}
+
+// Model 06: each surplus credit beside its entity's and source's balances;
+// the TOTAL takes each entity and source once; a pair without movement
+// leaves the balance columns empty.
+TEST_F(Modelos285Test, Modelo06ShowsEachSurplusCreditBesideItsSourcesBalances)
+{
+    executa(SuperavitCamara);
+    const struct
+    {
+        const char *decreto, *linha;
+    } esperado[] = {
+        // seed: entity 1's ordinary source: opening assets 50.000, liabilities 20.000 (the payment of
+        // the 20th is no opening entry)
+        {"046/2026", "046/2026 30.000,00 0100 50.000,00 20.000,00 30.000,00 PREFEITURA MUNICIPAL DE SÃO JOÃO DO "
+                     "VALE S"},
+        {"047/2026", "047/2026 8.000,00 0100 50.000,00 20.000,00 30.000,00 PREFEITURA MUNICIPAL DE SÃO JOÃO DO "
+                     "VALE S"},
+        // the chamber has no movement of source 0100
+        {"050/2026", "050/2026 2.000,00 0100 CÂMARA MUNICIPAL DE SÃO JOÃO DO VALE S"},
+        // the health fund's SUS source: 9.000 - 15.000, on the special sheet 461
+        {"047/2026", "047/2026 12.000,00 0214 9.000,00 15.000,00 -6.000,00 FUNDO MUNICIPAL DE SAÚDE DE SÃO JOÃO DO "
+                     "VALE E"},
+    };
+    TdmModelo06_D285 m;
+    m.Contexto = novembro();
+    m.abreDados();
+    ASSERT_EQ(m.CdsRel->recordCount(), 4);
+    const TdmModelo06_D285::Totais t = m.totais();
+    EXPECT_EQ(s(t.ativo.toString()), "59000.00");   // 50.000 + 9.000, entity 1's source once
+    EXPECT_EQ(s(t.passivo.toString()), "35000.00"); // 20.000 + 15.000
+    EXPECT_EQ(s(t.resultado.toString()), "24000.00");
+
+    const QString texto = imprime(M06, 1);
+    EXPECT_FALSE(formModal);
+    QStringList linhas;
+    for (const QString &l : texto.split(u'\n'))
+        if (l.contains(u"/2026 "_s) && !l.contains(u"Período"_s))
+            linhas << l.simplified();
+    ASSERT_EQ(linhas.size(), 4) << s(texto);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(s(linhas[i]), esperado[i].linha);
+    // 30.000 + 8.000 + 2.000 + 12.000
+    EXPECT_EQ(s(linha(texto, u"TOTAL"_s)), s(u"TOTAL 52.000,00 59.000,00 35.000,00 24.000,00"_s));
+    EXPECT_TRUE(texto.simplified().contains(u"nos moldes QUADRO B - MODELO 9."_s));
+    EXPECT_TRUE(texto.contains(u"MODELO 6 - ABERTURA DE CRÉDITO POR FONTE DE RECURSO - SUPERÁVIT"_s));
+    EXPECT_FALSE(texto.contains(u"QUADRO A.4"_s));
 }
 
 } // namespace
