@@ -12,6 +12,8 @@
 #include "courtreports/d285/TdmModelo04_D285.h"
 #include "courtreports/d285/TdmModelo05_D285.h"
 #include "courtreports/d285/TdmModelo06_D285.h"
+#include "courtreports/d285/TdmModelo09_D285.h"
+#include "courtreports/d285/TdmModelo10_D285.h"
 #include "tests/courtreports/TesteModelos.h"
 #include "tests/reportengine/ReportTestSupport.h"
 #include "tests/support/Modal.h"
@@ -24,6 +26,7 @@
 
 using namespace kvo;
 using namespace Qt::StringLiterals;
+using namespace std::string_literals;
 
 namespace {
 
@@ -94,6 +97,33 @@ const char *const SuperavitCamara[] = {
     "INSERT INTO DESALD (REG, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (4660, 4660, 4660, '3', '2026-11-18', 2000)",
 };
 
+// Model 09: an asset account the chart marks permanent with a movement
+// marked financial (counted), and a financial account's movement marked
+// permanent (left out).
+const char *const MarcasNovembro[] = {
+    "INSERT INTO CONPLA_KVO (BALCO, TITCO, TIPO, D_C, IDENTIFICADOR_SUP_FINAN) VALUES ('11111460300', "
+    "'BANCO DO VALE S.A. - APLICAÇÃO', 'A', 'D', 'P')",
+    "INSERT INTO CONDIA_KVO (UG, DATAE, BALCO, DEBIT, CREDI, IE, CONTA, FONCODIGO, ISF) VALUES "
+    "(3, '2026-11-10', '11111460300', 1000, 0, 5, '46003', '0214', 'F')",
+    "INSERT INTO CONDIA_KVO (UG, DATAE, BALCO, DEBIT, CREDI, IE, CONTA, FONCODIGO, ISF) VALUES "
+    "(1, '2026-11-10', '11111460100', 333, 0, 5, '46009', '0100', 'P')",
+};
+
+// Model 10: budget commitments of the city hall and of the health fund, an
+// extra-budget one, the chamber's revenue, and a movement of an account
+// "6311" that is not marked financial.
+const char *const ConsolidacaoNovembro[] = {
+    "INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM) VALUES (4700, 4, '2026-11-10', 1000)",
+    "INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM) VALUES (4701, 90, '2026-11-10', 500)",
+    "INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM) VALUES (4702, 15, '2026-11-11', 250)",
+    "INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM) VALUES (4703, 4, '2026-10-30', 7777)",
+    "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA) VALUES (4700, 2, 'N')",
+    "INSERT INTO RECEIT (REG, FICHA, DTLAN, VAREC) VALUES (4700, 4700, '2026-11-15', 300)",
+    "INSERT INTO CONPLA_KVO (BALCO, TITCO, TIPO, D_C) VALUES ('63110460100', 'RP NÃO PROCESSADOS A LIQUIDAR', 'A', "
+    "'C')",
+    "INSERT INTO CONDIA_KVO (UG, DATAE, BALCO, DEBIT, CREDI, IE) VALUES (2, '2026-11-15', '63110460100', 0, 400, 5)",
+};
+
 class Modelos285Test : public test::TesteModelos
 {
 protected:
@@ -126,31 +156,34 @@ protected:
     }
 
     // Clicks the item of the 2021 tab for November 2026 and the entity's
-    // line; a modal option form is answered with the declaration choice and
-    // printed, then closed. The printed text.
-    QString imprime(int posicao, int linhaEntidade = 0, int paridade = 0)
+    // line. A modal option form is answered with the declaration choice,
+    // printed and closed; an item printed at once shows no form (it would
+    // wait here for an answer). The printed text.
+    QString imprime(int posicao, int linhaEntidade = 0, bool modal = false, int paridade = 0)
     {
         auto f = abre<TFrmAnexos285>();
         f->DtInicio->setDateText(u"01/11/2026"_s);
         f->DtFim->setDateText(u"30/11/2026"_s);
         f->CboEnt->setCurrentIndex(linhaEntidade);
-        bool modal = false;
-        test::quandoModal([&](QWidget *w) {
-            modal = true;
-            auto *form = qobject_cast<anexos::FormModelo *>(w);
-            if (!form) {
-                w->close();
-                return;
-            }
-            if (form->RgParidade)
-                form->RgParidade->setItemIndex(paridade);
-            form->BtnImprimir->click();
-            form->btncancelar->click();
-        });
+        QString formulario;
+        if (modal) {
+            test::quandoModal([&formulario, paridade](QWidget *w) {
+                auto *form = qobject_cast<anexos::FormModelo *>(w);
+                if (!form) {
+                    w->close();
+                    return;
+                }
+                formulario = form->objectName();
+                if (form->RgParidade)
+                    form->RgParidade->setItemIndex(paridade);
+                form->BtnImprimir->click();
+                form->btncancelar->click();
+            });
+        }
         const int antes = impressos;
         clica(f->List285_2021, posicao);
         EXPECT_EQ(impressos, antes + 1) << s(mensagens.texts().join(u'|'));
-        formModal = modal;
+        EXPECT_EQ(formulario.isEmpty(), !modal) << "the option form is shown for the modal items only";
         return impressos > antes ? test::pdfText(pdf, true) : QString();
     }
 
@@ -163,9 +196,16 @@ protected:
         return QString();
     }
 
-    static QString valor(const data::ClientDataSet &c, const QString &campo) { return c.fieldByName(campo).asString(); }
+    // The printed line of amounts that begins with `inicio`, blanks folded.
+    static QString linhaDeValores(const QString &texto, const QString &inicio)
+    {
+        for (const QString &l : texto.split(u'\n'))
+            if (l.simplified().startsWith(inicio) && l.contains(u','))
+                return l.simplified();
+        return QString();
+    }
 
-    bool formModal = false;
+    static QString valor(const data::ClientDataSet &c, const QString &campo) { return c.fieldByName(campo).asString(); }
 };
 
 // Model 03: every budget-law decree, one with no movement in the period
@@ -203,8 +243,7 @@ TEST_F(Modelos285Test, Modelo03ListsTheBudgetLawDecreesWithTheirResources)
     }
     EXPECT_EQ(m.leiOrcamentaria(), u"1.300/2025"_s);
 
-    const QString texto = imprime(M03, 2, 1);
-    EXPECT_TRUE(formModal);
+    const QString texto = imprime(M03, 2, true, 1);
     EXPECT_TRUE(
         linha(texto, u"MODELO 3 -"_s).contains(u"MODELO 3 - LEI ORÇAMENTÁRIA ANUAL - LOA - LEI Nº 1.300/2025"_s))
         << s(texto);
@@ -252,8 +291,7 @@ TEST_F(Modelos285Test, Modelo04ListsSpecificLawsByCreditKind)
         m.CdsRel->next();
     }
 
-    const QString texto = imprime(M04);
-    EXPECT_TRUE(formModal);
+    const QString texto = imprime(M04, 0, true);
     EXPECT_EQ(linha(texto, u"45/2026"_s),
               u"45/2026 051/2026 26/11/2026 JORNAL DO VALE 0,00 0,00 700,00 0,00 0,00 EX"_s);
     EXPECT_FALSE(texto.contains(u"1.410/2026/2026"_s));
@@ -294,7 +332,6 @@ TEST_F(Modelos285Test, Modelo05SumsTheBudgetAndItsCreditsOnceEach)
     m.abreDados();
     ASSERT_EQ(m.CdsRel->recordCount(), 1);
     const QString texto = imprime(M05, 3);
-    EXPECT_FALSE(formModal) << "printed at once";
     for (const auto &l : linhas) {
         SCOPED_TRACE(l.linha);
         EXPECT_EQ(m.CdsRel->fieldByName(QString::fromUtf8(l.campo)).asFloat(), l.valor);
@@ -350,7 +387,6 @@ TEST_F(Modelos285Test, Modelo06ShowsEachSurplusCreditBesideItsSourcesBalances)
     EXPECT_EQ(s(t.resultado.toString()), "24000.00");
 
     const QString texto = imprime(M06, 1);
-    EXPECT_FALSE(formModal);
     QStringList linhas;
     for (const QString &l : texto.split(u'\n'))
         if (l.contains(u"/2026 "_s) && !l.contains(u"Período"_s))
@@ -363,6 +399,144 @@ TEST_F(Modelos285Test, Modelo06ShowsEachSurplusCreditBesideItsSourcesBalances)
     EXPECT_TRUE(texto.simplified().contains(u"nos moldes QUADRO B - MODELO 9."_s));
     EXPECT_TRUE(texto.contains(u"MODELO 6 - ABERTURA DE CRÉDITO POR FONTE DE RECURSO - SUPERÁVIT"_s));
     EXPECT_FALSE(texto.contains(u"QUADRO A.4"_s));
+}
+
+// Model 09: one page per source, "-1" with the movements without source;
+// every linked account listed; a movement is financial by its own mark
+// first; each page with its totals, the declaration and the signatures.
+TEST_F(Modelos285Test, Modelo09PrintsTheSurplusOfEverySourceOnItsPage)
+{
+    executa(MarcasNovembro);
+    const struct
+    {
+        const char *fonte, *contas;
+        std::vector<const char *> linhas; // accounts and totals as printed
+        double ativo, passivo, superavit;
+    } fontes[] = {
+        // seed: 700 opened without source on the ordinary account
+        {"-1", "NÃO DEFINIDO", {"11111460100 700,00", "SUPERÁVIT: 700,00", "TOTAL: 700,00 TOTAL: 0,00"}, 700, 0, 700},
+        // seed: 50.000 opened - 5.000 paid; 20.000 owed; the 333 marked permanent is out
+        {"0100",
+         "46001",
+         {"11111460100 45.000,00 21311460100 20.000,00", "SUPERÁVIT: 25.000,00", "TOTAL: 45.000,00 TOTAL: 20.000,00"},
+         45000,
+         20000,
+         25000},
+        // seed: 9.000 and 15.000; fixture: 1.000 marked financial on an account the chart marks permanent
+        {"0214",
+         "46002, 46003",
+         {"11111460200 9.000,00 21311460100 15.000,00", "11111460300 1.000,00", "SUPERÁVIT: -5.000,00",
+          "TOTAL: 10.000,00 TOTAL: 15.000,00"},
+         10000,
+         15000,
+         -5000},
+    };
+    TdmModelo09_D285 m;
+    m.Contexto = novembro();
+    m.abreDados();
+    ASSERT_EQ(m.CdsRel->recordCount(), 3);
+    m.CdsRel->first();
+    for (const auto &f : fontes) {
+        SCOPED_TRACE(f.fonte);
+        EXPECT_EQ(s(valor(*m.CdsRel, u"FONCODIGO"_s)), f.fonte);
+        EXPECT_EQ(s(valor(*m.CdsRel, u"CONTAS"_s)), f.contas);
+        m.carregaFonte(valor(*m.CdsRel, u"FONCODIGO"_s));
+        EXPECT_EQ(m.CdsSuperavit->fieldByName(u"ATIVO"_s).asFloat(), f.ativo);
+        EXPECT_EQ(m.CdsSuperavit->fieldByName(u"PASSIVO"_s).asFloat(), f.passivo);
+        EXPECT_EQ(m.CdsSuperavit->fieldByName(u"SUPERAVIT"_s).asFloat(), f.superavit);
+        m.CdsRel->next();
+    }
+
+    imprime(M09, 0, true, 1);
+    for (int pagina = 1; pagina <= 3; ++pagina) {
+        const auto &f = fontes[pagina - 1];
+        SCOPED_TRACE(f.fonte);
+        const QString texto = test::pdfText(pdf, true, pagina, pagina);
+        EXPECT_EQ(s(linha(texto, u"Fonte de Recursos:"_s)), "Fonte de Recursos: "s + f.fonte);
+        EXPECT_EQ(s(linha(texto, u"Contas Vinculadas:"_s)), "Contas Vinculadas: "s + f.contas);
+        for (const char *l : f.linhas)
+            EXPECT_EQ(s(linha(texto, QString::fromUtf8(l).section(u' ', 0, 0))), l) << s(texto);
+        EXPECT_TRUE(texto.simplified().contains(u"não guardam paridade"_s));
+        EXPECT_TRUE(texto.contains(u"ANA PAULA REIS"_s));
+        EXPECT_TRUE(texto.contains(u"MODELO 9 - BALANCETE CONTÁBIL"_s));
+    }
+    EXPECT_TRUE(test::pdfText(pdf, true, 3, 3).contains(u"Página 3 de 3"_s)) << "three sources, three pages";
+}
+
+// Model 09: a source linked to more accounts than any column holds lists
+// every one of them.
+TEST_F(Modelos285Test, Modelo09ListsEveryLinkedAccount)
+{
+    for (int i = 0; i < 450; ++i)
+        ASSERT_TRUE(ExecutaComando(u"INSERT INTO CONDIA_KVO (UG, DATAE, BALCO, DEBIT, CREDI, IE, CONTA, FONCODIGO) "
+                                   "VALUES (3, '2026-11-21', '11111460200', 1, 0, 5, :CONTA, '0102')"_s,
+                                   {{u"CONTA"_s, u"C%1"_s.arg(i, 10, 10, QChar(u'0'))}}));
+    TdmModelo09_D285 m;
+    m.Contexto = novembro();
+    m.abreDados();
+    ASSERT_TRUE(m.CdsRel->locate(u"FONCODIGO"_s, u"0102"_s));
+    const QString contas = valor(*m.CdsRel, u"CONTAS"_s);
+    EXPECT_EQ(contas.split(u", "_s).size(), 450);
+    EXPECT_GT(contas.size(), 5000);
+    EXPECT_TRUE(contas.endsWith(u"C0000000449"_s));
+    m.Imprimir();
+    EXPECT_TRUE(test::pdfText(pdf).contains(u"C0000000449"_s));
+}
+
+// Model 10, every line: the entities with movement, commitments twice
+// (the realised expense is the committed amount), revenue, financial assets
+// and liabilities with the "6311" movement; a limited user sees only their
+// entities.
+TEST_F(Modelos285Test, Modelo10ConsolidatesTheEntitiesTheUserMaySee)
+{
+    executa(ConsolidacaoNovembro);
+    const struct
+    {
+        const char *linha;
+        double empenhado, receita, ativo, passivo;
+    } linhas[] = {
+        // 1.000 on sheet 4 (the extra-budget 500 and October's 7.777 out); seed: assets 50.000 - 5.000 +
+        // 700 without source, liabilities 20.000
+        {"PREFEITURA MUNICIPAL DE SÃO JOÃO DO VALE 1.000,00 0,00 1.000,00 45.700,00 20.000,00", 1000, 0, 45700, 20000},
+        // revenue 300 only; the 400 of account 6311 as a liability
+        {"CÂMARA MUNICIPAL DE SÃO JOÃO DO VALE 0,00 300,00 0,00 0,00 400,00", 0, 300, 0, 400},
+        // 250 on sheet 15; seed: 9.000 and 15.000
+        {"FUNDO MUNICIPAL DE SAÚDE DE SÃO JOÃO DO VALE 250,00 0,00 250,00 9.000,00 15.000,00", 250, 0, 9000, 15000},
+    };
+    TdmModelo10_D285 m;
+    m.Contexto = novembro();
+    m.abreDados();
+    ASSERT_EQ(m.CdsRel->recordCount(), 3);
+    m.CdsRel->first();
+    for (const auto &l : linhas) {
+        SCOPED_TRACE(l.linha);
+        EXPECT_EQ(m.CdsRel->fieldByName(u"EMPENHADO"_s).asFloat(), l.empenhado);
+        EXPECT_EQ(m.CdsRel->fieldByName(u"LIQUIDADO"_s).asFloat(), l.empenhado);
+        EXPECT_EQ(m.CdsRel->fieldByName(u"RECEITA"_s).asFloat(), l.receita);
+        EXPECT_EQ(m.CdsRel->fieldByName(u"ATIVO"_s).asFloat(), l.ativo);
+        EXPECT_EQ(m.CdsRel->fieldByName(u"PASSIVO"_s).asFloat(), l.passivo);
+        m.CdsRel->next();
+    }
+
+    const QString texto = imprime(M10, 2);
+    for (const auto &l : linhas) {
+        const QString esperada = QString::fromUtf8(l.linha);
+        EXPECT_EQ(s(linhaDeValores(texto, esperada.section(u' ', 0, 1) + u' ')), l.linha);
+    }
+    // 1.000 + 250; 300; assets 45.700 + 9.000; liabilities 20.000 + 400 + 15.000
+    EXPECT_EQ(s(linha(texto, u"Totais"_s)), "Totais 1.250,00 300,00 1.250,00 54.700,00 35.400,00");
+    EXPECT_TRUE(texto.contains(u"MODELO 10 - QUADRO EVIDENCIANDO A CONSOLIDAÇÃO DOS DEMONSTRATIVOS CONTÁBEIS"_s));
+    EXPECT_FALSE(texto.contains(u"Declaro"_s));
+    EXPECT_TRUE(texto.contains(u"Obs 2: No caso de divergência incluir nota explicativa."_s));
+
+    // A user of entities 3 and 105 sees the health fund alone.
+    gravaUsuarioDemo(*dm->Conexao, u"LIMITADO"_s, u"4444"_s, u"SNN"_s, {3, 105});
+    entra(u"LIMITADO"_s, u"4444"_s);
+    m.abreDados();
+    ASSERT_EQ(m.CdsRel->recordCount(), 1);
+    EXPECT_EQ(m.CdsRel->fieldByName(u"EMPRESA"_s).asInteger(), 3);
+    m.Imprimir();
+    EXPECT_EQ(s(linha(test::pdfText(pdf, true), u"Totais"_s)), "Totais 250,00 0,00 250,00 9.000,00 15.000,00");
 }
 
 } // namespace
