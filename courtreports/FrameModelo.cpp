@@ -43,11 +43,14 @@ QString declaracaoParidade(bool naoGuardam)
                         "contábeis."_s;
 }
 
-QString declaracaoBens(bool naoGuardam)
+QString declaracaoBens(bool naoGuardam, bool imoveis)
 {
-    return naoGuardam ? u"Declaro que os bens acima relacionados não guardam paridade com os registros contábeis, "
-                        "conforme apontado em Notas Explicativas."_s
-                      : u"Declaro que os bens acima relacionados guardam paridade com os registros contábeis."_s;
+    const QString bens = imoveis ? u"bens imóveis"_s : u"bens móveis"_s;
+    return naoGuardam ? u"Declaro que os valores acima descritos não guardam paridade com os valores de aquisição dos "
+                        "%1, sendo que as diferenças não se referem as reavaliações realizadas, conforme apontado em "
+                        "Notas Explicativas."_s.arg(bens)
+                      : u"Declaro que os valores acima descritos guardam paridade com os valores de aquisição dos %1, "
+                        "não considerando as reavaliações realizadas."_s.arg(bens);
 }
 
 QStringList itensParidade()

@@ -69,8 +69,8 @@ QString nomeMes(int mes);
 /// The declarations the models print. `naoGuardam` is the choice "Os valores
 /// NÃO guardam paridade com os registros contábeis." of `RgParidade`.
 QString declaracaoParidade(bool naoGuardam);
-/// The asset models' pair of declarations.
-QString declaracaoBens(bool naoGuardam);
+/// The asset listings' pair of declarations, of movable or immovable assets.
+QString declaracaoBens(bool naoGuardam, bool imoveis);
 /// The captions of the `RgParidade` radio of the option forms.
 QStringList itensParidade();
 

@@ -397,6 +397,7 @@ TEST_F(ModelosTest, SharedTextsAndRules)
     EXPECT_EQ(anexos::nomeMes(13), QString());
     EXPECT_EQ(anexos::itensParidade().size(), 2);
     EXPECT_TRUE(anexos::declaracaoParidade(true).contains(u"não guardam"_s));
+    EXPECT_TRUE(anexos::declaracaoBens(false, true).contains(u"aquisição dos bens imóveis, não considerando"_s));
     EXPECT_EQ(anexos::entidadeDoGrupo(0, u"2"_s), u"CÂMARA MUNICIPAL DE SÃO JOÃO DO VALE"_s);
     EXPECT_EQ(anexos::entidadeDoGrupo(2, u"3"_s), u"CÂMARA MUNICIPAL DE SÃO JOÃO DO VALE"_s) << "the chosen entity";
     ASSERT_TRUE(ExecutaComando(u"INSERT INTO TABEMPRESA (EMPRESA, NOME, MNOME, TIPO) VALUES "
