@@ -59,7 +59,7 @@ void TdmModelo06_D285::abreDados()
                            "FROM DESALD Z JOIN CADDECRETO D ON D.DECRETO = Z.DECRETO "
                            "JOIN DESDIS X ON X.FICHA = Z.FICHA JOIN TABEMPRESA ENT ON ENT.EMPRESA = X.EMPRESA "
                            "WHERE Z.IE = '3' AND D.DTLAN BETWEEN :INICIO AND :FIM "
-                           "GROUP BY 1, 2, 3, 4, 5, 6 ORDER BY X.EMPRESA, D.DECRETONUM"_s.arg(
+                           "GROUP BY 1, 2, 3, 4, 5, 6 ORDER BY X.EMPRESA, D.DECRETONUM, X.FONCODIGO"_s.arg(
                                anexos::tipoCreditoSql(anexos::AliasFicha::X)));
     CdsRel->setParam(u"INICIO"_s, Contexto.Inicio).setParam(u"FIM"_s, Contexto.Fim);
     CdsRel->open();

@@ -221,9 +221,17 @@ TEST_F(AnexosTest, RightsDatesAndModelsNotBuiltYet)
     clica(f->List277_2018, 21);
     EXPECT_EQ(mensagens.texts(), QStringList{u"Escolha a Referência Final!"_s});
 
+    // A printed item of deliberation 285 whose model is not built yet.
     auto g = abre<TFrmAnexos285>();
+    const auto &itens285 = anexos::itens285_2021();
+    int naoConstruido = -1;
+    for (int i = 0; i < int(itens285.size()) && naoConstruido < 0; ++i)
+        if (itens285[std::size_t(i)].acao == anexos::Acao::Impresso &&
+            !CatalogoBase::modeloDisponivel(itens285[std::size_t(i)]))
+            naoConstruido = i;
+    ASSERT_GE(naoConstruido, 0);
     mensagens.clear();
-    clica(g->List285_2021, 3);
+    clica(g->List285_2021, naoConstruido);
     EXPECT_EQ(mensagens.texts(), QStringList{anexos::MensagemNaoDisponivel});
 }
 

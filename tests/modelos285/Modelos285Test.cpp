@@ -39,16 +39,16 @@ enum Posicao2021 { M03 = 1, M04 = 2, M05 = 3, M06 = 4, M09 = 7, M10 = 8 };
 const char *const AlteracoesNovembro[] = {
     "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, FONCODIGO, "
     "DOTAC, CREDITO, FONTE_STN) SELECT 4610, 1, 'N', CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, FONCODIGO, "
-    "0, 'OR', '1.090.0000' FROM DESDIS WHERE FICHA = 460",
+    "0, 'OR', '1.090.0000' FROM DESDIS WHERE FICHA = 7",
     "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, FONCODIGO, "
     "DOTAC, CREDITO, FONTE_STN) SELECT 4611, 1, 'N', CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, FONCODIGO, "
-    "0, 'OR', '1.501.0000' FROM DESDIS WHERE FICHA = 460",
+    "0, 'OR', '1.501.0000' FROM DESDIS WHERE FICHA = 7",
     "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, FONCODIGO, "
     "DOTAC, CREDITO, FONTE_STN) SELECT 4612, 2, 'N', CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, FONCODIGO, "
-    "0, 'OR', NULL FROM DESDIS WHERE FICHA = 460",
+    "0, 'OR', NULL FROM DESDIS WHERE FICHA = 7",
     "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, FONCODIGO, "
     "DOTAC, CREDITO, FONTE_STN) SELECT 4613, 3, 'N', CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, FONCODIGO, "
-    "0, 'EX', '1.001.0000' FROM DESDIS WHERE FICHA = 461",
+    "0, 'EX', '1.001.0000' FROM DESDIS WHERE FICHA = 15",
     "INSERT INTO CADDECRETO (DECRETO, DECRETONUM, DTLAN, LEI, DTLEI, DATAPUB, VEICPUB) VALUES "
     "(4620, '050/2026', '2026-11-18', '1.300/2025', '2025-12-20', '2026-11-19', 'DIÁRIO OFICIAL')",
     "INSERT INTO CADDECRETO (DECRETO, DECRETONUM, DTLAN, LEI, DTLEI, DATAPUB, VEICPUB) VALUES "
@@ -62,12 +62,12 @@ const char *const AlteracoesNovembro[] = {
     "INSERT INTO DESALD (REG, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (4626, 4613, 4621, '2', '2026-11-25', 700)",
 };
 
-// A sheet of the fixture copied from the seed's sheet 460 (entity, allocation,
+// A sheet of the fixture copied from the seed's sheet 7 (entity, allocation,
 // credit kind).
 #define FICHA(ficha, empresa, dotac, credito)                                                                          \
     "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, FONCODIGO, "      \
     "DOTAC, CREDITO) SELECT " #ficha ", " #empresa ", 'N', CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, "      \
-    "FONCODIGO, " #dotac ", " credito " FROM DESDIS WHERE FICHA = 460"
+    "FONCODIGO, " #dotac ", " credito " FROM DESDIS WHERE FICHA = 7"
 
 // Model 05's November: a special-credit sheet that has an allocation (a
 // supplementary credit by the shared rule), a special and an
@@ -98,15 +98,15 @@ const char *const SuperavitCamara[] = {
 };
 
 // Model 09: an asset account the chart marks permanent with a movement
-// marked financial (counted), and a financial account's movement marked
-// permanent (left out).
+// marked financial (counted), and a movement marked permanent of a
+// liability account the chart marks financial (left out).
 const char *const MarcasNovembro[] = {
     "INSERT INTO CONPLA_KVO (BALCO, TITCO, TIPO, D_C, IDENTIFICADOR_SUP_FINAN) VALUES ('11111460300', "
     "'BANCO DO VALE S.A. - APLICAÇÃO', 'A', 'D', 'P')",
     "INSERT INTO CONDIA_KVO (UG, DATAE, BALCO, DEBIT, CREDI, IE, CONTA, FONCODIGO, ISF) VALUES "
     "(3, '2026-11-10', '11111460300', 1000, 0, 5, '46003', '0214', 'F')",
     "INSERT INTO CONDIA_KVO (UG, DATAE, BALCO, DEBIT, CREDI, IE, CONTA, FONCODIGO, ISF) VALUES "
-    "(1, '2026-11-10', '11111460100', 333, 0, 5, '46009', '0100', 'P')",
+    "(1, '2026-11-10', '21311010100', 0, 333, 5, '46009', '0100', 'P')",
 };
 
 // Model 10: budget commitments of the city hall and of the health fund, an
@@ -223,7 +223,7 @@ TEST_F(Modelos285Test, Modelo03ListsTheBudgetLawDecreesWithTheirResources)
         const char *decreto, *superavit, *conv, *outros, *anulacao, *operacao, *semFonte;
     } esperado[] = {
         {"003/2026", "0", "0", "0", "0", "0", "0"},                // January's decree: no movement in November
-        {"046/2026", "30000", "0", "0", "0", "0", "0"},            // seed: surplus 30.000 on sheet 460
+        {"046/2026", "30000", "0", "0", "0", "0", "0"},            // seed: surplus 30.000 on sheet 7
         {"050/2026", "0", "3000", "4000", "2500", "6000", "1500"}, // 3.000 on 1.501, 4.000 on 1.090, +2.500
                                                                    // annulment (its -2.500 nowhere), 6.000
                                                                    // credit operation, 1.500 without source
@@ -275,8 +275,8 @@ TEST_F(Modelos285Test, Modelo04ListsSpecificLawsByCreditKind)
         const char *lei, *decreto, *tipo;
         double superavit, outros;
     } esperado[] = {
-        {"1.410/2026", "047/2026", "E", 12000, 0}, // seed: sheet 461, no allocation, special credit
-        {"1.410/2026", "047/2026", "S", 8000, 0},  // seed: sheet 460, ordinary credit
+        {"1.410/2026", "047/2026", "E", 12000, 0}, // seed: sheet 12, no allocation, special credit
+        {"1.410/2026", "047/2026", "S", 13000, 0}, // seed: 8.000 on sheet 7, 5.000 on sheet 15
         {"45/2026", "051/2026", "EX", 0, 700},     // sheet 4613, extraordinary, source 1.001
     };
     ASSERT_EQ(m.CdsRel->recordCount(), 3);
@@ -295,7 +295,7 @@ TEST_F(Modelos285Test, Modelo04ListsSpecificLawsByCreditKind)
     EXPECT_EQ(linha(texto, u"45/2026"_s),
               u"45/2026 051/2026 26/11/2026 JORNAL DO VALE 0,00 0,00 700,00 0,00 0,00 EX"_s);
     EXPECT_FALSE(texto.contains(u"1.410/2026/2026"_s));
-    EXPECT_EQ(s(linha(texto, u"TOTAL"_s)), s(u"TOTAL 20.000,00 0,00 700,00 0,00 0,00"_s));
+    EXPECT_EQ(s(linha(texto, u"TOTAL"_s)), s(u"TOTAL 25.000,00 0,00 700,00 0,00 0,00"_s));
     EXPECT_TRUE(texto.contains(u"Tipo de Crédito: S - Suplementar"_s));
     EXPECT_TRUE(texto.simplified().contains(u"Declaro que os valores acima descritos guardam paridade"_s));
 }
@@ -314,18 +314,19 @@ TEST_F(Modelos285Test, Modelo05SumsTheBudgetAndItsCreditsOnceEach)
         // + 1.540.000 + 45.000 + 1.780.000 + 3.150.000 + 1.800.000 + 360.000 + 186.000 + 1.100.000 + 350.000
         // + 420.000 = 17.426.000, and sheet 4650's 1.000
         {"DOTACAO", "(1) Orçamento Inicial - LOA 17.427.000,00", 17427000},
-        // 38.600 + 12.800 + 400
-        {"TOTAL_ALTERACOES", "(2) Alterações = (2.1 + 2.2 + 2.3) 51.800,00", 51800},
+        // 43.600 + 12.800 + 400
+        {"TOTAL_ALTERACOES", "(2) Alterações = (2.1 + 2.2 + 2.3) 56.800,00", 56800},
         {"EXTRAORDINARIO", "2.1 - Créditos Extraordinários 400,00", 400}, // sheet 4652
-        // seed 30.000 + 8.000 on sheet 460, 500 on sheet 4650 (special kind but with allocation: counted
+        // seed 30.000 + 8.000 on sheet 7, 5.000 on sheet 15, 500 on sheet 4650 (special kind but with allocation:
+        // counted
         // once, here), 100 on sheet 4653 without kind
-        {"SUPLEMENTACAO", "2.2 - Créditos Suplementares 38.600,00", 38600},
-        // seed 12.000 on sheet 461, 1.000 - 200 on sheet 4651
+        {"SUPLEMENTACAO", "2.2 - Créditos Suplementares 43.600,00", 43600},
+        // seed 12.000 on sheet 12, 1.000 - 200 on sheet 4651
         {"ESPECIAL", "2.3 - Créditos Especiais 12.800,00", 12800},
         {"ANULACAO", "(3) Anulações de Dotações (deduzir) -300,00", -300}, // sheet 4; December's 9.999 out
-        // 17.427.000 + 51.800 - 300
-        {"ORCAMENTO_FINAL", "(4) Orçamento Final Apurado (1+2-3) 17.478.500,00", 17478500},
-        {"ORCAMENTO_FINAL", "Total Contabilizado (Anexo 11 Consolidado) 17.478.500,00", 17478500},
+        // 17.427.000 + 56.800 - 300
+        {"ORCAMENTO_FINAL", "(4) Orçamento Final Apurado (1+2-3) 17.483.500,00", 17483500},
+        {"ORCAMENTO_FINAL", "Total Contabilizado (Anexo 11 Consolidado) 17.483.500,00", 17483500},
     };
     TdmModelo05_D285 m;
     m.Contexto = novembro();
@@ -371,16 +372,18 @@ TEST_F(Modelos285Test, Modelo06ShowsEachSurplusCreditBesideItsSourcesBalances)
                      "VALE S"},
         {"047/2026", "047/2026 8.000,00 0100 50.000,00 20.000,00 30.000,00 PREFEITURA MUNICIPAL DE SÃO JOÃO DO "
                      "VALE S"},
+        // the special sheet 12 of source 0101, which has no movement
+        {"047/2026", "047/2026 12.000,00 0101 PREFEITURA MUNICIPAL DE SÃO JOÃO DO VALE E"},
         // the chamber has no movement of source 0100
         {"050/2026", "050/2026 2.000,00 0100 CÂMARA MUNICIPAL DE SÃO JOÃO DO VALE S"},
-        // the health fund's SUS source: 9.000 - 15.000, on the special sheet 461
-        {"047/2026", "047/2026 12.000,00 0214 9.000,00 15.000,00 -6.000,00 FUNDO MUNICIPAL DE SAÚDE DE SÃO JOÃO DO "
-                     "VALE E"},
+        // the health fund's SUS source: 9.000 - 15.000, on sheet 15
+        {"047/2026", "047/2026 5.000,00 0214 9.000,00 15.000,00 -6.000,00 FUNDO MUNICIPAL DE SAÚDE DE SÃO JOÃO DO "
+                     "VALE S"},
     };
     TdmModelo06_D285 m;
     m.Contexto = novembro();
     m.abreDados();
-    ASSERT_EQ(m.CdsRel->recordCount(), 4);
+    ASSERT_EQ(m.CdsRel->recordCount(), 5);
     const TdmModelo06_D285::Totais t = m.totais();
     EXPECT_EQ(s(t.ativo.toString()), "59000.00");   // 50.000 + 9.000, entity 1's source once
     EXPECT_EQ(s(t.passivo.toString()), "35000.00"); // 20.000 + 15.000
@@ -391,11 +394,11 @@ TEST_F(Modelos285Test, Modelo06ShowsEachSurplusCreditBesideItsSourcesBalances)
     for (const QString &l : texto.split(u'\n'))
         if (l.contains(u"/2026 "_s) && !l.contains(u"Período"_s))
             linhas << l.simplified();
-    ASSERT_EQ(linhas.size(), 4) << s(texto);
-    for (int i = 0; i < 4; ++i)
+    ASSERT_EQ(linhas.size(), 5) << s(texto);
+    for (int i = 0; i < 5; ++i)
         EXPECT_EQ(s(linhas[i]), esperado[i].linha);
-    // 30.000 + 8.000 + 2.000 + 12.000
-    EXPECT_EQ(s(linha(texto, u"TOTAL"_s)), s(u"TOTAL 52.000,00 59.000,00 35.000,00 24.000,00"_s));
+    // 30.000 + 8.000 + 12.000 + 2.000 + 5.000
+    EXPECT_EQ(s(linha(texto, u"TOTAL"_s)), s(u"TOTAL 57.000,00 59.000,00 35.000,00 24.000,00"_s));
     EXPECT_TRUE(texto.simplified().contains(u"nos moldes QUADRO B - MODELO 9."_s));
     EXPECT_TRUE(texto.contains(u"MODELO 6 - ABERTURA DE CRÉDITO POR FONTE DE RECURSO - SUPERÁVIT"_s));
     EXPECT_FALSE(texto.contains(u"QUADRO A.4"_s));
@@ -414,18 +417,18 @@ TEST_F(Modelos285Test, Modelo09PrintsTheSurplusOfEverySourceOnItsPage)
         double ativo, passivo, superavit;
     } fontes[] = {
         // seed: 700 opened without source on the ordinary account
-        {"-1", "NÃO DEFINIDO", {"11111460100 700,00", "SUPERÁVIT: 700,00", "TOTAL: 700,00 TOTAL: 0,00"}, 700, 0, 700},
+        {"-1", "NÃO DEFINIDO", {"11111060100 700,00", "SUPERÁVIT: 700,00", "TOTAL: 700,00 TOTAL: 0,00"}, 700, 0, 700},
         // seed: 50.000 opened - 5.000 paid; 20.000 owed; the 333 marked permanent is out
         {"0100",
          "46001",
-         {"11111460100 45.000,00 21311460100 20.000,00", "SUPERÁVIT: 25.000,00", "TOTAL: 45.000,00 TOTAL: 20.000,00"},
+         {"11111060100 45.000,00 21311010100 20.000,00", "SUPERÁVIT: 25.000,00", "TOTAL: 45.000,00 TOTAL: 20.000,00"},
          45000,
          20000,
          25000},
         // seed: 9.000 and 15.000; fixture: 1.000 marked financial on an account the chart marks permanent
         {"0214",
          "46002, 46003",
-         {"11111460200 9.000,00 21311460100 15.000,00", "11111460300 1.000,00", "SUPERÁVIT: -5.000,00",
+         {"11111060200 9.000,00 21311010100 15.000,00", "11111460300 1.000,00", "SUPERÁVIT: -5.000,00",
           "TOTAL: 10.000,00 TOTAL: 15.000,00"},
          10000,
          15000,
@@ -468,8 +471,8 @@ TEST_F(Modelos285Test, Modelo09PrintsTheSurplusOfEverySourceOnItsPage)
 TEST_F(Modelos285Test, Modelo09ListsEveryLinkedAccount)
 {
     for (int i = 0; i < 450; ++i)
-        ASSERT_TRUE(ExecutaComando(u"INSERT INTO CONDIA_KVO (UG, DATAE, BALCO, DEBIT, CREDI, IE, CONTA, FONCODIGO) "
-                                   "VALUES (3, '2026-11-21', '11111460200', 1, 0, 5, :CONTA, '0102')"_s,
+        ASSERT_TRUE(ExecutaComando(u"INSERT INTO CONDIA_KVO (UG, DATAE, BALCO, DEBIT, CREDI, IE, CONTA, FONCODIGO, "
+                                   "ISF) VALUES (3, '2026-11-21', '11111060200', 1, 0, 5, :CONTA, '0102', 'F')"_s,
                                    {{u"CONTA"_s, u"C%1"_s.arg(i, 10, 10, QChar(u'0'))}}));
     TdmModelo09_D285 m;
     m.Contexto = novembro();
