@@ -356,6 +356,21 @@ TEST_F(Modelos285Test, Modelo05SumsTheBudgetAndItsCreditsOnceEach)
     EXPECT_EQ(s(linha(vazio, u"MODELO 5"_s)), s(u"QUADRO A.3 - MODELO 5"_s));
 }
 
+// The 2019 edition: "MODELO 5 - QUADRO A3" prints at once, with the frame's
+// title of the exercises before 2021.
+TEST_F(Modelos285Test, Edition2019PrintsModel05AtOnceWithTheFramesTitle)
+{
+    exercicio(2019);
+    auto f = abre<TFrmAnexos285>();
+    f->DtInicio->setDateText(u"01/11/2019"_s);
+    f->DtFim->setDateText(u"30/11/2019"_s);
+    clica(f->List285_2018, 4);
+    ASSERT_EQ(impressos, 1) << s(mensagens.texts().join(u'|'));
+    const QString texto = textoImpresso();
+    EXPECT_TRUE(texto.contains(u"QUADRO A.3 - MODELO 5"_s)) << s(texto);
+    EXPECT_TRUE(texto.contains(u"Período: 01/11/2019 até 30/11/2019"_s));
+}
+
 // Model 06: each surplus credit beside its entity's and source's balances;
 // the TOTAL takes each entity and source once; a pair without movement
 // leaves the balance columns empty.
