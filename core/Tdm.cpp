@@ -20,10 +20,6 @@
 namespace kvo {
 
 Tdm *dm = nullptr;
-QString DataIni;
-QString DataFim;
-QString DataIniSQL;
-QString DataFimSQL;
 
 data::ConnectionSettings configuracaoBanco(const QString &tipo, const QString &arquivo)
 {
@@ -107,7 +103,7 @@ Tdm::Tdm(QObject *parent)
     CdsResponsavel =
         novoCds(QStringLiteral("CdsResponsavel"),
                 QStringLiteral("SELECT * FROM RESPONSAVEIS WHERE EMPRESA = :EMPRESA AND CODIGO = :CODIGO"));
-    CdsResponsavel->provider()->setUpdateMode(data::UpdateMode::WhereKeyOnly);
+    CdsResponsavel->provider()->setUpdateMode(data::UpdateMode::WhereChanged);
     CdsResponsavel->onNewRecord = [](data::ClientDataSet &c) {
         c.fieldByName(QStringLiteral("CODIGO")).setAsInteger(0);
     };

@@ -195,6 +195,12 @@ const char *const kColumns[][2] = {
     {"RECDIS", "FONTE_STN"},
     {"DESDIS", "FONTE_STN, TIPO_MSC, FUNCAO, FONCODIGO"},
     {"DESCON_DETALHE", "FONTE_STN, TIPO_MSC"},
+    // The advances, subsidies and payment lists of the older court models.
+    {"DESPESAD", "DTPRESTACAO, OBS"},
+    {"DESPESPRESTACAO", "CODIGO, PKEMP, NUMSUB, DTPRESTACAO, TOTALPRESTACAO"},
+    {"CHEQORD", "CONTA"},
+    {"ORDPAG", "PRODU"},
+    {"DESPES", "EVGRUPO, EVCODIGO"},
 };
 
 } // namespace

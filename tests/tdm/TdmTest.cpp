@@ -5,6 +5,7 @@
 #include "core/TratamentoErros.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Connection.h"
+#include "core/data/DataErrors.h"
 #include "core/data/Params.h"
 #include "core/data/SqlQuery.h"
 #include "tests/support/MessageRecorder.h"
@@ -255,13 +256,15 @@ TEST_F(TdmTest, ErrorTranslatorReadsThroughItsOwnConnection)
         << caixas.boxes()[0].text.toStdString();
 }
 
-TEST_F(TdmTest, DeadlockRollsBackTheOpenTransactionBeforeTheEnd)
+TEST_F(TdmTest, FatalEngineErrorRollsBackTheOpenTransactionBeforeTheEnd)
 {
     TestInstalacao inst;
     Tdm *m = inst.criaTdm();
     m->Conexao->startTransaction();
     m->Conexao->execute(QStringLiteral("UPDATE CADCLI SET CLNT1 = 'NÃO GRAVAR'"));
-    EXPECT_THROW(TrataErroBanco(QStringLiteral("deadlock")), ProgramaEncerrado);
+    EXPECT_THROW(
+        TrataErroBanco(data::DatabaseError(QStringLiteral("database file appears corrupt"), QStringLiteral("-902"))),
+        ProgramaEncerrado);
     EXPECT_FALSE(m->Conexao->inTransaction());
     inst.destroiTdm();
     EXPECT_FALSE(inst.queryIsql(QStringLiteral("SELECT CLNT1 FROM CADCLI;")).contains(QStringLiteral("NÃO GRAVAR")));
