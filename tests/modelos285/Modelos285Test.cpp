@@ -1,6 +1,6 @@
 // Deliberation-285 budget, surplus and consolidation models printed from
 // their catalogue items, their figures against amounts worked out by hand
-// from the November 2026 rows of the demo database and of the fixture.
+// from the November 2026 rows of the fixture.
 #include "app/demo/UsuariosDemo.h"
 #include "core/Decimal.h"
 #include "core/Tdm.h"
@@ -32,6 +32,57 @@ namespace {
 
 // The positions of the models in the list of the 2021 tab.
 enum Posicao2021 { M03 = 1, M04 = 2, M05 = 3, M06 = 4, M09 = 7, M10 = 8 };
+
+// November 2026 of the fixture: two decrees opening credits with the
+// financial surplus, one under the budget law, one under a specific law (a
+// special credit on the city hall's special sheet 12, supplementary ones on
+// the ordinary sheets 7 and 15); the opening balances and one payment of the
+// city hall's ordinary resources and of the health fund's SUS resources in
+// the bank accounts, the entries marked financial, and one opening amount
+// without source, each with its counterpart in the surplus account.
+const char *const SuperavitNovembro[] = {
+    "INSERT INTO CADDECRETO (DECRETO, DECRETONUM, DTLAN, HISTORICO, LEI, DTLEI, DATAPUB, VEICPUB) VALUES "
+    "(460, '046/2026', '2026-11-05', 'ABRE CRÉDITO SUPLEMENTAR POR SUPERÁVIT FINANCEIRO - SERVIÇOS', "
+    "'1.300/2025', '2025-12-20', '2026-11-06', 'DIÁRIO OFICIAL DO MUNICÍPIO')",
+    "INSERT INTO CADDECRETO (DECRETO, DECRETONUM, DTLAN, HISTORICO, LEI, DTLEI, DATAPUB, VEICPUB) VALUES "
+    "(461, '047/2026', '2026-11-12', 'ABRE CRÉDITOS POR SUPERÁVIT FINANCEIRO - LEI ESPECÍFICA', "
+    "'1.410/2026', '2026-11-10', '2026-11-13', 'JORNAL DO VALE')",
+    "INSERT INTO DESALD (REG, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (4600, 7, 460, '3', '2026-11-05', "
+    "30000.00)",
+    "INSERT INTO DESALD (REG, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (4601, 7, 461, '3', '2026-11-12', "
+    "8000.00)",
+    "INSERT INTO DESALD (REG, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (4602, 12, 461, '3', "
+    "'2026-11-12', 12000.00)",
+    "INSERT INTO DESALD (REG, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (4603, 15, 461, '3', "
+    "'2026-11-12', 5000.00)",
+    "INSERT INTO CONDIA_KVO (UG, DATAE, BALCO, DEBIT, CREDI, IE, CONTA, ISF, FONGRUPO, FONCODIGO, "
+    "DISCRI) VALUES (1, '2026-11-02', '11111060100', 50000.00, 0, 1, '46001', 'F', '01', '0100', 'SALDO "
+    "DE ABERTURA - RECURSOS ORDINÁRIOS')",
+    "INSERT INTO CONDIA_KVO (UG, DATAE, BALCO, DEBIT, CREDI, IE, FONGRUPO, FONCODIGO, DISCRI) VALUES (1, "
+    "'2026-11-02', '21311010100', 0, 20000.00, 1, '01', '0100', 'SALDO DE ABERTURA - FORNECEDORES')",
+    "INSERT INTO CONDIA_KVO (UG, DATAE, BALCO, DEBIT, CREDI, IE, CONTA, ISF, FONGRUPO, FONCODIGO, "
+    "DISCRI) VALUES (1, '2026-11-20', '11111060100', 0, 5000.00, 5, '46001', 'F', '01', '0100', "
+    "'PAGAMENTO DE SERVIÇOS')",
+    "INSERT INTO CONDIA_KVO (UG, DATAE, BALCO, DEBIT, CREDI, IE, ISF, DISCRI) VALUES (1, '2026-11-03', "
+    "'11111060100', 700.00, 0, 1, 'F', 'SALDO DE ABERTURA SEM FONTE')",
+    "INSERT INTO CONDIA_KVO (UG, DATAE, BALCO, DEBIT, CREDI, IE, CONTA, ISF, FONGRUPO, FONCODIGO, "
+    "DISCRI) VALUES (3, '2026-11-02', '11111060200', 9000.00, 0, 2, '46002', 'F', '02', '0214', 'SALDO "
+    "DE ABERTURA - SUS')",
+    "INSERT INTO CONDIA_KVO (UG, DATAE, BALCO, DEBIT, CREDI, IE, FONGRUPO, FONCODIGO, DISCRI) VALUES (3, "
+    "'2026-11-02', '21311010100', 0, 15000.00, 2, '02', '0214', 'SALDO DE ABERTURA - FORNECEDORES SUS')",
+    "INSERT INTO CONDIA_KVO (UG, DATAE, BALCO, DEBIT, CREDI, IE, DISCRI) VALUES (1, '2026-11-02', "
+    "'23711010100', 0, 50000.00, 1, 'CONTRAPARTIDA DO SALDO DE ABERTURA DO BANCO')",
+    "INSERT INTO CONDIA_KVO (UG, DATAE, BALCO, DEBIT, CREDI, IE, DISCRI) VALUES (1, '2026-11-02', "
+    "'23711010100', 20000.00, 0, 1, 'CONTRAPARTIDA DO SALDO DE ABERTURA DE FORNECEDORES')",
+    "INSERT INTO CONDIA_KVO (UG, DATAE, BALCO, DEBIT, CREDI, IE, DISCRI) VALUES (1, '2026-11-03', "
+    "'23711010100', 0, 700.00, 1, 'CONTRAPARTIDA DO SALDO DE ABERTURA SEM FONTE')",
+    "INSERT INTO CONDIA_KVO (UG, DATAE, BALCO, DEBIT, CREDI, IE, DISCRI) VALUES (1, '2026-11-20', "
+    "'23711010100', 5000.00, 0, 5, 'CONTRAPARTIDA DO PAGAMENTO')",
+    "INSERT INTO CONDIA_KVO (UG, DATAE, BALCO, DEBIT, CREDI, IE, DISCRI) VALUES (3, '2026-11-02', "
+    "'23711010100', 0, 9000.00, 2, 'CONTRAPARTIDA DO SALDO DE ABERTURA DO BANCO')",
+    "INSERT INTO CONDIA_KVO (UG, DATAE, BALCO, DEBIT, CREDI, IE, DISCRI) VALUES (3, '2026-11-02', "
+    "'23711010100', 15000.00, 0, 2, 'CONTRAPARTIDA DO SALDO DE ABERTURA DE FORNECEDORES')",
+};
 
 // Fixture rows of November 2026: sheets with and without the court's
 // source, a budget-law decree with every kind of resource and a decree of a
@@ -130,6 +181,7 @@ protected:
     void SetUp() override
     {
         TesteModelos::SetUp();
+        executa(SuperavitNovembro);
         for (const QString &e : {u"0"_s, u"1"_s, u"2"_s, u"3"_s})
             assinaturasDe(e);
     }
@@ -223,7 +275,7 @@ TEST_F(Modelos285Test, Modelo03ListsTheBudgetLawDecreesWithTheirResources)
         const char *decreto, *superavit, *conv, *outros, *anulacao, *operacao, *semFonte;
     } esperado[] = {
         {"003/2026", "0", "0", "0", "0", "0", "0"},                // January's decree: no movement in November
-        {"046/2026", "30000", "0", "0", "0", "0", "0"},            // seed: surplus 30.000 on sheet 7
+        {"046/2026", "30000", "0", "0", "0", "0", "0"},            // November fixture: surplus 30.000 on sheet 7
         {"050/2026", "0", "3000", "4000", "2500", "6000", "1500"}, // 3.000 on 1.501, 4.000 on 1.090, +2.500
                                                                    // annulment (its -2.500 nowhere), 6.000
                                                                    // credit operation, 1.500 without source
@@ -275,8 +327,8 @@ TEST_F(Modelos285Test, Modelo04ListsSpecificLawsByCreditKind)
         const char *lei, *decreto, *tipo;
         double superavit, outros;
     } esperado[] = {
-        {"1.410/2026", "047/2026", "E", 12000, 0}, // seed: sheet 12, no allocation, special credit
-        {"1.410/2026", "047/2026", "S", 13000, 0}, // seed: 8.000 on sheet 7, 5.000 on sheet 15
+        {"1.410/2026", "047/2026", "E", 12000, 0}, // November fixture: sheet 12, no allocation, special credit
+        {"1.410/2026", "047/2026", "S", 13000, 0}, // November fixture: 8.000 on sheet 7, 5.000 on sheet 15
         {"45/2026", "051/2026", "EX", 0, 700},     // sheet 4613, extraordinary, source 1.001
     };
     ASSERT_EQ(m.CdsRel->recordCount(), 3);
@@ -317,11 +369,12 @@ TEST_F(Modelos285Test, Modelo05SumsTheBudgetAndItsCreditsOnceEach)
         // 43.600 + 12.800 + 400
         {"TOTAL_ALTERACOES", "(2) Alterações = (2.1 + 2.2 + 2.3) 56.800,00", 56800},
         {"EXTRAORDINARIO", "2.1 - Créditos Extraordinários 400,00", 400}, // sheet 4652
-        // seed 30.000 + 8.000 on sheet 7, 5.000 on sheet 15, 500 on sheet 4650 (special kind but with allocation:
+        // November fixture 30.000 + 8.000 on sheet 7, 5.000 on sheet 15, 500 on sheet 4650 (special kind but with
+        // allocation:
         // counted
         // once, here), 100 on sheet 4653 without kind
         {"SUPLEMENTACAO", "2.2 - Créditos Suplementares 43.600,00", 43600},
-        // seed 12.000 on sheet 12, 1.000 - 200 on sheet 4651
+        // November fixture 12.000 on sheet 12, 1.000 - 200 on sheet 4651
         {"ESPECIAL", "2.3 - Créditos Especiais 12.800,00", 12800},
         {"ANULACAO", "(3) Anulações de Dotações (deduzir) -300,00", -300}, // sheet 4; December's 9.999 out
         // 17.427.000 + 56.800 - 300
@@ -381,7 +434,7 @@ TEST_F(Modelos285Test, Modelo06ShowsEachSurplusCreditBesideItsSourcesBalances)
     {
         const char *decreto, *linha;
     } esperado[] = {
-        // seed: entity 1's ordinary source: opening assets 50.000, liabilities 20.000 (the payment of
+        // November fixture: entity 1's ordinary source: opening assets 50.000, liabilities 20.000 (the payment of
         // the 20th is no opening entry)
         {"046/2026", "046/2026 30.000,00 0100 50.000,00 20.000,00 30.000,00 PREFEITURA MUNICIPAL DE SÃO JOÃO DO "
                      "VALE S"},
@@ -431,16 +484,16 @@ TEST_F(Modelos285Test, Modelo09PrintsTheSurplusOfEverySourceOnItsPage)
         std::vector<const char *> linhas; // accounts and totals as printed
         double ativo, passivo, superavit;
     } fontes[] = {
-        // seed: 700 opened without source on the ordinary account
+        // November fixture: 700 opened without source on the ordinary account
         {"-1", "NÃO DEFINIDO", {"11111060100 700,00", "SUPERÁVIT: 700,00", "TOTAL: 700,00 TOTAL: 0,00"}, 700, 0, 700},
-        // seed: 50.000 opened - 5.000 paid; 20.000 owed; the 333 marked permanent is out
+        // November fixture: 50.000 opened - 5.000 paid; 20.000 owed; the 333 marked permanent is out
         {"0100",
          "46001",
          {"11111060100 45.000,00 21311010100 20.000,00", "SUPERÁVIT: 25.000,00", "TOTAL: 45.000,00 TOTAL: 20.000,00"},
          45000,
          20000,
          25000},
-        // seed: 9.000 and 15.000; fixture: 1.000 marked financial on an account the chart marks permanent
+        // November fixture: 9.000 and 15.000; fixture: 1.000 marked financial on an account the chart marks permanent
         {"0214",
          "46002, 46003",
          {"11111060200 9.000,00 21311010100 15.000,00", "11111460300 1.000,00", "SUPERÁVIT: -5.000,00",
