@@ -235,6 +235,7 @@ TEST_F(AnexosTest, RightsDatesAndModelsNotBuiltYet)
     clica(f->List277_2018, 21);
     EXPECT_EQ(mensagens.texts(), QStringList{u"Escolha a Referência Final!"_s});
 
+    // A printed item of deliberation 285 whose model is not built yet.
     auto g = abre<TFrmAnexos285>();
     mensagens.clear();
     if (const int i = semModelo(anexos::itens285_2021()); i >= 0) {

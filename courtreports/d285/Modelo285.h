@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/FiltrosSql.h"
+#include "courtreports/FormModelo.h"
+#include "courtreports/RegistroModelos.h"
+
+#include <QString>
+
+namespace kvo::data {
+class Params;
+}
+
+namespace kvo::anexos {
+
+/// The registration of a deliberation-285 model by its option form: the
+/// form gets the catalogue's context and is shown modally, or its print
+/// button is pressed at once when the item says so (`variante`). The models
+/// of this deliberation always print their designed layouts.
+template <class Formulario> ModeloRegistrado formulario285(const QString &classe)
+{
+    return {classe,
+            Familia::D285,
+            [](const Despacho &d) {
+                Formulario form(d.contexto, d.parent);
+                if (d.item.variante) {
+                    form.imprimeAgora();
+                } else {
+                    AguardeModelo::fecha(); // the form waits for the user, not the dispatch
+                    form.exec();
+                }
+            },
+            {},
+            false};
+}
+
+/// The financial movements of the journal in the period (:INICIO, :FIM) as
+/// a derived table: UG, FONTE (the local source, "-1" without one),
+/// FONCODIGO, BALCO, CONTA, IE, ATIVO (debits minus credits of the accounts
+/// of class 1) and PASSIVO (credits minus debits of class 2). A movement is
+/// financial by its own ISF, or its account's mark when it has none. With
+/// `com6311` every movement of the accounts beginning with "6311" counts as
+/// a liability too, whatever its mark.
+QString movimentoFinanceiroSql(bool com6311 = false);
+
+/// The condition that keeps the entities the user may see in `coluna`
+/// (an alias' column, never input): empty for users of every entity, no row
+/// for a user without any.
+FiltroSql entidadesVisiveis(const QString &coluna);
+
+/// The five amounts of a decree's alterations (models 03 and 04) over DESALD
+/// Z and its sheet X, each 0 without rows: ANULACAO, EXCESSO_OUTROS (excess
+/// revenue of the sheets of the sources :OUTROS1 and :OUTROS2),
+/// EXCESSO_CONV (of the sheets of any other source), SUPERAVIT, OPERACAO,
+/// and EXCESSO_SEM_FONTE, the excess revenue of sheets without FONTE_STN,
+/// which neither excess column takes.
+QString somasDoDecretoSql();
+/// The excess revenue of the sheets without FONTE_STN in the period, one row
+/// per `linha` (the expression that links it to its decree line) and sheet:
+/// LINHA, FICHA, VALOR.
+QString excessoSemFonteSql(const QString &linha);
+/// Binds :OUTROS1 and :OUTROS2, the sources of "Outros".
+void parametrosExcesso(data::Params &p);
+
+/// The "TOTAL" amounts and the like, as the layouts print them.
+QString valor285(const QVariant &valor);
+
+} // namespace kvo::anexos

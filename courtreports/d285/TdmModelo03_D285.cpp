@@ -1,0 +1,113 @@
+#include "courtreports/d285/TdmModelo03_D285.h"
+
+#include "core/Tdm.h"
+#include "core/data/ClientDataSet.h"
+#include "core/data/SqlQuery.h"
+#include "courtreports/d285/Modelo285.h"
+#include "reports/engine/DataSetPipeline.h"
+
+#include <QScopeGuard>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace kvo {
+
+QString TdmModelo03_D285::recursoLayout()
+{
+    return u":/courtreports/d285/layouts/dmModelo03_D285.xml"_s;
+}
+
+TdmModelo03_D285::TdmModelo03_D285(QObject *parent)
+    : QObject(parent)
+{
+    setObjectName(u"dmModelo03_D285"_s);
+    CdsRel = new data::ClientDataSet(this);
+    CdsRel->setObjectName(u"CdsRel"_s);
+    CdsRel->setConnection(dm->Conexao);
+    CdsSemFonte = new data::ClientDataSet(this);
+    CdsSemFonte->setObjectName(u"CdsSemFonte"_s);
+    CdsSemFonte->setConnection(dm->Conexao);
+}
+
+TdmModelo03_D285::~TdmModelo03_D285() = default;
+
+void TdmModelo03_D285::abreDados()
+{
+    const QString linha = u"CAST(D.DECRETO AS VARCHAR(12))"_s;
+    CdsRel->close();
+    CdsRel->params() = data::Params();
+    // A decree without movement in the period is listed with zeros.
+    CdsRel->setCommandText(u"SELECT D.DECRETO, D.DECRETONUM, D.DATAPUB, D.VEICPUB, %1 AS LINHA, %2 "
+                           "FROM CADDECRETO D "
+                           "LEFT JOIN DESALD Z ON Z.DECRETO = D.DECRETO AND D.DTLAN BETWEEN :INICIO AND :FIM "
+                           "LEFT JOIN DESDIS X ON X.FICHA = Z.FICHA "
+                           "WHERE EXISTS (SELECT 1 FROM PARAMORC P WHERE TRIM(P.LEI) = TRIM(D.LEI)) "
+                           "GROUP BY D.DECRETO, D.DECRETONUM, D.DATAPUB, D.VEICPUB ORDER BY D.DECRETO, D.DATAPUB"_s.arg(
+                               linha, anexos::somasDoDecretoSql()));
+    CdsRel->setParam(u"INICIO"_s, Contexto.Inicio).setParam(u"FIM"_s, Contexto.Fim);
+    anexos::parametrosExcesso(CdsRel->params());
+    CdsRel->open();
+
+    CdsSemFonte->close();
+    CdsSemFonte->params() = data::Params();
+    CdsSemFonte->setCommandText(anexos::excessoSemFonteSql(linha));
+    CdsSemFonte->setParam(u"INICIO"_s, Contexto.Inicio).setParam(u"FIM"_s, Contexto.Fim);
+    CdsSemFonte->open();
+}
+
+QString TdmModelo03_D285::leiOrcamentaria() const
+{
+    data::SqlQuery q(dm->Conexao, u"SELECT FIRST 1 LEI FROM PARAMORC ORDER BY CODIGO"_s);
+    q.open();
+    return q.eof() ? QString() : q.value(u"LEI"_s).toString().trimmed();
+}
+
+void TdmModelo03_D285::Imprimir(QWidget *parent)
+{
+    anexos::ImpressaoModelo m(anexos::Familia::D285, Contexto, recursoLayout(), u"MODELO 3 - LEI ORÇAMENTÁRIA ANUAL"_s);
+    m.titulo285(u"QUADRO A.1 - MODELO 3 - LEI ORÇAMENTÁRIA ANUAL - LOA - LEI Nº"_s,
+                u"MODELO 3 - LEI ORÇAMENTÁRIA ANUAL - LOA - LEI Nº"_s);
+    m.declaracao(u"ppMemo3"_s, rgParidade == 1);
+    abreDados();
+    m.texto(u"ppLeiNumero"_s, leiOrcamentaria());
+    m.cabecalho(Contexto.CODEMP);
+    m.blocosPorEntidade(u"2"_s);
+    m.periodo(true);
+    report::DataSetPipeline rel(u"PipeRel"_s, *CdsRel);
+    report::DataSetPipeline semFonte(u"PipeSemFonte"_s, *CdsSemFonte);
+    m.pipeline(&rel);
+    m.pipeline(&semFonte);
+    m.imprime(parent);
+    CdsRel->close();
+    CdsSemFonte->close();
+}
+
+TFrmModelo03_D285::TFrmModelo03_D285(const anexos::ContextoImpressao &contexto, QWidget *parent)
+    : FormModelo(u"Modelo 03"_s, contexto, parent)
+{
+    setObjectName(u"FrmModelo03_D285"_s);
+    adicionaParidade();
+}
+
+TFrmModelo03_D285::~TFrmModelo03_D285() = default;
+
+bool TFrmModelo03_D285::imprime()
+{
+    auto modulo = std::make_unique<TdmModelo03_D285>(this);
+    _dmModelo03_D285 = modulo.get();
+    const auto solta = qScopeGuard([this] { _dmModelo03_D285 = nullptr; });
+    modulo->Contexto = Contexto;
+    modulo->rgParidade = paridade();
+    modulo->Imprimir(this);
+    return true;
+}
+
+namespace {
+
+const anexos::RegistraModelo registro{anexos::formulario285<TFrmModelo03_D285>(u"TFrmModelo03_D285"_s)};
+
+} // namespace
+
+} // namespace kvo
