@@ -460,7 +460,7 @@ void TFRMEMPRESTOS::Imprime(const QString &arquivoPdf)
         restos::AnaliseRestos analise(dm->Conexao);
         analise.executa(o);
         relatorio.defineTitulo(edtit->text());
-        relatorio.defineLinhas(analise.linhas());
+        relatorio.defineLinhas(analise.tomaLinhas());
         relatorio.preparaCabecalho(gerencial::CodigoCabecalho(e));
         aguarde.reset();
         relatorio.imprime(arquivoPdf, this);
