@@ -213,11 +213,20 @@ TEST_F(AnexosTest, RightsDatesAndModelsNotBuiltYet)
     f->BtnImprimir277_2019Click();
     EXPECT_EQ(mensagens.texts(), QStringList{anexos::MensagemNaoDisponivel});
     EXPECT_EQ(impressos, 0);
-    mensagens.clear();
-    clica(f->lstMunicipal, 10);
-    EXPECT_EQ(mensagens.texts(), QStringList{anexos::MensagemNaoDisponivel});
-    EXPECT_EQ(f->lstMunicipal->topLevelItem(10)->data(0, CatalogoBase::PapelEstado).toInt(), 0);
-    EXPECT_EQ(f->lstMunicipal->topLevelItem(11)->data(0, CatalogoBase::PapelEstado).toInt(), 1);
+    // The first deliberation-200 item without a model, when one is left.
+    int sem200 = -1;
+    for (int i = 0; sem200 < 0 && i + 1 < int(anexos::itens200().size()); ++i) {
+        const auto &item = anexos::itens200()[std::size_t(i)];
+        if (item.acao == anexos::Acao::Impresso && !anexos::RegistroModelos::programa().procura(item.classe))
+            sem200 = i;
+    }
+    if (sem200 >= 0) {
+        mensagens.clear();
+        clica(f->lstMunicipal, sem200);
+        EXPECT_EQ(mensagens.texts(), QStringList{anexos::MensagemNaoDisponivel});
+        EXPECT_EQ(f->lstMunicipal->topLevelItem(sem200)->data(0, CatalogoBase::PapelEstado).toInt(), 0);
+        EXPECT_EQ(f->lstMunicipal->topLevelItem(sem200 + 1)->data(0, CatalogoBase::PapelEstado).toInt(), 1);
+    }
 
     // The period is refused before anything else.
     mensagens.clear();
