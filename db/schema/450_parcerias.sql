@@ -1,0 +1,25 @@
+/* What the partnership and agreement statements read: the supplier's
+   address (ENDER) and kind (CODTIP, '02' a person), the people who answer
+   for a supplier (DESFOR_ADMIN: CODIF the supplier, CODIF_ADMIN the person,
+   also a supplier), the due date of a commitment's instalment (VENCI) and
+   the payment order's own sequence number (ORDPGSEQ). An agreement's kind
+   (CADCONV.TIPO) holds the two-digit partnership kinds ('9', '10'): the
+   column is widened when it is narrower. */
+EXECUTE PROCEDURE KVO_ADICIONA_COLUNA ('DESFOR', 'ENDER', 'VARCHAR(80)');
+EXECUTE PROCEDURE KVO_ADICIONA_COLUNA ('DESFOR', 'CODTIP', 'VARCHAR(2)');
+EXECUTE PROCEDURE KVO_ADICIONA_TABELA ('DESFOR_ADMIN',
+  'CODIF INTEGER NOT NULL, CODIF_ADMIN INTEGER NOT NULL, CONSTRAINT PK_DESFOR_ADMIN PRIMARY KEY (CODIF, CODIF_ADMIN)');
+EXECUTE PROCEDURE KVO_ADICIONA_COLUNA ('DESSUB', 'VENCI', 'DATE');
+EXECUTE PROCEDURE KVO_ADICIONA_COLUNA ('ORDPAG', 'ORDPGSEQ', 'INTEGER');
+COMMIT;
+
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+  IF (EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE
+              WHERE R.RDB$RELATION_NAME = 'CADCONV' AND R.RDB$FIELD_NAME = 'TIPO'
+                AND F.RDB$CHARACTER_LENGTH < 2)) THEN
+    EXECUTE STATEMENT 'ALTER TABLE CADCONV ALTER COLUMN TIPO TYPE VARCHAR(2)';
+END^
+SET TERM ; ^
+COMMIT;
