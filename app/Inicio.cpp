@@ -3,6 +3,7 @@
 #include "app/Modulos.h"
 #include "app/TFrmPrincipalQZ.h"
 #include "app/TfrmLogin.h"
+#include "core/Encerramento.h"
 #include "core/TDmPermissao.h"
 #include "core/Tdm.h"
 #include "core/TdmLog.h"
@@ -40,7 +41,7 @@ TFrmPrincipalQZ *iniciaPrograma(const QStringList &argumentos)
     }
     {
         TfrmLogin login;
-        if (login.exec() != QDialog::Accepted)
+        if (login.exec() != QDialog::Accepted || sinalDeEncerramento())
             return nullptr;
     }
 

@@ -1,16 +1,18 @@
 #include "app/Inicio.h"
 #include "app/KvoApplication.h"
 #include "app/TFrmPrincipalQZ.h"
+#include "core/Encerramento.h"
 #include "core/Fontes.h"
 
 int main(int argc, char **argv)
 {
     kvo::KvoApplication app(argc, argv);
+    kvo::instalaEncerramentoPorSinal();
     // Before any form or report is laid out.
     kvo::registraFontes();
     kvo::TFrmPrincipalQZ *principal = kvo::iniciaPrograma(app.arguments());
     if (!principal)
-        return 0;
+        return kvo::sinalDeEncerramento() ? kvo::codigoSaidaPorSinal() : 0;
     principal->showMaximized();
     // The first showing may have found the database or a companion program
     // too old: the program then ends.
@@ -18,7 +20,8 @@ int main(int argc, char **argv)
         delete principal;
         return 1;
     }
-    const int r = app.exec();
+    // A signal before the loop ran leaves it at once.
+    const int r = kvo::sinalDeEncerramento() ? kvo::codigoSaidaPorSinal() : app.exec();
     delete principal;
-    return r;
+    return kvo::sinalDeEncerramento() ? kvo::codigoSaidaPorSinal() : r;
 }

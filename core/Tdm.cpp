@@ -20,10 +20,6 @@
 namespace kvo {
 
 Tdm *dm = nullptr;
-QString DataIni;
-QString DataFim;
-QString DataIniSQL;
-QString DataFimSQL;
 
 data::ConnectionSettings configuracaoBanco(const QString &tipo, const QString &arquivo)
 {

@@ -104,13 +104,6 @@ private:
 /// The main data module.
 extern Tdm *dm;
 
-/// Period of the report catalogues: texts as typed ("dd/mm/yyyy") and the
-/// same with "." ("dd.mm.yyyy").
-extern QString DataIni;
-extern QString DataFim;
-extern QString DataIniSQL;
-extern QString DataFimSQL;
-
 /// What every connection to the exercise's database shares: the folder of
 /// `tipo` followed by the file name, the installation's user, password and
 /// role, the configured client library.

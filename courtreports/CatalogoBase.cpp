@@ -212,10 +212,6 @@ bool CatalogoBase::preparaPeriodo()
         return false;
     }
     const anexos::Periodo &p = *r.periodo;
-    DataIniSQL = p.inicioSql;
-    DataFimSQL = p.fimSql;
-    DataIni = p.inicio;
-    DataFim = p.fim;
     Contexto.Inicio = p.dataInicio;
     Contexto.Fim = p.dataFim;
     Contexto.DtInicio = p.inicio;

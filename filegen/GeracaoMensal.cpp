@@ -3,6 +3,7 @@
 #include "core/Aguarde.h"
 #include "core/Caminhos.h"
 #include "core/Clock.h"
+#include "core/Encerramento.h"
 #include "core/Erro.h"
 #include "core/Formatacao.h"
 #include "core/Funcoes.h"
@@ -171,7 +172,9 @@ ResultadoGeracao GeracaoMensal::executaPasses(const ContextoGeracao &contexto, c
     m_tabelas.clear();
     m_tabelaAtual = nullptr;
     CdsXML = nullptr;
-    _Parar = false;
+    // An end asked by a signal stops the run as its cancel does.
+    _Parar = sinalDeEncerramento() != 0;
+    const ParadaAoEncerrar parada([this] { solicitaParada(); });
     ComErro = false;
     ErrosGeral = 0;
     ErrosTabelas.clear();
@@ -624,7 +627,6 @@ void GeracaoMensal::preencheValoresExecucao(ValoresLinha &valores) const
     valores.defineExecucao(ValorExecucao::Exercicio, QString::number(fim.year()));
     valores.defineExecucao(ValorExecucao::AnoMes, fim.toString(QStringLiteral("yyyyMM")));
     valores.defineExecucao(ValorExecucao::Unidade, m_contexto.filtro._EdUnidade);
-    valores.defineExecucao(ValorExecucao::Entidade, m_contexto.filtro._Empresa);
     valores.defineExecucao(ValorExecucao::CpfResponsavel, m_contexto.filtro._EdCPF);
     valores.defineExecucao(ValorExecucao::InicioMandato, m_contexto.filtro._EvDtInicio);
 }

@@ -257,6 +257,7 @@ FormGerencial::FormGerencial(const QString &titulo, bool comEscopo, QWidget *par
     f.setPointSize(f.pointSize() + 2);
     PnTitulo->setFont(f);
     PnTitulo->setFrameShape(QFrame::Panel);
+    PnTitulo->setMargin(6); // the text never touches the frame
     raiz->addWidget(PnTitulo);
 
     m_opcoes = new QWidget(this);

@@ -1,5 +1,7 @@
 #include "widgets/QtMessageService.h"
 
+#include "core/Encerramento.h"
+
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -145,6 +147,15 @@ QMessageBox *QtMessageService::createBox(const MessageRequest &request)
 
 MessageButton QtMessageService::show(const MessageRequest &request)
 {
+    // The program is ending on a signal: nobody is there to answer, and
+    // the cautious answer stands.
+    if (sinalDeEncerramento()) {
+        qCWarning(lcMessages).noquote() << displayText(request.text).replace(u'\n', u' ');
+        for (const MessageButton b : {MessageButton::Cancel, MessageButton::No, MessageButton::Abort})
+            if (request.buttons.testFlag(b))
+                return b;
+        return request.buttons.testFlag(MessageButton::Ok) ? MessageButton::Ok : MessageButton::NoButton;
+    }
     if (!request.details.isEmpty())
         qCWarning(lcMessages).noquote() << displayText(request.text).replace(u'\n', u' ') << "|" << request.details;
     QPointer<QMessageBox> box = createBox(request);

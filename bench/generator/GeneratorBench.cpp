@@ -1,22 +1,29 @@
 // The monthly generation on a big city's database against a plain fetch of
 // the same statements through the same driver.
 //
-//   bench_generator [--mes N] [--repeticoes N] [--pasta DIR]
+//   bench_generator [--mes N] [--rodadas N] [--pasta DIR] [--consultas DIR]
 //
 // It builds an installation in a temporary folder (or DIR): a copy of the
 // template database filled by gera_base.sql (5,000 accounts, 30,000
 // commitments with their annulments, 60,000 liquidations and payments
 // apportioned among bank accounts, withholdings, 300,000 journal lines), the
-// court code tables in the MORVIX folder, then:
-//   1. runs the month's generation of every court file that has a writer
-//      (every writer registered in the generator joins by itself), and
-//   2. runs the statements those writers ran as a plain fetch (every column
-//      of every row read through the data layer's cursor),
-// each several times, and prints the best wall times, their ratio, the
-// queries per file and the peak memory. A last section does the same for a
-// record of twenty fields over the whole year's journal, to show what the
-// record mechanism costs per line.
+// court code tables in the MORVIX folder, then, after a warm-up round and
+// round by round in turning order:
+//   1. the month's generation of every court file that has a writer (every
+//      writer registered in the generator joins by itself) and the plain
+//      fetch of the statements those writers ran (every column of every row
+//      read through the data layer's cursor);
+//   2. the fetch of the statements that antigas/ holds (those a file used
+//      before its statement was changed) against the file's statement now,
+//      and the month's fetch with the earlier statements in place;
+//   3. each file alone, generation and fetch;
+//   4. a record of twenty fields over the whole year's journal, to show what
+//      the record mechanism costs per line.
+// It prints best and median wall and processor times, ratios, the queries
+// per file and the peak memory. --consultas writes each file's statements
+// of the month into DIR (as antigas/ was made).
 
+#include "bench/Rodadas.h"
 #include "core/Formatacao.h"
 #include "core/Instalacao.h"
 #include "core/Tdm.h"
@@ -33,12 +40,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
-#include <time.h>
 
 #include <cstdio>
 #include <memory>
@@ -53,22 +58,6 @@ void falha(const QString &texto)
 {
     std::fprintf(stderr, "bench_generator: %s\n", texto.toLocal8Bit().constData());
     std::exit(1);
-}
-
-// Processor time of the process (user and system), less disturbed than the
-// wall clock by other work on the machine.
-qint64 tempoCpuNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-long picoMemoriaKb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
 }
 
 void isql(const QString &banco, const QString &script)
@@ -191,7 +180,7 @@ int main(int argc, char **argv)
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == u"--mes")
             mes = args[i + 1].toInt();
-        else if (args[i] == u"--repeticoes")
+        else if (args[i] == u"--rodadas" || args[i] == u"--repeticoes")
             repeticoes = std::max(1, args[i + 1].toInt());
         else if (args[i] == u"--pasta")
             pastaDada = args[i + 1];
@@ -253,48 +242,82 @@ int main(int argc, char **argv)
     // No journal lock gets in the way of the month chosen.
     dm->Conexao->execute(u"UPDATE TABEMPRESA SET TRAVADIARIO = NULL"_s);
 
-    // 1. The month's generation against the plain fetch of its statements.
-    qint64 melhorGeracao = -1, melhorBusca = -1, cpuGeracao = -1, cpuBusca = -1;
-    QList<GeracaoMensal::ConsultaExecutada> consultas;
+    const QString consultasDir = [&] {
+        for (int i = 1; i + 1 < args.size(); ++i)
+            if (args[i] == u"--consultas")
+                return args[i + 1];
+        return QString();
+    }();
+    auto gera = [&] {
+        const ResultadoGeracao res = gerador.GERAR_ARQUIVOS();
+        if (res == ResultadoGeracao::Falhou || res == ResultadoGeracao::MesAberto)
+            falha(u"the generation did not run: "_s + gerador.textoFalha());
+    };
+    gera();
+    const QList<GeracaoMensal::ConsultaExecutada> consultas = gerador.consultasExecutadas();
     QVariant soma;
-    auto menor = [](qint64 atual, qint64 novo) { return atual < 0 ? novo : std::min(atual, novo); };
-    for (int r = 0; r <= repeticoes; ++r) {
-        // The order alternates so that neither side always meets a warm cache.
-        qint64 t = 0, b = 0, ct = 0, cb = 0;
-        auto busca = [&] {
-            const qint64 c0 = tempoCpuNs();
-            relogio.restart();
-            for (const auto &c : consultas)
-                buscaSimples(c, &soma);
-            b = relogio.nsecsElapsed();
-            cb = tempoCpuNs() - c0;
-        };
-        for (int lado = 0; lado < 2; ++lado) {
-            if ((lado == 0) == (r % 2 == 0)) {
-                const qint64 c0 = tempoCpuNs();
-                relogio.restart();
-                const ResultadoGeracao res = gerador.GERAR_ARQUIVOS();
-                t = relogio.nsecsElapsed();
-                ct = tempoCpuNs() - c0;
-                if (res == ResultadoGeracao::Falhou || res == ResultadoGeracao::MesAberto)
-                    falha(u"the generation did not run: "_s + gerador.textoFalha());
-                consultas = gerador.consultasExecutadas();
-            } else if (!consultas.isEmpty()) {
-                busca();
-            }
-        }
-        if (b == 0)
-            busca();
-        if (r == 0)
-            continue; // warming up
-        melhorGeracao = menor(melhorGeracao, t);
-        melhorBusca = menor(melhorBusca, b);
-        cpuGeracao = menor(cpuGeracao, ct);
-        cpuBusca = menor(cpuBusca, cb);
-    }
     QMap<QString, int> porArquivo;
     for (const auto &c : consultas)
         ++porArquivo[c.arquivo];
+    if (!consultasDir.isEmpty()) {
+        QDir().mkpath(consultasDir);
+        for (auto it = porArquivo.cbegin(); it != porArquivo.cend(); ++it) {
+            QStringList textos;
+            for (const auto &c : consultas)
+                if (c.arquivo == it.key())
+                    textos << c.sql;
+            QFile arquivo(consultasDir + u'/' + it.key() + u".sql"_s);
+            if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                arquivo.write(textos.join(u"\n;\n"_s).toUtf8() + "\n");
+        }
+    }
+    // The statements a file ran before its statement changed, with the
+    // parameters of the statement now.
+    QMap<QString, QString> antigas;
+    for (const QFileInfo &i :
+         QDir(QStringLiteral(KVO_BENCH_SOURCE_DIR) + u"/antigas"_s).entryInfoList({u"*.sql"_s}, QDir::Files)) {
+        QFile arquivo(i.filePath());
+        if (arquivo.open(QIODevice::ReadOnly))
+            antigas.insert(i.completeBaseName(), QString::fromUtf8(arquivo.readAll()).trimmed());
+    }
+    auto comAntigas = [&] {
+        QList<GeracaoMensal::ConsultaExecutada> r;
+        for (GeracaoMensal::ConsultaExecutada c : consultas) {
+            if (antigas.contains(c.arquivo))
+                c.sql = antigas.value(c.arquivo);
+            r << c;
+        }
+        return r;
+    }();
+
+    // 1. The month's generation against the plain fetch of its statements,
+    // and 2. the earlier statements against those of now.
+    bench::Rodadas doMes;
+    const int busca = doMes.adiciona(u"busca simples do mês"_s, [&] {
+        for (const auto &c : consultas)
+            buscaSimples(c, &soma);
+    });
+    doMes.adiciona(u"geração do mês"_s, gera);
+    int buscaAntigas = -1;
+    if (!antigas.isEmpty())
+        buscaAntigas = doMes.adiciona(u"busca simples do mês, consultas anteriores"_s, [&] {
+            for (const auto &c : comAntigas)
+                buscaSimples(c, &soma);
+        });
+    QList<QPair<int, int>> pares; // earlier and present statement of a file
+    for (auto it = antigas.cbegin(); it != antigas.cend(); ++it) {
+        for (int k = 0; k < consultas.size(); ++k) {
+            if (consultas[k].arquivo != it.key())
+                continue;
+            const GeracaoMensal::ConsultaExecutada antiga = comAntigas[k], nova = consultas[k];
+            const int a =
+                doMes.adiciona(it.key() + u": consulta anterior"_s, [&soma, antiga] { buscaSimples(antiga, &soma); });
+            const int n = doMes.adiciona(it.key() + u": consulta nova"_s, [&soma, nova] { buscaSimples(nova, &soma); });
+            pares << QPair<int, int>(a, n);
+            break;
+        }
+    }
+    doMes.corre(repeticoes);
     std::printf("\nGeração do mês %02d (entidade 1), arquivos com gerador: %s\n", mes,
                 gerador.arquivosComEscritor().join(u", "_s).toLocal8Bit().constData());
     for (auto it = porArquivo.cbegin(); it != porArquivo.cend(); ++it) {
@@ -304,33 +327,44 @@ int main(int argc, char **argv)
                 linhas = l.registros.toInt();
         std::printf("  %-16s consultas: %d   linhas: %d\n", it.key().toLocal8Bit().constData(), it.value(), linhas);
     }
-    std::printf("  geração: %.1f ms   busca simples: %.1f ms   razão: %.2f\n", melhorGeracao / 1e6, melhorBusca / 1e6,
-                melhorBusca > 0 ? double(melhorGeracao) / double(melhorBusca) : 0.0);
-    std::printf("  tempo de processador: geração %.1f ms, busca simples %.1f ms, razão %.2f\n", cpuGeracao / 1e6,
-                cpuBusca / 1e6, cpuBusca > 0 ? double(cpuGeracao) / double(cpuBusca) : 0.0);
-    // Each file alone, to show where the run's time goes.
+    std::printf("%d rodadas intercaladas após uma de aquecimento (razões à busca simples do mês):\n", repeticoes);
+    doMes.imprime(busca);
+    for (const auto &[a, n] : pares)
+        std::printf("  %-44s razão nova / anterior: melhor %.2f, mediana %.2f\n",
+                    doMes.medida(n).nome.section(u':', 0, 0).toLocal8Bit().constData(),
+                    bench::Rodadas::razao(bench::Rodadas::melhor(doMes.medida(n).parede),
+                                          bench::Rodadas::melhor(doMes.medida(a).parede)),
+                    bench::Rodadas::razao(bench::Rodadas::mediana(doMes.medida(n).parede),
+                                          bench::Rodadas::mediana(doMes.medida(a).parede)));
+    if (buscaAntigas >= 0)
+        std::printf("  %-44s razão nova / anterior: melhor %.2f, mediana %.2f\n", "busca simples do mês",
+                    bench::Rodadas::razao(bench::Rodadas::melhor(doMes.medida(busca).parede),
+                                          bench::Rodadas::melhor(doMes.medida(buscaAntigas).parede)),
+                    bench::Rodadas::razao(bench::Rodadas::mediana(doMes.medida(busca).parede),
+                                          bench::Rodadas::mediana(doMes.medida(buscaAntigas).parede)));
+
+    // 3. Each file alone, to show where the run's time goes.
     const QList<ItemMarcado> marcados = f._CheckTXT;
+    std::printf("\nCada arquivo sozinho:\n");
     for (auto it = porArquivo.cbegin(); it != porArquivo.cend(); ++it) {
-        for (ItemMarcado &i : f._CheckTXT)
-            i.marcado = i.texto == Maiusculas(it.key());
-        qint64 melhorT = -1, melhorB = -1;
-        for (int r = 0; r < repeticoes; ++r) {
-            relogio.restart();
-            gerador.GERAR_ARQUIVOS();
-            melhorT = melhorT < 0 ? relogio.nsecsElapsed() : std::min(melhorT, relogio.nsecsElapsed());
-            relogio.restart();
+        const QString nome = it.key();
+        bench::Rodadas arquivo;
+        const int b = arquivo.adiciona(nome + u": busca simples"_s, [&, nome] {
             for (const auto &c : consultas)
-                if (c.arquivo == it.key())
+                if (c.arquivo == nome)
                     buscaSimples(c, &soma);
-            melhorB = melhorB < 0 ? relogio.nsecsElapsed() : std::min(melhorB, relogio.nsecsElapsed());
-        }
-        std::printf("    %-16s geração: %8.1f ms   busca simples: %8.1f ms   razão: %.2f\n",
-                    it.key().toLocal8Bit().constData(), melhorT / 1e6, melhorB / 1e6,
-                    melhorB > 0 ? double(melhorT) / double(melhorB) : 0.0);
+        });
+        arquivo.adiciona(nome + u": geração"_s, [&, nome] {
+            for (ItemMarcado &i : f._CheckTXT)
+                i.marcado = i.texto == Maiusculas(nome);
+            gerador.GERAR_ARQUIVOS();
+        });
+        arquivo.corre(repeticoes);
+        arquivo.imprime(b, "    ");
     }
     f._CheckTXT = marcados;
 
-    // 2. The record mechanism on the year's journal.
+    // 4. The record mechanism on the year's journal.
     const LeiauteRegistro reg = registroDiario();
     const data::Params parametros{{u"INICIO"_s, QDate(2026, 1, 1)}, {u"FIM"_s, QDate(2026, 12, 31)}};
     Escritor diario{reg};
@@ -346,56 +380,35 @@ int main(int argc, char **argv)
     gerador.defineEscritor(std::move(diario));
     for (ItemMarcado &i : f._CheckTXT)
         i.marcado = i.texto == u"MOVCONTA.TXT";
-    qint64 melhorDiario = -1, melhorBuscaDiario = -1, cpuDiario = -1, cpuBuscaDiario = -1;
     qint64 linhasDiario = 0;
-    for (int r = 0; r <= repeticoes; ++r) {
-        qint64 t = 0, b = 0;
-        for (int lado = 0; lado < 2; ++lado) {
-            if ((lado == 0) == (r % 2 == 0)) {
-                const qint64 c0 = tempoCpuNs();
-                relogio.restart();
-                if (gerador.GERAR_ARQUIVOS() == ResultadoGeracao::Falhou)
-                    falha(u"the journal run failed: "_s + gerador.textoFalha());
-                t = relogio.nsecsElapsed();
-                if (r > 0)
-                    cpuDiario = cpuDiario < 0 ? tempoCpuNs() - c0 : std::min(cpuDiario, tempoCpuNs() - c0);
-            } else {
-                const qint64 c0 = tempoCpuNs();
-                relogio.restart();
-                linhasDiario = buscaSimples({u"MovConta.txt"_s,
-                                             QString::fromLatin1(SqlDiario),
-                                             {{u"INICIO"_s, QDate(2026, 1, 1)}, {u"FIM"_s, QDate(2026, 12, 31)}}},
-                                            &soma);
-                b = relogio.nsecsElapsed();
-                if (r > 0)
-                    cpuBuscaDiario =
-                        cpuBuscaDiario < 0 ? tempoCpuNs() - c0 : std::min(cpuBuscaDiario, tempoCpuNs() - c0);
-            }
-        }
-        if (r == 0)
-            continue;
-        melhorDiario = melhorDiario < 0 ? t : std::min(melhorDiario, t);
-        melhorBuscaDiario = melhorBuscaDiario < 0 ? b : std::min(melhorBuscaDiario, b);
-    }
+    bench::Rodadas registro;
+    const int buscaDiario = registro.adiciona(u"busca simples"_s, [&] {
+        linhasDiario = buscaSimples({u"MovConta.txt"_s,
+                                     QString::fromLatin1(SqlDiario),
+                                     {{u"INICIO"_s, QDate(2026, 1, 1)}, {u"FIM"_s, QDate(2026, 12, 31)}}},
+                                    &soma);
+    });
+    const int geraDiario = registro.adiciona(u"geração"_s, [&] {
+        if (gerador.GERAR_ARQUIVOS() == ResultadoGeracao::Falhou)
+            falha(u"the journal run failed: "_s + gerador.textoFalha());
+    });
+    registro.corre(repeticoes);
     std::printf("\nRegistro de 20 campos sobre o diário do ano (%lld linhas, %d consulta)\n",
                 static_cast<long long>(linhasDiario), int(gerador.consultasExecutadas().size()));
-    std::printf("  geração: %.1f ms   busca simples: %.1f ms   razão: %.2f   %.2f us por linha a mais\n",
-                melhorDiario / 1e6, melhorBuscaDiario / 1e6,
-                melhorBuscaDiario > 0 ? double(melhorDiario) / double(melhorBuscaDiario) : 0.0,
-                linhasDiario > 0 ? (melhorDiario - melhorBuscaDiario) / 1e3 / double(linhasDiario) : 0.0);
-    // 3. What a run costs with no file chosen (client record, lock, error list).
+    registro.imprime(buscaDiario);
+    const qint64 extra = bench::Rodadas::melhor(registro.medida(geraDiario).parede) -
+                         bench::Rodadas::melhor(registro.medida(buscaDiario).parede);
+    std::printf("  %.2f us por linha a mais (melhores tempos)\n",
+                linhasDiario > 0 ? double(extra) / 1e3 / double(linhasDiario) : 0.0);
+
+    // 5. What a run costs with no file chosen (client record, lock, error list).
     for (ItemMarcado &i : f._CheckTXT)
         i.marcado = false;
-    qint64 melhorVazio = -1;
-    for (int r = 0; r < repeticoes; ++r) {
-        relogio.restart();
-        gerador.GERAR_ARQUIVOS();
-        const qint64 t = relogio.nsecsElapsed();
-        melhorVazio = melhorVazio < 0 ? t : std::min(melhorVazio, t);
-    }
-    std::printf("  tempo de processador: geração %.1f ms, busca simples %.1f ms, razão %.2f\n", cpuDiario / 1e6,
-                cpuBuscaDiario / 1e6, cpuBuscaDiario > 0 ? double(cpuDiario) / double(cpuBuscaDiario) : 0.0);
-    std::printf("\nExecução sem arquivo escolhido (custo fixo de uma execução): %.1f ms\n", melhorVazio / 1e6);
-    std::printf("\npico de memória: %.1f MB\n", picoMemoriaKb() / 1024.0);
+    bench::Rodadas vazio;
+    vazio.adiciona(u"execução sem arquivo escolhido (custo fixo)"_s, [&] { gerador.GERAR_ARQUIVOS(); });
+    vazio.corre(repeticoes);
+    std::printf("\n");
+    vazio.imprime();
+    std::printf("\npico de memória: %.1f MB\n", bench::picoMemoriaMb());
     return 0;
 }

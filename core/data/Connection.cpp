@@ -1,5 +1,6 @@
 #include "core/data/Connection.h"
 
+#include "core/Encerramento.h"
 #include "core/data/DriverErrors.h"
 #include "core/data/Params.h"
 #include "core/data/SqlQuery.h"
@@ -172,7 +173,11 @@ void Connection::open()
     if (!m_settings.roleName.isEmpty())
         options << QStringLiteral("ISC_DPB_SQL_ROLE_NAME=") + m_settings.roleName;
     db.setConnectOptions(options.join(u';'));
-    if (!db.open()) {
+    const bool aberta = db.open();
+    // The client library puts its own signal handlers in place on its
+    // first attachment.
+    reinstalaEncerramentoPorSinal();
+    if (!aberta) {
         const QSqlError err = db.lastError();
         db.close();
         throw detail::databaseError(err, QString(), name);

@@ -124,31 +124,30 @@ Escritor escritorContaCont(Leiaute leiaute)
         const QString contaCorrente = ContaCorrenteBancaria(QStringLiteral("C"));
         if (leiaute == Leiaute::L2019) {
             // Only the entity's own movements bring an account in; the bank
-            // accounts come once per bank account detail of the entity.
-            const QString movimento = doMes ? QStringLiteral("INNER JOIN CONDIA_KVO B ON B.BALCO = A.BALCO ")
-                                            : QStringLiteral("LEFT JOIN CONDIA_KVO B ON B.BALCO = A.BALCO ");
+            // accounts come once per bank account detail of the entity. One
+            // movement is enough: the journal is probed per account (by
+            // entity, account and date) instead of joined whole.
+            const QString movimento =
+                QStringLiteral(" AND EXISTS (SELECT 1 FROM CONDIA_KVO B WHERE B.UG = :EMPRESA AND B.BALCO = A.BALCO") +
+                (doMes ? QStringLiteral(" AND B.DATAE BETWEEN :INICIO AND :FIM)") : QStringLiteral(")")) +
+                QStringLiteral(" AND EXISTS (SELECT 1 FROM TABEMPRESA E WHERE E.EMPRESA = :EMPRESA)");
             return QStringLiteral("SELECT DISTINCT ") +
                    colunasContaCont(QStringLiteral("CAST('' AS VARCHAR(4))"), QStringLiteral("CAST('' AS VARCHAR(60))"),
                                     QStringLiteral("CAST('' AS VARCHAR(60))"), QStringLiteral("A.BALCO"),
                                     QStringLiteral("CAST('  0' AS VARCHAR(3))"),
                                     QStringLiteral("CAST('0' AS VARCHAR(12))"),
                                     QStringLiteral("CAST('0' AS VARCHAR(12))")) +
-                   QStringLiteral(" FROM CONPLA_KVO A ") + movimento +
-                   QStringLiteral("INNER JOIN TABEMPRESA E ON E.EMPRESA = B.UG "
-                                  "WHERE (E.EMPRESA = :EMPRESA OR E.EMPRESA IS NULL) "
-                                  "AND SUBSTRING(A.BALCO FROM 1 FOR 5) <> '11111'") +
-                   periodo + FILTRO_CONTA + QStringLiteral(" UNION ALL SELECT DISTINCT ") +
+                   QStringLiteral(" FROM CONPLA_KVO A WHERE SUBSTRING(A.BALCO FROM 1 FOR 5) <> '11111'") + movimento +
+                   FILTRO_CONTA + QStringLiteral(" UNION ALL SELECT DISTINCT ") +
                    colunasContaCont(QStringLiteral("DD.FONCODIGO"), contaCorrente, QStringLiteral("C.RECUR"),
                                     QStringLiteral("A.BALCO"), QStringLiteral("COALESCE(C.BANCO, '  0')"),
                                     QStringLiteral("COALESCE(C.AGENCIA, '0')"),
                                     QStringLiteral("COALESCE(C.CONTA, '0')")) +
-                   QStringLiteral(" FROM CONPLA_KVO A ") + movimento +
-                   QStringLiteral("INNER JOIN TABEMPRESA E ON E.EMPRESA = B.UG "
+                   QStringLiteral(" FROM CONPLA_KVO A "
                                   "INNER JOIN DESCON_DETALHE DD ON DD.BALCO_KVO = A.BALCO "
                                   "INNER JOIN DESCON C ON C.CONTA = DD.CONTA "
-                                  "WHERE (E.EMPRESA = :EMPRESA OR E.EMPRESA IS NULL) "
-                                  "AND SUBSTRING(A.BALCO FROM 1 FOR 5) = '11111' AND C.EMPRESA = :EMPRESA") +
-                   periodo + FILTRO_CONTA + QStringLiteral(" ORDER BY 1");
+                                  "WHERE SUBSTRING(A.BALCO FROM 1 FOR 5) = '11111' AND C.EMPRESA = :EMPRESA") +
+                   movimento + FILTRO_CONTA + QStringLiteral(" ORDER BY 1");
         }
         return QStringLiteral("SELECT DISTINCT ") +
                colunasContaCont(QStringLiteral("DD.FONCODIGO"), contaCorrente, QStringLiteral("C.RECUR"),

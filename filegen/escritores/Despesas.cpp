@@ -444,7 +444,9 @@ QString consultaPagEmp(const ContextoGeracao &c)
     // The instalments settled by their discounts: paid by a cheque of
     // nothing, or apportioned as their whole discount. One the month's
     // payments already hold (a line apportioned in the month) is not written
-    // twice.
+    // twice. The month's paid orders come first, read by their date (the
+    // derived table keeps the engine from scanning every order's
+    // instalments instead).
     const QString quitacao = l2019 ? u"(H.VALOR = 0 OR EXISTS (SELECT 1 FROM RATEIO_PAGAMENTO R "
                                      u"WHERE R.PKEMP = A.PKEMP AND R.NUMSUB = A.NUMSUB AND R.VALOR = A.DESCO)) "
                                      u"AND A.VADEM <> 0 AND (A.VADEM = A.DESCO OR A.VADEM = A.DESCO + A.ANULA)"_s
@@ -452,12 +454,15 @@ QString consultaPagEmp(const ContextoGeracao &c)
     const QString descontos =
         QStringLiteral("SELECT %1CAST(O.DTPAG AS DATE) AS DTPAG, CAST(0 AS NUMERIC(18, 2)) AS VALOR, "
                        "EXTRACT(YEAR FROM B.DATAE) AS ANO, %2 AS ANOMES "
-                       "FROM DESSUB A INNER JOIN VIEWLIQ V ON V.PKEMP = A.PKEMP AND V.NUMSUB = A.NUMLIQ "
+                       "FROM (SELECT DISTINCT ORDPG, DTPAG FROM ORDPAG "
+                       "WHERE DTPAG BETWEEN :INICIO AND :FIM AND COMP = 'S') O "
+                       "INNER JOIN SUBORD S ON S.ORDPG = O.ORDPG "
+                       "INNER JOIN DESSUB A ON A.PKEMP = S.PKEMP AND A.NUMSUB = S.NUMSUB "
+                       "INNER JOIN VIEWLIQ V ON V.PKEMP = A.PKEMP AND V.NUMSUB = A.NUMLIQ "
                        "INNER JOIN DESPES B ON B.PKEMP = V.PKEMP INNER JOIN DESFOR D ON D.CODIF = B.CODIF "
                        "INNER JOIN DESDIS C ON C.FICHA = B.FICHA INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO "
-                       "INNER JOIN SUBORD S ON S.PKEMP = A.PKEMP AND S.NUMSUB = A.NUMSUB "
-                       "INNER JOIN ORDPAG O ON O.ORDPG = S.ORDPG INNER JOIN CHEQORD H ON H.ORDPG = O.ORDPG "
-                       "WHERE %3 AND O.DTPAG BETWEEN :INICIO AND :FIM AND O.COMP = 'S' AND %4 "
+                       "INNER JOIN CHEQORD H ON H.ORDPG = O.ORDPG "
+                       "WHERE %3 AND %4 "
                        "AND POSITION('DESCON' IN COALESCE(H.CHEQN, '')) = 0 "
                        "AND NOT EXISTS (SELECT 1 FROM RATEIO_PAGAMENTO R WHERE R.PKEMP = A.PKEMP "
                        "AND R.NUMSUB = A.NUMSUB AND R.DTLAN BETWEEN :INICIO AND :FIM "

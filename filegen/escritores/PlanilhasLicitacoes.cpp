@@ -6,6 +6,7 @@
 #include "core/Formatacao.h"
 #include "core/data/Params.h"
 #include "core/data/SqlQuery.h"
+#include "filegen/Catalogo.h"
 #include "filegen/GeracaoMensal.h"
 #include "filegen/PlanilhaXlsx.h"
 
@@ -187,7 +188,7 @@ void planilhaItens(GeracaoMensal &g, const LicitacaoPlanilha &l, const QString &
 
 void planilhaParticipantes(GeracaoMensal &g, const LicitacaoPlanilha &l, const QString &pasta, const QString &processo)
 {
-    Planilha p(g, pasta, QStringLiteral("LicParticipantes_") + processo + QStringLiteral(".xlsx"));
+    Planilha p(g, pasta, planilhas::Participantes.toString() + processo + QStringLiteral(".xlsx"));
     if (!p.ativa())
         return;
     data::SqlQuery &linhas =
@@ -273,7 +274,7 @@ QString montaSqlCotacao()
 
 void planilhaCotacao(GeracaoMensal &g, const LicitacaoPlanilha &l, const QString &pasta, const QString &processo)
 {
-    Planilha p(g, pasta, QStringLiteral("LicCotacao_") + processo + QStringLiteral(".xlsx"));
+    Planilha p(g, pasta, planilhas::Cotacao.toString() + processo + QStringLiteral(".xlsx"));
     if (!p.ativa())
         return;
     data::SqlQuery &linhas = p.abre(montaSqlCotacao(), l);
@@ -315,8 +316,7 @@ void planilhaCotacao(GeracaoMensal &g, const LicitacaoPlanilha &l, const QString
 std::vector<LicitacaoPlanilha> selecionaLicitacoes(GeracaoMensal &g, bool dispensas)
 {
     const ContextoGeracao &c = g.contexto();
-    const QString destino =
-        c.filtro._Empresa == 1 ? QString() : QStringLiteral(" AND C.DESTINO = CAST(:DESTINO AS VARCHAR(100))");
+    const QString destino = c.condicaoDestino(QStringLiteral("C"));
     data::SqlQuery &q = g.AbreConsulta(
         QStringLiteral("SELECT DISTINCT A.NUMLIC, A.PROCLIC, C.EMPRESA, A.DISCR7 FROM CADLIC A "
                        "INNER JOIN CADPRO B ON B.NUMLIC = A.NUMLIC INNER JOIN CENTROCUSTO C ON C.CODCCUSTO = "
@@ -384,9 +384,9 @@ void geraGrupo(GeracaoMensal &g, bool dispensas)
             criaPasta(g.contexto().filtro._EdCaminho + QStringLiteral("Entidade_") + parteDeNome(l.empresa));
         const QString pasta = pastaDaLicitacao(pastaEntidade, processo, l.numlic);
         if (dispensas) {
-            planilhaItens(g, l, pasta, QStringLiteral("DisLoteItem_"), porLote, processo);
+            planilhaItens(g, l, pasta, planilhas::ItensDispensa.toString(), porLote, processo);
         } else {
-            planilhaItens(g, l, pasta, QStringLiteral("LicLoteItem_"), porLote, processo);
+            planilhaItens(g, l, pasta, planilhas::ItensLicitacao.toString(), porLote, processo);
             planilhaParticipantes(g, l, pasta, processo);
             planilhaCotacao(g, l, pasta, processo);
         }

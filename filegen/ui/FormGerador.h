@@ -161,6 +161,8 @@ protected:
     /// The end of a run: the generate buttons back on; with errors the error
     /// page and "Visualizar Erros" shown, else the generation page.
     void fimDaExecucao(bool comErro);
+    /// The bars once the run is over: full after a complete run.
+    void mostraFimProgresso(bool completa);
 
 private:
     void montaTela();
@@ -173,8 +175,6 @@ private:
     void moveFoco(bool avancar);
     bool modoDesenvolvedor() const;
     void mostraResultado(ResultadoGeracao resultado);
-    /// The bars once the run is over: full after a complete run.
-    void mostraFimProgresso(bool completa);
 
     GeracaoMensal *m_geracao = nullptr;
 };

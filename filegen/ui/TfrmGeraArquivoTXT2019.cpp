@@ -162,11 +162,13 @@ void TfrmGeraArquivoTXT2019::BtnGeraXLSClick()
     PassaFiltros();
     PEscolhas->setEnabled(false);
     TabEscolha->setEnabled(false);
+    // As the text run: from zero, and full at the end of a complete run.
+    ZeraProgresso();
     const ResultadoGeracao resultado = m_dados->GeraArquivosXLS(*_DmPermissao);
     PEscolhas->setEnabled(true);
     TabEscolha->setEnabled(true);
     AtualizaProgresso();
-    ZeraProgresso();
+    mostraFimProgresso(resultado == ResultadoGeracao::Sucesso || resultado == ResultadoGeracao::ComErros);
     TabErros->configuraGrade();
     // A refused right or a failure was already shown; a stop ends as a run.
     if (resultado == ResultadoGeracao::Falhou || resultado == ResultadoGeracao::SemDireito) {

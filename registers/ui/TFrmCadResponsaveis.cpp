@@ -213,6 +213,12 @@ void TFrmCadResponsaveis::FormShow()
     PageControl1->setCurrentIndex(0);
     try {
         Pesquisar();
+        // Opens on the list's first row, ready for "Alterar" and "Excluir".
+        if (!CdsLista->isEmpty()) {
+            CdsLista->first();
+            carrega(CdsLista->fieldByName(QStringLiteral("EMPRESA")).value(),
+                    CdsLista->fieldByName(QStringLiteral("CODIGO")).value());
+        }
     } catch (const std::exception &ex) {
         trataExcecaoGlobal(this, ex);
     }

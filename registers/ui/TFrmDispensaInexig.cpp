@@ -16,6 +16,7 @@
 #include "registers/EdicaoCodigos.h"
 #include "registers/ui/GradeEdicao.h"
 #include "registers/ui/PesquisasDispensa.h"
+#include "widgets/TEvXPStyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -105,6 +106,9 @@ TFrmDispensaInexig::TFrmDispensaInexig(QWidget *parent)
     setWindowTitle(QStringLiteral("Dispensas / Inexigibilidades de Licitações (Para Entidades que não Possuem o "
                                   "Sistema de Compras)"));
     setModal(true);
+    EvXPStyle1 = new TEvXPStyle(this);
+    EvXPStyle1->setObjectName(QStringLiteral("EvXPStyle1"));
+    EvXPStyle1->setSkipTag(99);
     CdsDispensa = criaDados(QStringLiteral("CdsDispensa"), this);
     CdsItens = criaDados(QStringLiteral("CdsItens"), this);
     CdsCertidoes = criaDados(QStringLiteral("CdsCertidoes"), this);

@@ -1,6 +1,7 @@
 #include "reports/engine/PdfOutput.h"
 
 #include "core/Clock.h"
+#include "core/Encerramento.h"
 #include "core/platform/ArquivoSeguro.h"
 #include "reports/engine/ReportRenderer.h"
 
@@ -255,6 +256,10 @@ ReportOutcome writeToFile(const QString &path, const PageSetup &page, const PdfS
 bool feedReport(Report &report, PdfDocumentWriter &writer)
 {
     ReportRenderer renderer(report);
+    // An end asked by a signal cancels the report: its file is not written.
+    const ParadaAoEncerrar parada([&renderer] { renderer.cancel(); });
+    if (sinalDeEncerramento())
+        renderer.cancel();
     Page page;
     while (renderer.nextPage(page))
         writer.addPage(page);

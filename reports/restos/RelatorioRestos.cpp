@@ -89,21 +89,40 @@ void ordena(std::vector<LinhaResto> &linhas, const QStringList &indice)
 {
     if (indice.isEmpty())
         return;
-    std::stable_sort(linhas.begin(), linhas.end(), [&](const LinhaResto &x, const LinhaResto &y) {
-        for (const QString &campo : indice) {
-            const QVariant vx = AnaliseRestos::valor(x, campo), vy = AnaliseRestos::valor(y, campo);
-            int r = 0;
-            if (numerico(campo)) {
-                const qlonglong a = vx.toLongLong(), b = vy.toLongLong();
-                r = a < b ? -1 : (a > b ? 1 : 0);
-            } else {
-                r = vx.toString().compare(vy.toString());
-            }
-            if (r != 0)
-                return r < 0;
-        }
-        return false;
-    });
+    const std::vector<size_t> pos = ordemDasLinhas(linhas, indice, numerico);
+    std::vector<LinhaResto> ordenadas;
+    ordenadas.reserve(linhas.size());
+    for (const size_t p : pos)
+        ordenadas.push_back(std::move(linhas[p]));
+    linhas = std::move(ordenadas);
+}
+
+PipelineRestos::PipelineRestos(QString userName)
+    : Pipeline(std::move(userName))
+{
+    const QStringList &campos = AnaliseRestos::camposRelatorio();
+    for (int i = 0; i < campos.size(); ++i) {
+        m_leitores.push_back(AnaliseRestos::leitor(campos[i]));
+        m_indice.insert(campos[i].toUpper(), i);
+    }
+}
+
+void PipelineRestos::defineLinhas(std::vector<LinhaResto> linhas)
+{
+    m_linhas = std::move(linhas);
+    m_pos = 0;
+}
+
+int PipelineRestos::fieldIndex(const QString &name) const
+{
+    return m_indice.value(name.toUpper(), -1);
+}
+
+QVariant PipelineRestos::value(int fieldIndex) const
+{
+    if (m_pos >= m_linhas.size() || fieldIndex < 0 || size_t(fieldIndex) >= m_leitores.size())
+        return {};
+    return m_leitores[size_t(fieldIndex)](m_linhas[m_pos]);
 }
 
 QString nomeLayout(const QString &estado)
@@ -112,7 +131,7 @@ QString nomeLayout(const QString &estado)
 }
 
 RelatorioRestos::RelatorioRestos(const QString &estado)
-    : PipeRel(u"PipeRel"_s, AnaliseRestos::camposRelatorio())
+    : PipeRel(u"PipeRel"_s)
     , m_qz(nomeLayout(estado) != u"Relatorio_Agrup"_s)
 {
     iniciaRecursos();
@@ -163,15 +182,7 @@ void RelatorioRestos::defineTitulo(const QString &titulo)
 void RelatorioRestos::defineLinhas(std::vector<LinhaResto> linhas)
 {
     ordena(linhas, m_agrupamento.indice);
-    PipeRel.clear();
-    const QStringList &campos = AnaliseRestos::camposRelatorio();
-    for (const LinhaResto &l : linhas) {
-        QVariantList valores;
-        valores.reserve(campos.size());
-        for (const QString &c : campos)
-            valores << AnaliseRestos::valor(l, c);
-        PipeRel.addRow(std::move(valores));
-    }
+    PipeRel.defineLinhas(std::move(linhas));
 }
 
 void RelatorioRestos::preparaCabecalho(int empresa)

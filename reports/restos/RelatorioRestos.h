@@ -42,6 +42,36 @@ void ordena(std::vector<LinhaResto> &linhas, const QStringList &indice);
 /// The layout of a client's state.
 QString nomeLayout(const QString &estado);
 
+/// The report's rows: the analysis' rows themselves, each field read when
+/// the report asks for it (no copy of the rows as lists of values).
+class PipelineRestos final : public report::Pipeline
+{
+public:
+    explicit PipelineRestos(QString userName);
+
+    void defineLinhas(std::vector<LinhaResto> linhas);
+    const std::vector<LinhaResto> &linhas() const { return m_linhas; }
+
+    QStringList fieldNames() const override { return AnaliseRestos::camposRelatorio(); }
+    int fieldIndex(const QString &name) const override;
+    QVariant value(int fieldIndex) const override;
+    using Pipeline::value;
+    void first() override { m_pos = 0; }
+    void next() override
+    {
+        if (m_pos < m_linhas.size())
+            ++m_pos;
+    }
+    bool eof() const override { return m_pos >= m_linhas.size(); }
+    int recordCount() const override { return int(m_linhas.size()); }
+
+private:
+    std::vector<LinhaResto> m_linhas;
+    std::vector<AnaliseRestos::Leitor> m_leitores; // by field position
+    QHash<QString, int> m_indice;
+    size_t m_pos = 0;
+};
+
 class RelatorioRestos
 {
 public:
@@ -60,7 +90,7 @@ public:
     report::ReportOutcome imprime(const QString &arquivoPdf = QString(), QWidget *parent = nullptr);
 
     report::Report Relatorio;
-    report::TablePipeline PipeRel;
+    PipelineRestos PipeRel;
     bool qz() const { return m_qz; }
 
 private:

@@ -69,6 +69,86 @@ int mes(const QVariant &v)
 
 } // namespace
 
+Decimal Meses::operator[](size_t mes) const
+{
+    for (const auto &[m, valor] : m_valores)
+        if (m == mes)
+            return valor;
+    return {};
+}
+
+void Meses::soma(size_t mes, const Decimal &valor)
+{
+    for (auto &[m, v] : m_valores)
+        if (m == mes) {
+            v += valor;
+            return;
+        }
+    m_valores.emplace_back(quint8(mes), Decimal{} + valor);
+}
+
+quint32 TabelaTextos::guarda(const QString &texto)
+{
+    const auto it = posicoes.constFind(texto);
+    if (it != posicoes.constEnd())
+        return *it;
+    textos.push_back(texto);
+    const quint32 p = quint32(textos.size());
+    posicoes.insert(texto, p);
+    return p;
+}
+
+QVariant TextosLinha::value(const QString &campo) const
+{
+    if (!m_tabela)
+        return {};
+    const auto it = m_tabela->campos.constFind(campo);
+    if (it == m_tabela->campos.constEnd())
+        return {};
+    const quint32 p = m_posicoes[size_t(*it)];
+    return p == 0 ? QVariant() : QVariant(m_tabela->textos[p - 1]);
+}
+
+std::vector<size_t> ordemDasLinhas(const std::vector<LinhaResto> &linhas, const QStringList &campos,
+                                   const std::function<bool(const QString &)> &numerico)
+{
+    struct Chave
+    {
+        qlonglong numero = 0;
+        QString texto;
+    };
+    const size_t n = linhas.size(), k = size_t(campos.size());
+    std::vector<char> numeros;
+    std::vector<Chave> chaves(n * k);
+    for (size_t j = 0; j < k; ++j) {
+        const QString &campo = campos[qsizetype(j)];
+        const AnaliseRestos::Leitor leitor = AnaliseRestos::leitor(campo);
+        numeros.push_back(numerico(campo));
+        for (size_t i = 0; i < n; ++i) {
+            const QVariant v = leitor(linhas[i]);
+            Chave &c = chaves[i * k + j];
+            if (numeros[j])
+                c.numero = v.toLongLong();
+            else
+                c.texto = v.toString();
+        }
+    }
+    std::vector<size_t> pos(n);
+    for (size_t i = 0; i < n; ++i)
+        pos[i] = i;
+    std::stable_sort(pos.begin(), pos.end(), [&](size_t a, size_t b) {
+        for (size_t j = 0; j < k; ++j) {
+            const Chave &x = chaves[a * k + j], &y = chaves[b * k + j];
+            const int r =
+                numeros[j] ? (x.numero < y.numero ? -1 : (x.numero > y.numero ? 1 : 0)) : x.texto.compare(y.texto);
+            if (r != 0)
+                return r < 0;
+        }
+        return false;
+    });
+    return pos;
+}
+
 const QStringList &sufixosMeses()
 {
     static const QStringList s{u"JAN"_s, u"FEV"_s, u"MAR"_s, u"ABR"_s, u"MAI"_s, u"JUN"_s,
@@ -277,6 +357,12 @@ void AnaliseRestos::leEmpenhos(const CondicoesRestos &c)
                 return i;
         return -1;
     };
+    // The texts of the rows, each distinct one kept once.
+    auto tabela = std::make_shared<TabelaTextos>();
+    for (const auto &[nome, i] : textos)
+        tabela->campos.insert(nome, int(tabela->campos.size()));
+    tabela->campos.insert(u"NOME"_s, int(tabela->campos.size()));
+    tabela->campos.insert(u"FORNECEDORNOME"_s, int(tabela->campos.size()));
     const int cPkemp = coluna(u"PKEMP"_s), cNempg = coluna(u"NEMPG"_s), cRamo = coluna(u"RAMO"_s),
               cExtra = coluna(u"EXTRA"_s), cMes = coluna(u"MES"_s), cSaldoAnt = coluna(u"SALDOANT"_s),
               cProcessado = coluna(u"PROCESSADO"_s), cNProcessado = coluna(u"NPROCESSADO"_s), cNome = coluna(u"NOME"_s);
@@ -290,39 +376,27 @@ void AnaliseRestos::leEmpenhos(const CondicoesRestos &c)
         l.saldoAnt = decimal(q.value(cSaldoAnt));
         l.processado = decimal(q.value(cProcessado));
         l.nprocessado = decimal(q.value(cNProcessado));
-        l.campos.reserve(textos.size() + 2);
-        for (const auto &[nome, i] : textos) {
-            const QVariant v = q.value(i);
-            l.campos.insert(nome, v.isNull() ? QVariant() : QVariant(v.toString().trimmed()));
+        std::vector<quint32> posicoes(size_t(tabela->campos.size()));
+        for (qsizetype k = 0; k < textos.size(); ++k) {
+            const QVariant v = q.value(textos[k].second);
+            posicoes[size_t(k)] = v.isNull() ? 0 : tabela->guarda(v.toString().trimmed());
         }
-        const QString nome = texto(q.value(cNome));
-        l.campos.insert(u"NOME"_s, nome);
-        l.campos.insert(u"FORNECEDORNOME"_s, nome);
+        // The supplier's name is never null: both its fields share it.
+        posicoes[size_t(textos.size())] = posicoes[size_t(textos.size()) + 1] = tabela->guarda(texto(q.value(cNome)));
+        l.campos = TextosLinha(tabela, std::move(posicoes));
         m_porEmpenho[l.pkemp].append(int(m_linhas.size()));
         m_linhas.push_back(std::move(l));
     }
     // The natural order of the report.
     static const QStringList ordem{u"FICHA"_s,    u"CATEG_ECON"_s, u"FUNC_PROG"_s,
                                    u"CODLOCAL"_s, u"VINCODIGO"_s,  u"FONGRUPODESC"_s};
-    std::vector<int> pos(m_linhas.size());
-    for (size_t i = 0; i < pos.size(); ++i)
-        pos[i] = int(i);
-    std::stable_sort(pos.begin(), pos.end(), [&](int a, int b) {
-        const LinhaResto &x = m_linhas[size_t(a)], &y = m_linhas[size_t(b)];
-        for (const QString &campo : ordem) {
-            const QVariant vx = x.campos.value(campo), vy = y.campos.value(campo);
-            const int r = campo == u"FICHA"_s ? vx.toInt() - vy.toInt() : vx.toString().compare(vy.toString());
-            if (r != 0)
-                return r < 0;
-        }
-        return false;
-    });
+    const std::vector<size_t> pos = ordemDasLinhas(m_linhas, ordem, [](const QString &c) { return c == u"FICHA"_s; });
     std::vector<LinhaResto> ordenadas;
     ordenadas.reserve(m_linhas.size());
     m_porEmpenho.clear();
-    for (int p : pos) {
-        m_porEmpenho[m_linhas[size_t(p)].pkemp].append(int(ordenadas.size()));
-        ordenadas.push_back(std::move(m_linhas[size_t(p)]));
+    for (const size_t p : pos) {
+        m_porEmpenho[m_linhas[p].pkemp].append(int(ordenadas.size()));
+        ordenadas.push_back(std::move(m_linhas[p]));
     }
     m_linhas = std::move(ordenadas);
     // Enrolments by the month of the commitment's date, budget sheets only;
@@ -332,8 +406,8 @@ void AnaliseRestos::leEmpenhos(const CondicoesRestos &c)
         if (l.extra || vistos.contains(l.pkemp))
             continue;
         vistos.insert(l.pkemp);
-        l.processadoMes[size_t(l.mesEmpenho - 1)] += l.processado;
-        l.nprocessadoMes[size_t(l.mesEmpenho - 1)] += l.nprocessado;
+        l.processadoMes.soma(size_t(l.mesEmpenho - 1), l.processado);
+        l.nprocessadoMes.soma(size_t(l.mesEmpenho - 1), l.nprocessado);
     }
 }
 
@@ -397,11 +471,11 @@ void AnaliseRestos::leSituacao(const CondicoesRestos &c)
         const Decimal anula = decimal(q.value(u"ANULA"_s));
         for (int i : *it) {
             LinhaResto &l = m_linhas[size_t(i)];
-            l.anulaMes[size_t(m)] += anula;
+            l.anulaMes.soma(size_t(m), anula);
             if (rproc == u"S"_s)
-                l.anulaPMes[size_t(m)] += anula;
+                l.anulaPMes.soma(size_t(m), anula);
             else if (rproc == u"N"_s)
-                l.anulaNPMes[size_t(m)] += anula;
+                l.anulaNPMes.soma(size_t(m), anula);
         }
     }
 }
@@ -468,7 +542,7 @@ void AnaliseRestos::lePagamentos(const CondicoesRestos &c)
             else
                 l.subPagoNP += valor;
             if (m >= 0)
-                (processado ? l.pagoPMes : l.pagoNPMes)[size_t(m)] += valor;
+                (processado ? l.pagoPMes : l.pagoNPMes).soma(size_t(m), valor);
         }
     }
 }
@@ -539,9 +613,8 @@ const QStringList &AnaliseRestos::camposRelatorio()
     return campos;
 }
 
-QVariant AnaliseRestos::valor(const LinhaResto &l, const QString &campo)
+AnaliseRestos::Leitor AnaliseRestos::leitor(const QString &campo)
 {
-    auto d = [](const Decimal &v) { return QVariant::fromValue(v); };
     static const QHash<QString, Decimal LinhaResto::*> valores{
         {u"SALDOANT"_s, &LinhaResto::saldoAnt},       {u"PROCESSADO"_s, &LinhaResto::processado},
         {u"NPROCESSADO"_s, &LinhaResto::nprocessado}, {u"BAIXAP"_s, &LinhaResto::baixaP},
@@ -551,11 +624,11 @@ QVariant AnaliseRestos::valor(const LinhaResto &l, const QString &campo)
         {u"SUBPAGONP"_s, &LinhaResto::subPagoNP},     {u"PAGOP"_s, &LinhaResto::pagoP},
         {u"PAGONP"_s, &LinhaResto::pagoNP},           {u"SALDO"_s, &LinhaResto::saldo}};
     if (const auto it = valores.constFind(campo); it != valores.constEnd())
-        return d(l.*(*it));
+        return [membro = *it](const LinhaResto &l) { return QVariant::fromValue(l.*membro); };
     if (campo == u"PKEMP"_s)
-        return l.pkemp;
+        return [](const LinhaResto &l) { return QVariant(l.pkemp); };
     if (campo == u"NEMPG"_s)
-        return l.nempg;
+        return [](const LinhaResto &l) { return QVariant(l.nempg); };
     static const QList<QPair<QString, Meses LinhaResto::*>> meses{{u"NPROCESSADO"_s, &LinhaResto::nprocessadoMes},
                                                                   {u"PROCESSADO"_s, &LinhaResto::processadoMes},
                                                                   {u"PAGONP"_s, &LinhaResto::pagoNPMes},
@@ -568,9 +641,14 @@ QVariant AnaliseRestos::valor(const LinhaResto &l, const QString &campo)
         if (m >= 0)
             for (const auto &[prefixo, membro] : meses)
                 if (campo.size() == prefixo.size() + 3 && campo.startsWith(prefixo))
-                    return d((l.*membro)[size_t(m)]);
+                    return [membro, m = size_t(m)](const LinhaResto &l) { return QVariant::fromValue((l.*membro)[m]); };
     }
-    return l.campos.value(campo);
+    return [campo](const LinhaResto &l) { return l.campos.value(campo); };
+}
+
+QVariant AnaliseRestos::valor(const LinhaResto &l, const QString &campo)
+{
+    return leitor(campo)(l);
 }
 
 } // namespace kvo::restos

@@ -17,6 +17,8 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace kvo::data {
@@ -60,12 +62,54 @@ CondicoesRestos montaCondicoes(const OpcoesRestos &opcoes);
 /// raises kvo::Erro with the field's caption when it is not a date.
 QDate dataDigitada(const QString &texto, const QString &campo);
 
-using Meses = std::array<Decimal, 12>;
+/// Twelve month amounts; only the months that received an amount take
+/// room.
+class Meses
+{
+public:
+    /// The month's amount (0-based), zero when it received none.
+    Decimal operator[](size_t mes) const;
+    /// Adds to the month's amount.
+    void soma(size_t mes, const Decimal &valor);
+
+private:
+    std::vector<std::pair<quint8, Decimal>> m_valores;
+};
+
+/// The distinct texts of an analysis' rows, each kept once, and the names
+/// of the text fields.
+struct TabelaTextos
+{
+    QHash<QString, int> campos; ///< position of a text field in a row
+    std::vector<QString> textos;
+    QHash<QString, quint32> posicoes; ///< a text's position in `textos` plus 1
+    /// The position plus 1 of `texto`, added when new.
+    quint32 guarda(const QString &texto);
+};
+
+/// The codes and names of a row by their report field: positions in the
+/// table its analysis shares among its rows (0 for a null value).
+class TextosLinha
+{
+public:
+    TextosLinha() = default;
+    TextosLinha(std::shared_ptr<TabelaTextos> tabela, std::vector<quint32> posicoes)
+        : m_tabela(std::move(tabela))
+        , m_posicoes(std::move(posicoes))
+    {}
+    /// The field's text; an invalid QVariant for a null value or a field
+    /// the row has not.
+    QVariant value(const QString &campo) const;
+
+private:
+    std::shared_ptr<TabelaTextos> m_tabela;
+    std::vector<quint32> m_posicoes;
+};
 
 /// One commitment of the analysis (a row of the report).
 struct LinhaResto
 {
-    QHash<QString, QVariant> campos; ///< codes and names by their report field
+    TextosLinha campos; ///< codes and names by their report field
     int pkemp = 0;
     int nempg = 0;
     int ramo = 0; ///< 1 balance brought forward, 2 carried over in the exercise, 3 budget of the exercise
@@ -90,6 +134,8 @@ public:
     void executa(const OpcoesRestos &opcoes);
 
     const std::vector<LinhaResto> &linhas() const { return m_linhas; }
+    /// Hands the rows over (the report takes them without a copy).
+    std::vector<LinhaResto> tomaLinhas() { return std::move(m_linhas); }
     int exercicio() const { return m_exercicio; }
     QDate dataReferencia() const { return m_referencia; }
     /// Statements run by the last analysis, and what they were.
@@ -109,6 +155,9 @@ public:
     /// The fields the report reads, in this order; see valor().
     static const QStringList &camposRelatorio();
     static QVariant valor(const LinhaResto &linha, const QString &campo);
+    /// The reading of one field, resolved once for many rows.
+    using Leitor = std::function<QVariant(const LinhaResto &)>;
+    static Leitor leitor(const QString &campo);
 
 private:
     void leEmpenhos(const CondicoesRestos &c);
@@ -123,6 +172,12 @@ private:
     int m_consultas = 0;
     std::vector<Consulta> m_registro;
 };
+
+/// The stable order of the rows by the fields given, each field read once
+/// per row; `numerico` tells the fields compared as numbers, the others
+/// compare as texts.
+std::vector<size_t> ordemDasLinhas(const std::vector<LinhaResto> &linhas, const QStringList &campos,
+                                   const std::function<bool(const QString &)> &numerico);
 
 /// The month suffixes of the report's fields (JAN to DEZ).
 const QStringList &sufixosMeses();

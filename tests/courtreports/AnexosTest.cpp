@@ -205,10 +205,10 @@ TEST_F(AnexosTest, RightsDatesAndModelsNotBuiltYet)
     EXPECT_EQ(mensagens.texts(), QStringList{anexos::MensagemNaoDisponivel});
     EXPECT_EQ(impressos, 0);
     mensagens.clear();
-    clica(f->lstMunicipal, 1);
+    clica(f->lstMunicipal, 10);
     EXPECT_EQ(mensagens.texts(), QStringList{anexos::MensagemNaoDisponivel});
-    EXPECT_EQ(f->lstMunicipal->topLevelItem(1)->data(0, CatalogoBase::PapelEstado).toInt(), 0);
-    EXPECT_EQ(f->lstMunicipal->topLevelItem(2)->data(0, CatalogoBase::PapelEstado).toInt(), 1);
+    EXPECT_EQ(f->lstMunicipal->topLevelItem(10)->data(0, CatalogoBase::PapelEstado).toInt(), 0);
+    EXPECT_EQ(f->lstMunicipal->topLevelItem(11)->data(0, CatalogoBase::PapelEstado).toInt(), 1);
 
     // The period is refused before anything else.
     mensagens.clear();
@@ -295,7 +295,7 @@ TEST_F(AnexosTest, SampleModelPrintsHeaderPeriodBodyAndSignatures)
     ASSERT_EQ(impressos, 1) << s(mensagens.texts().join(u'|'));
     EXPECT_TRUE(mensagens.texts().isEmpty()) << s(mensagens.texts().join(u'|'));
     EXPECT_EQ(f->Contexto.DataRef, u"SÃO JOÃO DO VALE/QV, 30 de setembro de 2026."_s);
-    EXPECT_EQ(DataIniSQL, u"01.07.2026"_s);
+    EXPECT_EQ(f->Contexto.DataJan, u"01.07.2026"_s);
     EXPECT_EQ(f->CbMesMun->currentText(), u"09 - Setembro"_s);
     EXPECT_TRUE(f->Contexto.RegiaoESQ);
     EXPECT_FALSE(f->Contexto.RegiaoCEN);

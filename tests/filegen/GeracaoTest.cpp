@@ -1,5 +1,6 @@
 #include "core/Caminhos.h"
 #include "core/Clock.h"
+#include "core/Encerramento.h"
 #include "core/Formatacao.h"
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
@@ -15,11 +16,15 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInstalacao.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
 
 using namespace kvo;
 using namespace kvo::filegen;
@@ -289,6 +294,62 @@ TEST_F(GeracaoTest, StopEndsTheWholeRunAndDropsTheFileBeingWritten)
     obs.aoAlterar = nullptr;
     preparaMes(u"03 - Março"_s, u"3"_s);
     EXPECT_EQ(g->GERAR_ARQUIVOS(), ResultadoGeracao::Sucesso);
+}
+
+namespace {
+
+// A run of three months with SIGTERM arriving while January's Orgao.txt is
+// being written, taken where the form's progress lets events through. The
+// exit code tells what came of it: the signal's when the run ended as its
+// cancel ends it, with the old file left whole and no later month begun.
+int geracaoInterrompidaPorSinal()
+{
+    instalaEncerramentoPorSinal();
+    bool certo = false;
+    {
+        test::MessageRecorder caixas;
+        test::TestInstalacao inst;
+        test::criaTabelasCodigo(inst.pastaMorvix(), u"2026"_s);
+        inst.criaTdm();
+        const QString saida = inst.pastaDados() + u"SAIDA/"_s;
+        const QString janeiro = saida + u"MENSAL (01 - Janeiro)/"_s;
+        QDir().mkpath(janeiro);
+        gravaArquivo(janeiro + u"Orgao.txt"_s, "ANTIGO\r\n");
+        test::ObservadorGravador obs;
+        TdmGeral_2019 g;
+        for (const QString &n : g.arquivosComEscritor())
+            if (n != u"Orgao.txt")
+                g.removeEscritor(n);
+        g.setObservador(&obs);
+        g._FiltrosTela = test::filtrosDemo(saida, u"13 - Até o mês finalizado"_s);
+        g._FiltrosTela._Empresa = 3;
+        bool enviado = false;
+        obs.aoAlterar = [&](int l) {
+            if (!enviado && g.ListaArquivos[l].estado == SendoPreenchido) {
+                enviado = true;
+                ::raise(SIGTERM);
+                QCoreApplication::processEvents();
+            }
+        };
+        const ResultadoGeracao r = g.GERAR_ARQUIVOS();
+        certo = enviado && r == ResultadoGeracao::Cancelado && leArquivo(janeiro + u"Orgao.txt"_s) == "ANTIGO\r\n" &&
+                QDir(janeiro).entryList(QDir::Files) == QStringList{MarcaDaPasta, u"Orgao.txt"_s} &&
+                !QFileInfo::exists(saida + u"MENSAL (02 - Fevereiro)"_s) && caixas.boxes().isEmpty();
+        if (!certo)
+            std::fprintf(stderr, "signal sent: %d, result: %d, boxes: %s\n", int(enviado), int(r),
+                         caixas.texts().join(u'|').toLocal8Bit().constData());
+        inst.destroiTdm();
+    }
+    return certo ? codigoSaidaPorSinal() : 1;
+}
+
+} // namespace
+
+// In a process of its own: the signal's end cannot be taken back.
+TEST(GeracaoPorSinal, ASignalStopsTheRunAsItsCancelDoes)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(geracaoInterrompidaPorSinal()), ::testing::ExitedWithCode(128 + SIGTERM), "");
 }
 
 TEST_F(GeracaoTest, ErrorInsideAWriterLeavesNoHalfFileAndEndsTheRun)

@@ -29,14 +29,17 @@
 #include "registers/ui/TFrmCadastroManualKVO.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInstalacao.h"
+#include "widgets/Grades.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -90,6 +93,19 @@ protected:
         c->open();
         return c;
     }
+    // Every title and every cell of a grid shows whole at the program's font.
+    static void colunasInteiras(QTableView *grade)
+    {
+        const QAbstractItemModel *m = grade->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString titulo = m->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(grade->columnWidth(c), grade->horizontalHeader()->fontMetrics().horizontalAdvance(titulo))
+                << titulo.toStdString();
+            for (int r = 0; r < m->rowCount(); ++r)
+                EXPECT_TRUE(textoCortado(grade, m->index(r, c)).isEmpty())
+                    << m->index(r, c).data().toString().toStdString();
+        }
+    }
     // A trigger that refuses updates of a table with a message of its own.
     void bloqueia(const QString &tabela)
     {
@@ -121,6 +137,7 @@ TEST_F(CadastrosTest, EntitiesEditedLoggedAndRefusedSaveKeptPending)
         EXPECT_EQ(modelo->headerData(modelo->columnOfField(u"CODAUDESP"_s), Qt::Horizontal).toString(),
                   u"Código SIGIFS"_s);
         EXPECT_EQ(modelo->columnOfField(u"FIMMANDATO_AUTORIDADE"_s), -1) << "hidden column";
+        colunasInteiras(f.DBGrid1);
 
         caixas.clear();
         digita(f.DBGrid1, *f.CdsEntidade, u"EMPRESA"_s, 3, u"CPF_AUTORID"_s, u"258.147.369-00"_s);
@@ -297,6 +314,7 @@ TEST_F(CadastrosTest, ManualChartCheckedSavedAndNeverOverwritesAnotherCopy)
     f.show();
     ASSERT_EQ(f.CdsPlano->recordCount(), 2);
     EXPECT_EQ(f.CdsPlano->fieldByName(u"CODIGO"_s).asString(), u"1.1.1.1.1.00.00"_s) << "ordered by code";
+    colunasInteiras(f.DBGrid1);
     EXPECT_EQ(f.StatusLinha->text(), u" Nº da Linha Atual: 000001"_s);
 
     const struct
@@ -421,6 +439,12 @@ TEST_F(CadastrosTest, ResponsiblePersonsRegisterInsertCheckSaveSearchDelete)
     EXPECT_EQ(f.PnlContador->text(), u".: 3 Registros encontrados."_s);
     EXPECT_FALSE(f.editando());
     EXPECT_TRUE(f.EdNome->isReadOnly());
+    // It opens on the list's first row, which can be changed or deleted.
+    EXPECT_EQ(f.CodResp->text(), u"5"_s);
+    EXPECT_FALSE(f.EdNome->text().isEmpty());
+    EXPECT_FALSE(f.LblEmpresa->text().isEmpty());
+    EXPECT_TRUE(f.BitAlterar->isEnabled());
+    EXPECT_TRUE(f.BitExcluir->isEnabled());
 
     f.BitInserirClick();
     ASSERT_TRUE(f.editando());

@@ -18,6 +18,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInstalacao.h"
+#include "widgets/TEvXPStyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -101,6 +102,11 @@ TEST_F(DispensasTest, NewWaiverIsSavedWithItsItemsAndCertificates)
     const int maior = conta(u"SELECT COALESCE(MAX(CODIGO), 0) FROM DISPINEX"_s);
     TFrmDispensaInexig f;
     f.show();
+    // The register carries the flat look, skipping tag 99.
+    ASSERT_NE(f.EvXPStyle1, nullptr);
+    EXPECT_EQ(f.EvXPStyle1->SkipTag(), 99);
+    f.EvXPStyle1->InitAllForms();
+    EXPECT_TRUE(f.EvXPStyle1->isHooked(f.EdObjeto));
     f.BTNINCLUIR->click();
     ASSERT_TRUE(f.emEdicao());
     EXPECT_EQ(f.Fechar->text(), u"Cancela&r"_s);
