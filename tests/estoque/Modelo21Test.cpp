@@ -34,6 +34,9 @@ protected:
         TesteModelos::SetUp();
         exercicio(2028);
         assinaturasDe(u"3"_s);
+        // The entity's storeroom is only this fixture's: earlier movements of
+        // other demos would count in the balance before the period.
+        ASSERT_TRUE(ExecutaComando(u"DELETE FROM MOVESTOQUE WHERE EMPRESA = 3 AND DATA < '2028-01-01'"_s));
     }
 
     // The health fund's February 2028, as the catalogue prepares it.

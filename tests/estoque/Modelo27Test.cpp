@@ -46,6 +46,9 @@ protected:
         TesteModelos::SetUp();
         exercicio(2028);
         assinaturasDe(u"3"_s);
+        // The entity's storeroom is only this fixture's: earlier movements of
+        // other demos would count in the balance before the period.
+        ASSERT_TRUE(ExecutaComando(u"DELETE FROM MOVESTOQUE WHERE EMPRESA = 3 AND DATA < '2028-01-01'"_s));
         for (
             const QString &sql :
             {u"INSERT INTO MOVESTOQUE (ID, EMPRESA, CADPRO, DATA, TIPO, QUANT, VALOR) VALUES (4411, 3, '001.001.001', '2028-02-12', 'TE', 2, 40)"_s,
