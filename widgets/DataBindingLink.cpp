@@ -7,6 +7,25 @@
 
 namespace kvo {
 
+namespace {
+
+bool ehData(const data::Field &f)
+{
+    return f.dataType() == data::FieldType::Date || f.dataType() == data::FieldType::DateTime;
+}
+
+// What an edit shows of a field: the date of a date field, else its value.
+QVariant mostrado(const data::Field *f)
+{
+    if (!f || f->isNull())
+        return {};
+    if (!ehData(*f))
+        return f->value();
+    return f->dataType() == data::FieldType::DateTime ? QVariant(f->asDateTime().date()) : QVariant(f->asDate());
+}
+
+} // namespace
+
 DataBindingLink::DataBindingLink(data::ClientDataSet *dataSet, DataBinding *binding, QObject *parent)
     : DataSourceLink(parent)
     , m_dataSet(dataSet)
@@ -87,10 +106,7 @@ bool DataBindingLink::hasField(const QString &field) const
 
 QVariant DataBindingLink::fieldValue(const QString &field) const
 {
-    data::Field *f = m_dataSet ? m_dataSet->findField(field) : nullptr;
-    QVariant v;
-    if (f && !f->isNull())
-        v = f->dataType() == data::FieldType::DateTime ? QVariant(f->asDateTime().date()) : QVariant(f->asDate());
+    const QVariant v = mostrado(m_dataSet ? m_dataSet->findField(field) : nullptr);
     m_shown.insert(field.toUpper(), v);
     return v;
 }
@@ -111,6 +127,8 @@ void DataBindingLink::setFieldValue(const QString &field, const QVariant &value)
     data::Field &f = m_dataSet->fieldByName(field);
     if (value.isNull())
         f.clear();
+    else if (!ehData(f))
+        f.setValue(value);
     else if (f.dataType() == data::FieldType::DateTime)
         f.setAsDateTime(QDateTime(value.toDate(), QTime(0, 0)));
     else
@@ -120,12 +138,7 @@ void DataBindingLink::setFieldValue(const QString &field, const QVariant &value)
 void DataBindingLink::recordUpdated()
 {
     for (auto it = m_shown.cbegin(); it != m_shown.cend(); ++it) {
-        data::Field *f = m_dataSet ? m_dataSet->findField(it.key()) : nullptr;
-        const QVariant now = !f || f->isNull()
-                                 ? QVariant()
-                                 : (f->dataType() == data::FieldType::DateTime ? QVariant(f->asDateTime().date())
-                                                                               : QVariant(f->asDate()));
-        if (now != it.value()) {
+        if (mostrado(m_dataSet ? m_dataSet->findField(it.key()) : nullptr) != it.value()) {
             emit dataChanged();
             return;
         }

@@ -14,7 +14,7 @@ namespace kvo {
 class DataBinding;
 class TEvDBDateEdit;
 
-/// The data-source side of the data-aware date edits over a client dataset
+/// The data-source side of the data-aware date and numeric edits over a client dataset
 /// and the form's data binding: the dataset's state and fields, its edit
 /// mode (automatic when the binding edits automatically), the binding's
 /// read-only switch, and the edits' pending text written before each post.
