@@ -14,6 +14,7 @@
 #include "core/data/DataErrors.h"
 #include "core/data/DataPacket.h"
 #include "core/data/SqlQuery.h"
+#include "core/platform/ArquivoSeguro.h"
 #include "filegen/Escritor.h"
 #include "filegen/LeiauteRegistro.h"
 #include "filegen/TabelaCodigos.h"
@@ -264,6 +265,10 @@ void GeracaoMensal::executaPasse(int passe, int passes, const std::function<void
         if (!QFileInfo(pasta).isDir() && !QDir().mkdir(pasta))
             throw Erro(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(pasta));
         PathTXT = pasta + QDir::separator();
+        QStringList nomes;
+        for (const ArquivoCatalogo *a : ordemDeGeracao(m_leiaute))
+            nomes << a->nome.toString();
+        ArquivoSeguro::removeAbandonados(pasta, nomes);
     }
 
     const auto aguarde =
