@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -65,8 +66,11 @@ protected:
     bool verificaDireito(const QString &direito);
     /// A tab of the page control holding `lista` (under `topo`, when given).
     QWidget *criaAba(const QString &nome, const QString &titulo, QTreeWidget *lista, QWidget *topo = nullptr);
-    /// Copy-and-open of a template item.
-    void abreModeloDoItem(const anexos::ItemCatalogo &item, const anexos::PastasModelo &pastas);
+    /// Copy-and-open of a template item, in the folders `pastas` gives for
+    /// the entity suffix of the combo. An entity line without a code of 0
+    /// or more is refused (the user told).
+    void abreModeloDoItem(const anexos::ItemCatalogo &item,
+                          const std::function<anexos::PastasModelo(const QString &sufixo)> &pastas);
 
 private:
     bool m_iniciado = false;

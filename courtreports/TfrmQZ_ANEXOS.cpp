@@ -143,7 +143,7 @@ void TfrmQZ_ANEXOS::despacha277(QTreeWidget *lista, const std::vector<anexos::It
     if (item.acao == anexos::Acao::Impresso)
         imprime(item, assinaturas, indice, tipoAssinatura, delib);
     else
-        abreModeloDoItem(item, anexos::pastas277(edicao, anexos::sufixoEntidade(CboEnt->currentText())));
+        abreModeloDoItem(item, [&](const QString &sufixo) { return anexos::pastas277(edicao, sufixo); });
 }
 
 void TfrmQZ_ANEXOS::despachaOutros(QTreeWidget *lista, const std::vector<anexos::ItemCatalogo> &itens,
@@ -160,7 +160,7 @@ void TfrmQZ_ANEXOS::despachaOutros(QTreeWidget *lista, const std::vector<anexos:
     if (item.acao == anexos::Acao::Impresso)
         imprime(item, assinaturas, indice, -1, QString());
     else
-        abreModeloDoItem(item, anexos::pastas200(anexos::sufixoEntidade(CboEnt->currentText())));
+        abreModeloDoItem(item, anexos::pastas200);
     lista->topLevelItem(indice)->setData(0, PapelEstado, 0);
 }
 
