@@ -7,6 +7,7 @@
 #include "core/data/DataErrors.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace kvo {
 
@@ -114,7 +115,12 @@ const QString atualizeEstrutura = QStringLiteral("Atualize a estrutura dos arqui
 
 void falhaDeConexao(const QString &m)
 {
-    caixaInformacao(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + m);
+    // The engine's network text stays out: the user reads the cause.
+    static const QRegularExpression servidor(QStringLiteral("host \"([^\"]*)\""));
+    const QString host = servidor.match(m).captured(1);
+    caixaInformacao(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!\rA conexão com o servidor do banco de dados") +
+                    (host.isEmpty() ? QString() : QStringLiteral(" (") + host + u')') +
+                    QStringLiteral(" foi perdida."));
     if (!reconexao() || reconectando)
         return;
     // One reconnect per failure; when it fails too, that failure is shown
@@ -210,6 +216,11 @@ void erroDeDataSet(const QString &m)
         caixaInformacao(QStringLiteral("Operação inválida em uma tabela vazia!!"));
     } else if (m.contains(QStringLiteral("Circular datalinks are not"))) {
         caixaInformacao(QStringLiteral("Ocorreu um Circular Datalink!!"));
+    } else if (m.contains(QStringLiteral("is not a valid integer value"))) {
+        caixaInformacao(QStringLiteral("Número inválido: ") + copia(m, 1, pos(QStringLiteral(" is not"), m) - 1) +
+                        QStringLiteral(" não é um número inteiro. Digite apenas algarismos."));
+    } else if (m.contains(QStringLiteral("is not a valid time"))) {
+        caixaInformacao(QStringLiteral("Hora inválida, favor redigitá-la."));
     } else if (m.contains(QStringLiteral("is not a valid floating point"))) {
         caixaInformacao(QStringLiteral("Número inválido favor redigitá-lo!"));
     } else if (m.contains(QStringLiteral("Key violation"))) {
