@@ -17,6 +17,11 @@ bool isMdiChild(const QWidget *form);
 /// (kept inside that window's screen); a window without a parent is left
 /// where it is.
 void centerOnParent(QWidget *window);
+/// Cuts every connection from the form's controls to the form. A form's
+/// destructor calls it first: the focus leaves a control while QWidget
+/// takes the form apart, after the form's own part is gone, and its
+/// "exit" handlers must not run then.
+void soltaControles(QWidget *form);
 
 /// A new child control named as its form names it (its objectName): the
 /// arguments before the parent go to the control's constructor.
