@@ -113,14 +113,24 @@ qsizetype pos(const QString &agulha, const QString &s)
 
 const QString atualizeEstrutura = QStringLiteral("Atualize a estrutura dos arquivos!!!");
 
-void falhaDeConexao(const QString &m)
+// A lost link to the server in Portuguese: the engine's network text
+// ("Unable to complete network request to host ...") stays out.
+QString conexaoPerdida(const QString &m)
 {
-    // The engine's network text stays out: the user reads the cause.
     static const QRegularExpression servidor(QStringLiteral("host \"([^\"]*)\""));
     const QString host = servidor.match(m).captured(1);
-    caixaInformacao(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!\rA conexão com o servidor do banco de dados") +
-                    (host.isEmpty() ? QString() : QStringLiteral(" (") + host + u')') +
-                    QStringLiteral(" foi perdida."));
+    return QStringLiteral("A conexão com o servidor do banco de dados") +
+           (host.isEmpty() ? QString() : QStringLiteral(" (") + host + u')') + QStringLiteral(" foi perdida.");
+}
+
+bool ehConexaoPerdida(const QString &maiusculas)
+{
+    return maiusculas.contains(QStringLiteral("UNABLE TO COMPLETE NETWORK REQUEST"));
+}
+
+void falhaDeConexao(const QString &m)
+{
+    caixaInformacao(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!\r") + conexaoPerdida(m));
     if (!reconexao() || reconectando)
         return;
     // One reconnect per failure; when it fails too, that failure is shown
@@ -376,7 +386,7 @@ bool TrataErroBanco(const QString &texto)
         }
     }
     if (!tratado)
-        caixaErro(QStringLiteral("Ocorreram Problemas...\r") + texto);
+        caixaErro(QStringLiteral("Ocorreram Problemas...\r") + (ehConexaoPerdida(u) ? conexaoPerdida(texto) : texto));
     return true;
 }
 

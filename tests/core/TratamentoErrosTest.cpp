@@ -242,6 +242,16 @@ TEST_F(TratamentoErrosTest, GlobalHandlerNamesUnknownColumnsAndTables)
     EXPECT_EQ(caixas.boxes()[0].text, QStringLiteral("O seguinte erro ocorreu...\rErro:boom"));
 }
 
+// A run that loses the server: the cause in Portuguese, not the engine's text.
+TEST_F(TratamentoErrosTest, LostServerDuringARunIsToldInPortuguese)
+{
+    TrataErroBanco(QStringLiteral("Unable to complete network request to host \"srv\".\nError reading data from the "
+                                  "connection."));
+    ASSERT_EQ(caixas.boxes().size(), 1);
+    EXPECT_EQ(caixas.boxes()[0].text,
+              QStringLiteral("Ocorreram Problemas...\rA conexão com o servidor do banco de dados (srv) foi perdida."));
+}
+
 TEST_F(TratamentoErrosTest, LostConnectionReconnectsOnceAndReportsOnce)
 {
     int tentativas = 0;
