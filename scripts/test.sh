@@ -44,9 +44,10 @@ echo "== tests"
 
 if [ $sanitize = 1 ]; then
   echo "== tests with the sanitizers"
-  # Leaks are errors; the suppressions file lists only other libraries' own.
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0
-  export LSAN_OPTIONS=suppressions=$KVO_ROOT/scripts/lsan.supp:print_suppressions=0
+  # Leaks are errors; the suppressions file lists only other libraries' own
+  # (and says why thread-local storage is not scanned).
+  export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0
+  export LSAN_OPTIONS=suppressions=$KVO_ROOT/scripts/lsan.supp:print_suppressions=0:use_tls=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   (cd "$SANITIZE_BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 900)
 fi
