@@ -9,10 +9,11 @@
 #include "core/TratamentoErros.h"
 #include "core/data/KeyColumnRule.h"
 #include "coreui/Tfrmaguarde.h"
-#include "courtreports/TdmAssinatura_KVOQZ.h"
-#include "courtreports/TdmRelatorios.h"
+#include "courtreports/RegistroModelos.h"
 #include "filegen/TdmGeral.h"
 #include "filegen/TdmGeral_2019.h"
+#include "reports/comum/TdmAssinatura_KVOQZ.h"
+#include "reports/comum/TdmRelatorios.h"
 #include "widgets/QtMessageService.h"
 
 #include <QApplication>
@@ -63,6 +64,8 @@ TFrmPrincipalQZ *iniciaPrograma(const QStringList &argumentos)
             }
         },
         [] { new TdmRelatorios(qApp); },
+        // The court models' data modules that live for the program.
+        [] { anexos::RegistroModelos::programa().criaPermanentes(qApp); },
     };
     for (const auto &cria : ordem)
         cria();

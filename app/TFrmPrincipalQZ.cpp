@@ -455,6 +455,9 @@ void TFrmPrincipalQZ::abreModulo(const QString &nome)
         QMdiSubWindow *sub = MdiArea->addSubWindow(janela);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         janela->setAttribute(Qt::WA_DeleteOnClose);
+        // A form that closes itself ("Fechar") takes its frame along; queued,
+        // so that a frame being destroyed drops the call.
+        connect(janela, &QObject::destroyed, sub, &QWidget::close, Qt::QueuedConnection);
         sub->showMaximized();
         setUpdatesEnabled(true);
         break;

@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "core/Sessao.h"
 #include "core/platform/IniFile.h"
+#include "widgets/Forms.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -44,6 +45,7 @@ TfrmLogin::TfrmLogin(QWidget *parent)
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     if (!EdLogin->text().isEmpty())
         EdCodigo->setFocus();
+    fitsCaption(this);
 }
 
 void TfrmLogin::BtnOKClick()

@@ -103,4 +103,14 @@ ConsultaSql TDmPermissao::Get_Select_Entidade(const QString &entidade)
     return c;
 }
 
+bool TDmPermissao::entidadePermitida(const QString &entidade)
+{
+    if (!Verifica_Permissao_Entidade())
+        return true;
+    if (entidade.trimmed().isEmpty())
+        return false;
+    const ConsultaSql c = Get_Select_Entidade(entidade);
+    return dm->Conexao->selectValue(c.sql, c.parametros).isValid();
+}
+
 } // namespace kvo

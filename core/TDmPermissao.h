@@ -42,6 +42,9 @@ public:
     /// The TABEMPRESA rows the user may see (one entity when `entidade` is not
     /// blank), ordered by EMPRESA.
     ConsultaSql Get_Select_Entidade(const QString &entidade);
+    /// Whether the user may see the entity: always when the user is not
+    /// limited, else only an entity granted to the user (never a blank one).
+    bool entidadePermitida(const QString &entidade);
 };
 
 /// The program's rights module.

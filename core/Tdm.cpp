@@ -20,10 +20,6 @@
 namespace kvo {
 
 Tdm *dm = nullptr;
-QString DataIni;
-QString DataFim;
-QString DataIniSQL;
-QString DataFimSQL;
 
 data::ConnectionSettings configuracaoBanco(const QString &tipo, const QString &arquivo)
 {
@@ -107,7 +103,7 @@ Tdm::Tdm(QObject *parent)
     CdsResponsavel =
         novoCds(QStringLiteral("CdsResponsavel"),
                 QStringLiteral("SELECT * FROM RESPONSAVEIS WHERE EMPRESA = :EMPRESA AND CODIGO = :CODIGO"));
-    CdsResponsavel->provider()->setUpdateMode(data::UpdateMode::WhereKeyOnly);
+    CdsResponsavel->provider()->setUpdateMode(data::UpdateMode::WhereChanged);
     CdsResponsavel->onNewRecord = [](data::ClientDataSet &c) {
         c.fieldByName(QStringLiteral("CODIGO")).setAsInteger(0);
     };
@@ -230,31 +226,25 @@ bool Tdm::TRAVA_ENTIDADE(const QString &empresa, const QString &mes)
 
 QString Tdm::Retorna_Entidade(const QString &campo, int empresa)
 {
-    if (empresa != m_ultimaEntidade) {
-        QRAUX4->close();
-        QRAUX4->setSql(QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
-        QRAUX4->setParam(QStringLiteral("EMPRESA"), empresa);
-        QRAUX4->open();
-        m_entAchada = !QRAUX4->eof();
-        if (m_entAchada) {
-            m_entMNome = QRAUX4->fieldByName(QStringLiteral("MNOME")).asString();
-            m_entNome = QRAUX4->fieldByName(QStringLiteral("NOME")).asString();
-            m_entEndereco = QRAUX4->fieldByName(QStringLiteral("ENDERECO")).asString();
-            m_entCnpj = QRAUX4->fieldByName(QStringLiteral("CGC")).asString();
-        }
-        QRAUX4->close();
-        m_ultimaEntidade = empresa;
-    }
+    // Read at every call: a header never shows a row changed since the last print.
     if (!QrCliente->isActive())
         QrCliente->open();
-    const bool propria = m_entAchada && m_entMNome == u"T";
+    if (campo == u"CIDADE")
+        return QrCliente->fieldByName(QStringLiteral("CID")).asString();
+    if (campo != u"NOME" && campo != u"ENDERECO" && campo != u"CNPJ")
+        return QString();
+    data::SqlQuery ent(Conexao,
+                       QStringLiteral("SELECT NOME, ENDERECO, CGC, MNOME FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+    ent.setParam(QStringLiteral("EMPRESA"), empresa);
+    ent.open();
+    const bool propria = !ent.eof() && ent.value(QStringLiteral("MNOME")).toString() == u"T";
     if (campo == u"NOME")
-        return propria ? m_entNome : QrCliente->fieldByName(QStringLiteral("CLNT1")).asString();
+        return propria ? ent.value(QStringLiteral("NOME")).toString()
+                       : QrCliente->fieldByName(QStringLiteral("CLNT1")).asString();
     if (campo == u"ENDERECO")
-        return propria ? m_entEndereco : QrCliente->fieldByName(QStringLiteral("ENDERE")).asString();
-    if (campo == u"CNPJ")
-        return propria ? m_entCnpj : QrCliente->fieldByName(QStringLiteral("CGC")).asString();
-    return QString();
+        return propria ? ent.value(QStringLiteral("ENDERECO")).toString()
+                       : QrCliente->fieldByName(QStringLiteral("ENDERE")).asString();
+    return propria ? ent.value(QStringLiteral("CGC")).toString() : QString();
 }
 
 void Tdm::Contas_Log(const QString &usuario, const QString &tabela, data::UpdateKind tipo,

@@ -76,9 +76,11 @@ public:
     /// True, after telling the user, when the entity's journal is locked for
     /// that month (only the month of TRAVADIARIO is compared).
     bool TRAVA_ENTIDADE(const QString &empresa, const QString &mes);
-    /// "NOME", "ENDERECO" or "CNPJ" of an entity for report headers: the
-    /// entity's own when its MNOME is "T", else the client's. The entity is
-    /// read again only when the code changes.
+    /// The entity header of every report: "NOME", "ENDERECO", "CNPJ" of the
+    /// entity when its TABEMPRESA row has MNOME exactly "T", else the
+    /// client's name and address and an empty CNPJ (a consolidated header
+    /// never carries one body's tax number); "CIDADE" is always the client's
+    /// city. Any other field gives an empty text.
     QString Retorna_Entidade(const QString &campo, int empresa);
 
     /// Hands a change applied by a register to the audit log.
@@ -97,20 +99,10 @@ private:
     data::ClientDataSet *novoCds(const QString &nome, const QString &sql);
 
     int m_passoEncerrar = 0; // the clean-up step run when the program ends at once
-    int m_ultimaEntidade = -1;
-    QString m_entNome, m_entEndereco, m_entCnpj, m_entMNome;
-    bool m_entAchada = false;
 };
 
 /// The main data module.
 extern Tdm *dm;
-
-/// Period of the report catalogues: texts as typed ("dd/mm/yyyy") and the
-/// same with "." ("dd.mm.yyyy").
-extern QString DataIni;
-extern QString DataFim;
-extern QString DataIniSQL;
-extern QString DataFimSQL;
 
 /// What every connection to the exercise's database shares: the folder of
 /// `tipo` followed by the file name, the installation's user, password and

@@ -334,13 +334,6 @@ bool TrataErroBanco(const QString &texto)
             }
         }
     }
-    if (u.contains(QStringLiteral("DEADLOCK"))) {
-        caixaAviso(QStringLiteral("Ocorreram Problemas e o sistema será finalizado!\r\rTente novamente! Se persistir o "
-                                  "problema entre em contato com seu representante ou suporte técnico, informando o "
-                                  "problema abaixo.\r\rDescrição do problema: \r") +
-                   texto);
-        encerraPrograma(1);
-    }
     if (const qsizetype i = u.indexOf(QStringLiteral("VALOR_MENOR_ANULADO")); i >= 0) {
         caixaErro(QStringLiteral("Atenção!!! \r\rErro de checagem! Com essa alteração o valor poderá ficar negativo "
                                  "devido já existir uma anulação! \rA Operação será cancelada.\r\r Checagem:") +
@@ -388,6 +381,51 @@ bool TrataErroBanco(const QString &texto)
     if (!tratado)
         caixaErro(QStringLiteral("Ocorreram Problemas...\r") + (ehConexaoPerdida(u) ? conexaoPerdida(texto) : texto));
     return true;
+}
+
+namespace {
+
+// Firebird's SQLCODEs, as the driver gives them: -913 a deadlock or an
+// update conflict with another transaction's change of the same row; -902 a
+// database the engine can no longer work on (corrupt, a failed consistency
+// check, shut down).
+constexpr int CodigoConflito = -913;
+constexpr int CodigoBancoInutilizavel = -902;
+
+qint64 codigoMotor(const data::DatabaseError &erro)
+{
+    bool ok = false;
+    const qint64 c = erro.nativeCode().trimmed().toLongLong(&ok);
+    return ok ? c : 0;
+}
+
+} // namespace
+
+bool conflitoDeGravacao(const data::DatabaseError &erro)
+{
+    return codigoMotor(erro) == CodigoConflito;
+}
+
+bool TrataErroBanco(const data::DatabaseError &erro)
+{
+    if (erro.message() == data::messages::recordChanged()) {
+        caixaAviso(QStringLiteral("O registro foi alterado por outro usuário depois de lido, e a sua alteração não foi "
+                                  "gravada.\rFeche a janela e abra-a de novo para ver o valor atual."));
+        return true;
+    }
+    if (conflitoDeGravacao(erro)) {
+        caixaAviso(QStringLiteral("O registro está sendo alterado por outro usuário ao mesmo tempo, e a sua alteração "
+                                  "não foi gravada.\rAs suas alterações continuam na tela: tente gravar de novo."));
+        return true;
+    }
+    if (codigoMotor(erro) == CodigoBancoInutilizavel && !erro.connectionLost()) {
+        caixaAviso(QStringLiteral("Ocorreram Problemas e o sistema será finalizado!\r\rTente novamente! Se persistir o "
+                                  "problema entre em contato com seu representante ou suporte técnico, informando o "
+                                  "problema abaixo.\r\rDescrição do problema: \r") +
+                   erro.message());
+        encerraPrograma(1);
+    }
+    return TrataErroBanco(erro.message());
 }
 
 TfrmAppException::TfrmAppException(QObject *parent)

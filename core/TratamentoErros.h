@@ -12,10 +12,23 @@
 
 namespace kvo {
 
+namespace data {
+class DatabaseError;
+}
+
 /// Shows, in Portuguese, the boxes that fit a database error text (foreign
 /// and unique keys, missing values, unknown columns, deadlock, a database
 /// locked for maintenance). One text can raise several boxes. Always true.
 bool TrataErroBanco(const QString &texto);
+/// The same for an error as the engine reported it, decided first by its
+/// engine code: a save that met another user's save of the same row (an
+/// update conflict or deadlock) and a row changed since it was read are
+/// refused saves, told as such; an engine code that leaves the database
+/// unusable ends the program; the rest goes through the text rules.
+bool TrataErroBanco(const data::DatabaseError &erro);
+/// Whether the engine code is a conflict with another user's save of the
+/// same row (the save is refused; the caller keeps the edits pending).
+bool conflitoDeGravacao(const data::DatabaseError &erro);
 
 /// A line feed and the text from `posicao` (0-based) up to and including the
 /// first double quote from there, or to its end.

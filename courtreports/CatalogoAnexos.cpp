@@ -24,11 +24,6 @@ const QString MensagemSemModelo =
     u"Arquivo Não encontrado, Efetue uma Atualização do Módulo: \"QIRA - Auxiliares (Morvix)\"!"_s;
 const QString MensagemNaoDisponivel = u"Modelo ainda não disponível nesta versão."_s;
 
-bool naListaAssinaturas(const QString &lista, int indice)
-{
-    return indice >= 0 && lista.split(u',').contains(u"%1"_s.arg(indice, 2, 10, QLatin1Char('0')));
-}
-
 std::optional<int> codigoDoItem(const QString &linha)
 {
     const qsizetype corte = linha.indexOf(u" - "_s);
@@ -112,25 +107,6 @@ QString linhaLocalData(const QString &cidade, const QString &estado, const QDate
         .arg(fim.day(), 2, 10, QLatin1Char('0'))
         .arg(Meses.value(fim.month() - 1))
         .arg(fim.year(), 4, 10, QLatin1Char('0'));
-}
-
-QString Retorna_Entidade(const QString &Campo, int Entidade)
-{
-    data::SqlQuery cliente(dm->Conexao, u"SELECT FIRST 1 CLNT1, ENDERE, CID FROM CADCLI"_s);
-    cliente.open();
-    if (Campo == u"CIDADE")
-        return cliente.value(u"CID"_s).toString();
-    if (Campo != u"NOME" && Campo != u"ENDERECO" && Campo != u"CNPJ")
-        return {};
-    data::SqlQuery ent(dm->Conexao, u"SELECT NOME, ENDERECO, CGC, MNOME FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"_s);
-    ent.setParam(u"EMPRESA"_s, Entidade);
-    ent.open();
-    const bool propria = !ent.eof() && ent.value(u"MNOME"_s).toString() == u"T";
-    if (Campo == u"NOME")
-        return propria ? ent.value(u"NOME"_s).toString() : cliente.value(u"CLNT1"_s).toString();
-    if (Campo == u"ENDERECO")
-        return propria ? ent.value(u"ENDERECO"_s).toString() : cliente.value(u"ENDERE"_s).toString();
-    return propria ? ent.value(u"CGC"_s).toString() : QString();
 }
 
 PastasModelo pastas277(const QString &edicao, const QString &sufixo)

@@ -46,10 +46,6 @@ const std::vector<ItemCatalogo> &itens285_2018();
 const std::vector<ItemCatalogo> &itens285_2020();
 const std::vector<ItemCatalogo> &itens285_2021();
 
-/// Whether the item's two-digit index is in a tab's list of printed items
-/// ("01,02,03,...").
-bool naListaAssinaturas(const QString &lista, int indice);
-
 /// The entity code of a combo line "105 - NOME": the whole number before
 /// " - " (0 for "00 - CONSOLIDADO"); nothing when it is not a number.
 std::optional<int> codigoDoItem(const QString &linha);
@@ -82,12 +78,6 @@ ResultadoPeriodo preparaPeriodo(const QString &inicio, const QString &fim);
 
 /// "Cidade/QZ, 31 de dezembro de 2021." for the period end.
 QString linhaLocalData(const QString &cidade, const QString &estado, const QDate &fim);
-
-/// The entity header for report headers: "NOME", "ENDERECO", "CNPJ" of the
-/// entity when its TABEMPRESA row has MNOME exactly "T", else the client's
-/// name and address and an empty CNPJ; "CIDADE" is always the client's city.
-/// Any other field gives an empty text. Read on the main connection.
-QString Retorna_Entidade(const QString &Campo, int Entidade);
 
 /// The court's templates (below the code-table folder "qz/").
 struct PastasModelo

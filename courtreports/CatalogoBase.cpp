@@ -5,8 +5,9 @@
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/SqlQuery.h"
-#include "courtreports/TFDefineAssina.h"
-#include "courtreports/TdmAssinatura_KVOQZ.h"
+#include "courtreports/RegistroModelos.h"
+#include "reports/comum/TFDefineAssina.h"
+#include "reports/comum/TdmAssinatura_KVOQZ.h"
 #include "widgets/TEvDateEdit.h"
 
 #include <QComboBox>
@@ -90,7 +91,17 @@ CatalogoBase::~CatalogoBase() = default;
 
 bool CatalogoBase::modeloDisponivel(const anexos::ItemCatalogo &item)
 {
-    return item.acao != anexos::Acao::Impresso || item.classe == u"TdmModelo20_D277";
+    return anexos::RegistroModelos::programa().disponivel(item);
+}
+
+bool CatalogoBase::despachaModelo(const anexos::ItemCatalogo &item)
+{
+    const anexos::ModeloRegistrado *modelo = anexos::RegistroModelos::programa().procura(item.classe);
+    if (!modelo) {
+        showMessage(u"ATENÇÃO"_s, anexos::MensagemNaoDisponivel, MessageIcon::Information);
+        return false;
+    }
+    return anexos::executaDespacho(*modelo, {item, Contexto, this});
 }
 
 void CatalogoBase::showEvent(QShowEvent *event)
@@ -201,12 +212,11 @@ bool CatalogoBase::preparaPeriodo()
         return false;
     }
     const anexos::Periodo &p = *r.periodo;
-    DataIniSQL = p.inicioSql;
-    DataFimSQL = p.fimSql;
-    DataIni = p.inicio;
-    DataFim = p.fim;
+    Contexto.Inicio = p.dataInicio;
+    Contexto.Fim = p.dataFim;
     Contexto.DtInicio = p.inicio;
     Contexto.DtFim = p.fim;
+    Contexto.MesCatalogo = p.dataFim.month();
     Contexto.DataJan = p.inicioSql;
     Contexto.DataDez = p.fimSql;
     Contexto.MesRef = p.mesRef;
@@ -218,9 +228,9 @@ bool CatalogoBase::preparaPeriodo()
     return true;
 }
 
-bool CatalogoBase::verificaAssinaturas(const QString &lista, int indice, int tipo)
+bool CatalogoBase::verificaAssinaturas(const anexos::ItemCatalogo &item, int tipo)
 {
-    if (!anexos::naListaAssinaturas(lista, indice) || !dmAssinatura_KVOQZ)
+    if (item.acao != anexos::Acao::Impresso || !dmAssinatura_KVOQZ)
         return true;
     const QString codigo = QString::number(Contexto.CODEMP);
     if (!dmAssinatura_KVOQZ->VerificaAssinatura(codigo, tipo)) {

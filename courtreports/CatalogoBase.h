@@ -59,13 +59,17 @@ protected:
     /// The period and the place-and-date line; false (the user told) when
     /// the period is refused.
     bool preparaPeriodo();
-    /// The signature check of a printed item: false when the user chose to
-    /// define the signatories now (the form opened, nothing prints).
-    bool verificaAssinaturas(const QString &lista, int indice, int tipo);
+    /// The signature check of a printed item (templates need none): false
+    /// when the user chose to define the signatories now (the form opened,
+    /// nothing prints).
+    bool verificaAssinaturas(const anexos::ItemCatalogo &item, int tipo);
     /// The item's module right; false after telling the user.
     bool verificaDireito(const QString &direito);
     /// A tab of the page control holding `lista` (under `topo`, when given).
     QWidget *criaAba(const QString &nome, const QString &titulo, QTreeWidget *lista, QWidget *topo = nullptr);
+    /// Prints a model item through the model registry (the period, rights
+    /// and signatories already checked); false when nothing printed.
+    bool despachaModelo(const anexos::ItemCatalogo &item);
     /// Copy-and-open of a template item, in the folders `pastas` gives for
     /// the entity suffix of the combo. An entity line without a code of 0
     /// or more is refused (the user told).

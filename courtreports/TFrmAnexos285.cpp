@@ -12,9 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace kvo {
 
-const QString TFrmAnexos285::Assinaturas2018 = u"02,03,04,05,06,07,08,09,10,11,12,13,14,15,16,17,18,19,20,21,22"_s;
-const QString TFrmAnexos285::Assinaturas2020 = u"01,02,03,04,05,06,07,08,09,10,11,12,13,14,15,16,17,18,19"_s;
-
 TFrmAnexos285::TFrmAnexos285(QWidget *parent)
     : CatalogoBase(parent)
 {
@@ -54,8 +51,7 @@ void TFrmAnexos285::inicializa()
     PcPrincipal->setCurrentWidget(so ? so : Ts285_2021);
 }
 
-void TFrmAnexos285::despacha(QTreeWidget *lista, const std::vector<anexos::ItemCatalogo> &itens,
-                             const QString &assinaturas, const QString &ano)
+void TFrmAnexos285::despacha(QTreeWidget *lista, const std::vector<anexos::ItemCatalogo> &itens, const QString &ano)
 {
     if (!preparaPeriodo())
         return;
@@ -78,22 +74,28 @@ void TFrmAnexos285::despacha(QTreeWidget *lista, const std::vector<anexos::ItemC
         showMessage(u"ATENÇÃO"_s, anexos::MensagemNaoDisponivel, MessageIcon::Information);
         return;
     }
-    verificaAssinaturas(assinaturas, indice, -1);
+    if (!verificaAssinaturas(item, -1))
+        return;
+    Contexto.Delib.clear();
+    Contexto.aba = ano == u"2018"   ? anexos::Aba::D285_2019
+                   : ano == u"2020" ? anexos::Aba::D285_2020
+                                    : anexos::Aba::D285_2021;
+    despachaModelo(item);
 }
 
 void TFrmAnexos285::List285_2018Click()
 {
-    despacha(List285_2018, anexos::itens285_2018(), Assinaturas2018, u"2018"_s);
+    despacha(List285_2018, anexos::itens285_2018(), u"2018"_s);
 }
 
 void TFrmAnexos285::List285_2020Click()
 {
-    despacha(List285_2020, anexos::itens285_2020(), Assinaturas2020, u"2020"_s);
+    despacha(List285_2020, anexos::itens285_2020(), u"2020"_s);
 }
 
 void TFrmAnexos285::List285_2021Click()
 {
-    despacha(List285_2021, anexos::itens285_2021(), Assinaturas2020, u"2021"_s);
+    despacha(List285_2021, anexos::itens285_2021(), u"2021"_s);
 }
 
 } // namespace kvo

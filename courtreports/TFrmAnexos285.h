@@ -14,9 +14,6 @@ public:
     explicit TFrmAnexos285(QWidget *parent = nullptr);
     ~TFrmAnexos285() override;
 
-    static const QString Assinaturas2018; ///< printed items of the 2019 edition
-    static const QString Assinaturas2020; ///< and of the 2020 and 2021 editions
-
     QWidget *Ts285_2021 = nullptr, *Ts285_2020 = nullptr, *Ts285_2018 = nullptr;
     QTreeWidget *List285_2021 = nullptr, *List285_2020 = nullptr, *List285_2018 = nullptr;
 
@@ -28,8 +25,7 @@ protected:
     void inicializa() override;
 
 private:
-    void despacha(QTreeWidget *lista, const std::vector<anexos::ItemCatalogo> &itens, const QString &assinaturas,
-                  const QString &ano);
+    void despacha(QTreeWidget *lista, const std::vector<anexos::ItemCatalogo> &itens, const QString &ano);
 };
 
 } // namespace kvo

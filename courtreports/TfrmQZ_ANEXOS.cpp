@@ -1,10 +1,10 @@
 #include "courtreports/TfrmQZ_ANEXOS.h"
 
-#include "core/Aguarde.h"
 #include "core/Messages.h"
-#include "courtreports/TdmAssinatura_KVOQZ.h"
-#include "courtreports/TdmModelo20_D277.h"
-#include "courtreports/TdmRelatorios.h"
+#include "core/TratamentoErros.h"
+#include "courtreports/RegistroModelos.h"
+#include "reports/comum/TdmAssinatura_KVOQZ.h"
+#include "reports/comum/TdmRelatorios.h"
 #include "reports/engine/Report.h"
 
 #include <QButtonGroup>
@@ -20,11 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace kvo {
-
-const QString TfrmQZ_ANEXOS::Assinaturas277_2018 = u"01,02,03,21,26,27,28,29,30,32,33,34,36,37,40,42,43,46"_s;
-const QString TfrmQZ_ANEXOS::Assinaturas277_2017 = u"01,02,03,25,30,31,32,33,34,36,37,38,40,41,44,46,47,50"_s;
-const QString TfrmQZ_ANEXOS::Assinaturas200 = u"01,02,04,05,10,11,16,17,19,20,26,27,28"_s;
-const QString TfrmQZ_ANEXOS::AssinaturasOutros = u"00,01,02"_s;
 
 namespace {
 
@@ -108,8 +103,7 @@ void TfrmQZ_ANEXOS::inicializa()
             l->topLevelItem(i)->setData(0, PapelEstado, 1);
 }
 
-bool TfrmQZ_ANEXOS::imprime(const anexos::ItemCatalogo &item, const QString &assinaturas, int indice,
-                            int tipoAssinatura, const QString &delib)
+bool TfrmQZ_ANEXOS::imprime(const anexos::ItemCatalogo &item, int tipoAssinatura, const QString &delib, anexos::Aba aba)
 {
     if (!verificaDireito(item.direito))
         return false;
@@ -117,22 +111,16 @@ bool TfrmQZ_ANEXOS::imprime(const anexos::ItemCatalogo &item, const QString &ass
         showMessage(u"ATENÇÃO"_s, anexos::MensagemNaoDisponivel, MessageIcon::Information);
         return false;
     }
-    if (!verificaAssinaturas(assinaturas, indice, tipoAssinatura))
+    if (!verificaAssinaturas(item, tipoAssinatura))
         return false;
     Contexto.Delib = delib;
     Contexto.RgAssinaturas = indiceAssinaturas();
-    std::unique_ptr<JanelaAguarde> aguarde;
-    if (item.aguarde)
-        aguarde = abreAguarde(u"  Aguarde..."_s);
-    TdmModelo20_D277 modelo;
-    modelo.DELIB = delib;
-    modelo.Imprimir(Contexto, this);
-    return true;
+    Contexto.aba = aba;
+    return despachaModelo(item);
 }
 
 void TfrmQZ_ANEXOS::despacha277(QTreeWidget *lista, const std::vector<anexos::ItemCatalogo> &itens,
-                                const QString &assinaturas, const QString &edicao, const QString &delib,
-                                int tipoAssinatura)
+                                const QString &edicao, const QString &delib, int tipoAssinatura, anexos::Aba aba)
 {
     if (!preparaPeriodo())
         return;
@@ -141,13 +129,12 @@ void TfrmQZ_ANEXOS::despacha277(QTreeWidget *lista, const std::vector<anexos::It
         return;
     const auto &item = itens[std::size_t(indice)];
     if (item.acao == anexos::Acao::Impresso)
-        imprime(item, assinaturas, indice, tipoAssinatura, delib);
+        imprime(item, tipoAssinatura, delib, aba);
     else
         abreModeloDoItem(item, [&](const QString &sufixo) { return anexos::pastas277(edicao, sufixo); });
 }
 
-void TfrmQZ_ANEXOS::despachaOutros(QTreeWidget *lista, const std::vector<anexos::ItemCatalogo> &itens,
-                                   const QString &assinaturas)
+void TfrmQZ_ANEXOS::despachaOutros(QTreeWidget *lista, const std::vector<anexos::ItemCatalogo> &itens, anexos::Aba aba)
 {
     if (!preparaPeriodo())
         return;
@@ -158,7 +145,7 @@ void TfrmQZ_ANEXOS::despachaOutros(QTreeWidget *lista, const std::vector<anexos:
     }
     const auto &item = itens[std::size_t(indice)];
     if (item.acao == anexos::Acao::Impresso)
-        imprime(item, assinaturas, indice, -1, QString());
+        imprime(item, -1, QString(), aba);
     else
         abreModeloDoItem(item, anexos::pastas200);
     lista->topLevelItem(indice)->setData(0, PapelEstado, 0);
@@ -167,28 +154,28 @@ void TfrmQZ_ANEXOS::despachaOutros(QTreeWidget *lista, const std::vector<anexos:
 void TfrmQZ_ANEXOS::BtnImprimir277_2019Click()
 {
     CboEntChange();
-    despacha277(List277_2019, anexos::itens277_2019(), Assinaturas277_2018, u"2019"_s, u"277_2018"_s,
-                indiceAssinaturas());
+    despacha277(List277_2019, anexos::itens277_2019(), u"2019"_s, u"277_2018"_s, indiceAssinaturas(),
+                anexos::Aba::D277_2021);
 }
 
 void TfrmQZ_ANEXOS::List277Click()
 {
-    despacha277(List277, anexos::itens277_2017(), Assinaturas277_2017, u"2017"_s, QString(), -1);
+    despacha277(List277, anexos::itens277_2017(), u"2017"_s, QString(), -1, anexos::Aba::D277_2017);
 }
 
 void TfrmQZ_ANEXOS::List277_2018Click()
 {
-    despacha277(List277_2018, anexos::itens277_2018(), Assinaturas277_2018, u"2018"_s, u"277_2018"_s, -1);
+    despacha277(List277_2018, anexos::itens277_2018(), u"2018"_s, u"277_2018"_s, -1, anexos::Aba::D277_2018);
 }
 
 void TfrmQZ_ANEXOS::ListOutrosClick()
 {
-    despachaOutros(ListOutros, anexos::itensOutros(), AssinaturasOutros);
+    despachaOutros(ListOutros, anexos::itensOutros(), anexos::Aba::Outros);
 }
 
 void TfrmQZ_ANEXOS::LstMunicipalClick()
 {
-    despachaOutros(lstMunicipal, anexos::itens200(), Assinaturas200);
+    despachaOutros(lstMunicipal, anexos::itens200(), anexos::Aba::D200);
 }
 
 void TfrmQZ_ANEXOS::BtnLayoutClick()
@@ -198,24 +185,31 @@ void TfrmQZ_ANEXOS::BtnLayoutClick()
     if (indice < 0 || indice >= int(itens.size()))
         return;
     const auto &item = itens[std::size_t(indice)];
-    // Model 27's option form has its own layout button: the button prints it.
-    if (indice == 33) {
-        BtnImprimir277_2019Click();
+    if (item.acao != anexos::Acao::Impresso)
         return;
-    }
-    static const QList<int> comLayout = {1, 2, 3, 21, 26, 27, 28, 29, 30, 32, 34, 36, 37, 40, 42, 43, 46};
-    if (!comLayout.contains(indice))
-        return;
-    if (!modeloDisponivel(item)) {
+    const anexos::ModeloRegistrado *modelo = anexos::RegistroModelos::programa().procura(item.classe);
+    if (!modelo) {
         showMessage(u"ATENÇÃO"_s, anexos::MensagemNaoDisponivel, MessageIcon::Information);
         return;
     }
+    // A model whose option form designs its own layouts: the button prints it.
+    if (modelo->layoutNoFormulario) {
+        BtnImprimir277_2019Click();
+        return;
+    }
+    const std::optional<anexos::LayoutDoModelo> layout = modelo->layout ? modelo->layout(item) : std::nullopt;
+    if (!layout)
+        return;
     if (dmAssinatura_KVOQZ)
         dmAssinatura_KVOQZ->VerificaAssinatura(QString::number(Contexto.CODEMP), -1);
     if (!dmRelatorios)
         return;
-    report::Report relatorio = report::Report::fromResource(TdmModelo20_D277::recursoLayout());
-    dmRelatorios->AbrirGerenciadorLayout(TdmModelo20_D277::ChaveLayout, QString(), relatorio, relatorio);
+    try {
+        report::Report relatorio = layout->relatorio();
+        dmRelatorios->AbrirGerenciadorLayout(layout->chave, QString(), relatorio, relatorio);
+    } catch (const std::exception &e) {
+        trataExcecaoGlobal(this, e);
+    }
 }
 
 } // namespace kvo

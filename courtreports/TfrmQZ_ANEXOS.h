@@ -19,11 +19,6 @@ public:
     explicit TfrmQZ_ANEXOS(QWidget *parent = nullptr);
     ~TfrmQZ_ANEXOS() override;
 
-    static const QString Assinaturas277_2018; ///< printed items of the 2018 numbering
-    static const QString Assinaturas277_2017;
-    static const QString Assinaturas200;
-    static const QString AssinaturasOutros;
-
     QWidget *ts277_2019 = nullptr, *Ts277 = nullptr, *Ts277_2018 = nullptr, *TsOutros = nullptr, *Ts200 = nullptr;
     QTreeWidget *List277_2019 = nullptr, *List277 = nullptr, *List277_2018 = nullptr, *ListOutros = nullptr;
     QTreeWidget *lstMunicipal = nullptr;
@@ -46,13 +41,12 @@ protected:
     void inicializa() override;
 
 private:
-    void despacha277(QTreeWidget *lista, const std::vector<anexos::ItemCatalogo> &itens, const QString &assinaturas,
-                     const QString &edicao, const QString &delib, int tipoAssinatura);
-    void despachaOutros(QTreeWidget *lista, const std::vector<anexos::ItemCatalogo> &itens, const QString &assinaturas);
+    void despacha277(QTreeWidget *lista, const std::vector<anexos::ItemCatalogo> &itens, const QString &edicao,
+                     const QString &delib, int tipoAssinatura, anexos::Aba aba);
+    void despachaOutros(QTreeWidget *lista, const std::vector<anexos::ItemCatalogo> &itens, anexos::Aba aba);
     /// Period, rights, availability and signatures, then the model; false
     /// when it stopped before printing.
-    bool imprime(const anexos::ItemCatalogo &item, const QString &assinaturas, int indice, int tipoAssinatura,
-                 const QString &delib);
+    bool imprime(const anexos::ItemCatalogo &item, int tipoAssinatura, const QString &delib, anexos::Aba aba);
 };
 
 } // namespace kvo

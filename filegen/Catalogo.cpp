@@ -162,8 +162,18 @@ const ArquivoCatalogo *arquivoDoCatalogo(QStringView nome)
 
 QString PegaTituloARQ(QStringView nome)
 {
-    const ArquivoCatalogo *a = arquivoDoCatalogo(nome);
-    return a ? a->titulo.toString() : QString();
+    if (const ArquivoCatalogo *a = arquivoDoCatalogo(nome))
+        return a->titulo.toString();
+    static const std::pair<QStringView, QStringView> planilhas[] = {
+        {planilhas::ItensLicitacao, u"Planilha de Itens/Lotes da Licitação"},
+        {planilhas::Participantes, u"Planilha de Participantes da Licitação"},
+        {planilhas::Cotacao, u"Planilha de Cotação da Licitação"},
+        {planilhas::ItensDispensa, u"Planilha de Itens/Lotes da Dispensa"},
+    };
+    for (const auto &[prefixo, titulo] : planilhas)
+        if (nome.startsWith(prefixo, Qt::CaseInsensitive) && nome.endsWith(u".xlsx", Qt::CaseInsensitive))
+            return titulo.toString();
+    return {};
 }
 
 QStringList listaDoGrupo(Grupo2019 grupo)

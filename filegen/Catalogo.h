@@ -52,8 +52,18 @@ std::vector<const ArquivoCatalogo *> ordemDeGeracao(Leiaute leiaute);
 /// The catalogue row of a file name (compared upper-cased), or nullptr.
 const ArquivoCatalogo *arquivoDoCatalogo(QStringView nome);
 
+/// The workbooks of the tender and waiver spreadsheets, by the start of
+/// their names (the tender's process follows).
+namespace planilhas {
+inline constexpr QStringView ItensLicitacao = u"LicLoteItem_";
+inline constexpr QStringView Participantes = u"LicParticipantes_";
+inline constexpr QStringView Cotacao = u"LicCotacao_";
+inline constexpr QStringView ItensDispensa = u"DisLoteItem_";
+} // namespace planilhas
+
 /// The title of a court file: the name is upper-cased (a to z) and looked up
-/// in the catalogue; any other name gives an empty text. Serves both layouts.
+/// in the catalogue; a workbook of the spreadsheet run gets its sheet's
+/// title; any other name gives an empty text. Serves both layouts.
 QString PegaTituloARQ(QStringView nome);
 
 /// The hidden list of names of a group box of the 2019 form, in the form's

@@ -34,6 +34,13 @@ QString ContextoGeracao::itemMes() const
     return mes >= 1 && mes <= 12 ? itensMes().at(mes - 1) : QString();
 }
 
+QString ContextoGeracao::condicaoDestino(const QString &alias) const
+{
+    if (todosOsDestinos(filtro._Empresa))
+        return {};
+    return QStringLiteral(" AND ") + alias + QStringLiteral(".DESTINO = CAST(:DESTINO AS VARCHAR(100))");
+}
+
 void ContextoGeracao::parametrosPadrao(const QString &sql, data::Params &parametros) const
 {
     const QStringList nomes = data::parseParameters(sql).names;

@@ -48,6 +48,10 @@ struct ContextoGeracao
     /// (the management unit) and :DESTINO (the destination unit). Only those
     /// the statement names are set.
     void parametrosPadrao(const QString &sql, data::Params &parametros) const;
+    /// " AND <alias>.DESTINO = :DESTINO" for an entity that keeps only its
+    /// chosen destination (todosOsDestinos), else nothing; the destination is
+    /// cast so that any text typed compares.
+    QString condicaoDestino(const QString &alias) const;
 
     /// The commitment number: for the special client the organ as a number
     /// (leading zeros dropped) followed by the unit and the number; for any

@@ -109,6 +109,8 @@ struct Escritor
     std::function<bool(LinhaGeracao &)> porLinha;
     /// Instead of one statement, a writer may open its statements itself.
     std::function<void(ArquivoEmGeracao &)> gera;
+    /// Runs before the statement (warnings about the rows it leaves out).
+    std::function<void(ArquivoEmGeracao &)> antes;
 
     const QString &arquivo() const { return registro.arquivo; }
     Leiaute leiaute() const { return registro.leiaute; }

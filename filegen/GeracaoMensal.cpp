@@ -7,6 +7,7 @@
 #include "core/Formatacao.h"
 #include "core/Funcoes.h"
 #include "core/Messages.h"
+#include "core/TDmPermissao.h"
 #include "core/Tdm.h"
 #include "core/TratamentoErros.h"
 #include "core/data/ClientDataSet.h"
@@ -15,6 +16,7 @@
 #include "core/data/DataPacket.h"
 #include "core/data/SqlQuery.h"
 #include "core/platform/ArquivoSeguro.h"
+#include "core/platform/IniFile.h"
 #include "filegen/Escritor.h"
 #include "filegen/LeiauteRegistro.h"
 #include "filegen/TabelaCodigos.h"
@@ -148,6 +150,8 @@ ResultadoGeracao GeracaoMensal::executaPasses(const ContextoGeracao &contexto, c
 {
     if (m_emExecucao)
         return m_resultado;
+    if (!direitoEntidade(contexto.filtro._Empresa))
+        return m_resultado = ResultadoGeracao::SemDireito;
     m_emExecucao = true;
     ++execucoesEmAndamento;
     const auto fim = qScopeGuard([this] {
@@ -163,6 +167,7 @@ ResultadoGeracao GeracaoMensal::executaPasses(const ContextoGeracao &contexto, c
     m_arquivoFalha.clear();
     m_textoFalha.clear();
     m_semGerador = 0;
+    m_substituiOutroConjunto.reset();
     m_consultas.clear();
     m_tabelas.clear();
     m_tabelaAtual = nullptr;
@@ -194,7 +199,13 @@ ResultadoGeracao GeracaoMensal::executaPasses(const ContextoGeracao &contexto, c
                 }
                 break;
             }
-            executaPasse(p, passes, passe);
+            if (!executaPasse(p, passes, passe)) {
+                m_resultado = ResultadoGeracao::PastaOcupada;
+                ListaArquivos.clear();
+                if (m_observador)
+                    m_observador->arquivosLimpos();
+                break;
+            }
             if (_Parar) {
                 m_resultado = ResultadoGeracao::Cancelado;
                 break;
@@ -245,7 +256,45 @@ void GeracaoMensal::preparaListaErros()
     cdsXML_Erros->createDataSet();
 }
 
-void GeracaoMensal::executaPasse(int passe, int passes, const std::function<void()> &corpo)
+bool GeracaoMensal::tomaPastaDoMes()
+{
+    // A small file in the month folder names the entity and the exercise of
+    // the court files in it.
+    const QString marca = PathTXT + QStringLiteral("KVOQZ_PASTA.INI");
+    const QString secao = QStringLiteral("GERACAO");
+    const QString entidade = QString::number(m_contexto.filtro._Empresa);
+    const QString exercicio = QString::number(m_contexto.exercicio);
+    const QString entidadeDaPasta = IniFile::read(marca, secao, u"ENTIDADE");
+    const QString exercicioDaPasta = IniFile::read(marca, secao, u"EXERCICIO");
+    if (entidadeDaPasta == entidade && exercicioDaPasta == exercicio)
+        return true;
+    if (!entidadeDaPasta.isEmpty()) {
+        if (!m_substituiOutroConjunto)
+            m_substituiOutroConjunto =
+                showMessage(
+                    QStringLiteral("Atenção"),
+                    QStringLiteral("A pasta \"%1\" tem os arquivos da Entidade %2 do exercício %3.\r\r"
+                                   "Substituí-los pelos arquivos da Entidade %4 do exercício %5? Os arquivos "
+                                   "da outra entidade serão apagados da pasta.")
+                        .arg(QDir::toNativeSeparators(PathTXT), entidadeDaPasta, exercicioDaPasta, entidade, exercicio),
+                    MessageIcon::Question, MessageButton::Yes | MessageButton::No,
+                    MessageButton::No) == MessageButton::Yes;
+        if (!*m_substituiOutroConjunto)
+            return false;
+        for (const QFileInfo &f : QDir(PathTXT).entryInfoList(QDir::Files))
+            if (arquivoDoCatalogo(f.fileName()) && !QFile::remove(f.filePath()))
+                throw Erro(QStringLiteral("Não foi possível apagar o arquivo \"%1\" da outra entidade.")
+                               .arg(QDir::toNativeSeparators(f.filePath())));
+    }
+    IniFile marcaPasta(marca);
+    marcaPasta.setValue(secao, u"ENTIDADE", entidade);
+    marcaPasta.setValue(secao, u"EXERCICIO", exercicio);
+    if (!marcaPasta.save())
+        throw Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(QDir::toNativeSeparators(marca)));
+    return true;
+}
+
+bool GeracaoMensal::executaPasse(int passe, int passes, const std::function<void()> &corpo)
 {
     if (m_observador) {
         m_observador->limpaSql();
@@ -265,6 +314,8 @@ void GeracaoMensal::executaPasse(int passe, int passes, const std::function<void
         if (!QFileInfo(pasta).isDir() && !QDir().mkdir(pasta))
             throw Erro(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(pasta));
         PathTXT = pasta + QDir::separator();
+        if (!tomaPastaDoMes())
+            return false;
         QStringList nomes;
         for (const ArquivoCatalogo *a : ordemDeGeracao(m_leiaute))
             nomes << a->nome.toString();
@@ -286,13 +337,14 @@ void GeracaoMensal::executaPasse(int passe, int passes, const std::function<void
 
     if (corpo) {
         corpo();
-        return;
+        return true;
     }
     for (const ArquivoCatalogo *a : ordemDeGeracao(m_leiaute)) {
         if (_Parar)
             break;
         chamaEscritor(*a);
     }
+    return true;
 }
 
 void GeracaoMensal::chamaEscritor(const ArquivoCatalogo &arquivo)
@@ -335,6 +387,10 @@ void GeracaoMensal::executaEscritor(const Escritor &escritor)
         ArquivoEmGeracao arquivo(*this);
         escritor.gera(arquivo);
     } else {
+        if (escritor.antes) {
+            ArquivoEmGeracao arquivo(*this);
+            escritor.antes(arquivo);
+        }
         data::Params p;
         if (escritor.parametros)
             escritor.parametros(m_contexto, p);
@@ -344,7 +400,9 @@ void GeracaoMensal::executaEscritor(const Escritor &escritor)
                 CarregaTabelaXML(t);
         escreveLinhas(escritor, linhas);
     }
-    if (m_linhasLidas == 0) {
+    // A file whose rows were all left out ends as one without rows: no
+    // empty file is left for the court.
+    if (m_linhasLidas == 0 || (ArqTXT && ArqTXT->linhas() == 0)) {
         ArquivoVazio();
         ControlaArquivo(EtapaArquivo::Vazio);
         return;
@@ -364,7 +422,7 @@ void GeracaoMensal::mostraFalha(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const data::DatabaseError *>(&e)) {
         m_textoFalha = db->message();
-        TrataErroBanco(db->message());
+        TrataErroBanco(*db);
         return;
     }
     if (const auto *k = dynamic_cast<const Erro *>(&e))
@@ -571,7 +629,6 @@ void GeracaoMensal::preencheValoresExecucao(ValoresLinha &valores) const
     valores.defineExecucao(ValorExecucao::Exercicio, QString::number(fim.year()));
     valores.defineExecucao(ValorExecucao::AnoMes, fim.toString(QStringLiteral("yyyyMM")));
     valores.defineExecucao(ValorExecucao::Unidade, m_contexto.filtro._EdUnidade);
-    valores.defineExecucao(ValorExecucao::Entidade, m_contexto.filtro._Empresa);
     valores.defineExecucao(ValorExecucao::CpfResponsavel, m_contexto.filtro._EdCPF);
     valores.defineExecucao(ValorExecucao::InicioMandato, m_contexto.filtro._EvDtInicio);
 }
@@ -648,6 +705,19 @@ void GeracaoMensal::gravaErro(bool advertencia, int categoria, const QString &id
     if (!advertencia)
         m_estadoArquivo = DadosIncorretos;
     ComErro = true;
+}
+
+bool GeracaoMensal::direitoEntidade(int empresa) const
+{
+    TDmPermissao permissao;
+    if (permissao.entidadePermitida(QString::number(empresa)))
+        return true;
+    showMessage(QStringLiteral("Atenção"),
+                QStringLiteral("O usuário não tem acesso à Entidade Contábil \"%1\": nenhum arquivo foi gerado.\r"
+                               "Escolha uma entidade da lista.")
+                    .arg(empresa),
+                MessageIcon::Warning);
+    return false;
 }
 
 GeracaoMensal::CabecalhoCliente GeracaoMensal::cabecalhoCliente() const

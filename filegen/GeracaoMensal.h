@@ -57,11 +57,13 @@ struct LinhaArquivo
 
 /// How a run ended.
 enum class ResultadoGeracao {
-    Sucesso,   ///< every chosen file written, no broken rule
-    ComErros,  ///< files written, some rows broke court rules (see the error list)
-    Cancelado, ///< the user stopped the run
-    MesAberto, ///< nothing written: the month is still open under the entity's journal lock
-    Falhou,    ///< a database or file error stopped the run (already shown to the user)
+    Sucesso,      ///< every chosen file written, no broken rule
+    ComErros,     ///< files written, some rows broke court rules (see the error list)
+    Cancelado,    ///< the user stopped the run
+    MesAberto,    ///< nothing written: the month is still open under the entity's journal lock
+    Falhou,       ///< a database or file error stopped the run (already shown to the user)
+    SemDireito,   ///< nothing written: the user may not see the entity (already shown)
+    PastaOcupada, ///< stopped: the user kept the month folder's files of another entity or exercise
 };
 
 /// What the run shows while it works. The generator form implements it; a
@@ -153,6 +155,9 @@ public:
     /// The same for the form's choices (_FiltrosTela), as GERAR_ARQUIVOS().
     ResultadoGeracao executaPasses(const std::function<void()> &passe, bool verificaTrava);
     bool emExecucao() const { return m_emExecucao; }
+    /// Whether the session user may see the entity; when not, the user is
+    /// told so (a run of it writes nothing).
+    bool direitoEntidade(int empresa) const;
     /// The context of the run in progress (or of the last run).
     const ContextoGeracao &contexto() const { return m_contexto; }
     /// Asks the run to stop (the form's "Cancelar"); the file being written
@@ -305,7 +310,12 @@ private:
     {};
     void criaListaErros();
     void preparaListaErros();
-    void executaPasse(int passe, int passes, const std::function<void()> &corpo);
+    /// False when the user kept the month folder's files of another set.
+    bool executaPasse(int passe, int passes, const std::function<void()> &corpo);
+    /// Makes the month folder (PathTXT) this run's: a folder holding the
+    /// court files of another entity or exercise is emptied of them once the
+    /// user agrees (asked once per run); false when the user does not.
+    bool tomaPastaDoMes();
     void chamaEscritor(const ArquivoCatalogo &arquivo);
     void executaEscritor(const Escritor &escritor);
     void escreveVazio();
@@ -333,6 +343,7 @@ private:
     QString m_arquivoFalha;
     QString m_textoFalha;
     int m_semGerador = 0;
+    std::optional<bool> m_substituiOutroConjunto; ///< the user's answer in this run
     int m_linhaAtual = -1;
     int m_estadoArquivo = GeradoComSucesso;               ///< the state the current file will end in
     qint64 m_linhasLidas = 0;                             ///< rows of the current file's statements

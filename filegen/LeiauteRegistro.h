@@ -57,9 +57,9 @@ enum class ValorExecucao {
     Exercicio,      ///< the year of the reference month (characters 8 to 11 of the period end)
     AnoMes,         ///< year and month of the reference month, yyyymm
     Unidade,        ///< the management unit typed on the form
-    Entidade,       ///< the chosen entity
     CpfResponsavel, ///< the responsible person's CPF as typed
     InicioMandato,  ///< the start of the responsible person's mandate as typed (dd/mm/yyyy)
+    Quantos         ///< how many there are
 };
 
 /// A value a writer works out for each row, as its record's fields name it.
@@ -213,7 +213,7 @@ public:
 private:
     const data::DataSet *m_linha = nullptr;
     std::vector<QVariant> m_variaveis;
-    QVariant m_execucao[6];
+    QVariant m_execucao[size_t(ValorExecucao::Quantos)];
 };
 
 /// Forms the lines of one record layout. A line has exactly the record's

@@ -25,6 +25,13 @@ enum class CampoContrato {
 /// the entity's journal lock closes.
 constexpr int MesesAteATrava = 13;
 
+/// Entity 1 takes every destination unit; any other entity only the one
+/// chosen on the form.
+constexpr bool todosOsDestinos(int empresa)
+{
+    return empresa == 1;
+}
+
 /// The choices of one generation run as the generator form gives them, typed:
 /// the entity as its code, the month as its number, the mandate start as a date.
 /// Filled by the form (or a test) and turned into the run's context.

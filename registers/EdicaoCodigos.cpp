@@ -97,14 +97,7 @@ void preparaGravacao(data::ClientDataSet &cds, const QString &tabela)
     auto *gravacao = new GravacaoRegistro(tabela, &cds);
     cds.onReconcileError = [](data::ClientDataSet &, const data::DatabaseError &e, data::UpdateKind,
                               const data::DeltaRecord &, data::ReconcileAction &acao) {
-        if (e.message() == data::messages::recordChanged())
-            showMessage(QStringLiteral("Atenção"),
-                        QStringLiteral("O registro foi alterado por outro usuário depois de lido, e a sua "
-                                       "alteração não foi gravada.\rFeche a janela e abra-a de novo para ver o "
-                                       "valor atual."),
-                        MessageIcon::Warning);
-        else
-            TrataErroBanco(e.message());
+        TrataErroBanco(e);
         acao = data::ReconcileAction::Skip;
     };
     cds.provider()->afterUpdateRecord = [gravacao](const data::DeltaRecord &d) { gravacao->aplicadas << d; };

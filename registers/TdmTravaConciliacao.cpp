@@ -85,7 +85,7 @@ bool TdmTravaConciliacao::TravaConciliacao(const QString &AData)
     bool falhou = false;
     descon.onReconcileError = [&falhou](auto &, const data::DatabaseError &erro, auto, const auto &, auto &acao) {
         falhou = true;
-        TrataErroBanco(erro.message());
+        TrataErroBanco(erro);
         acao = data::ReconcileAction::Skip;
     };
     try {

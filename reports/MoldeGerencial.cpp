@@ -10,7 +10,7 @@
 #include "coreui/TFLocalizaEmpGrupo.h"
 #include "coreui/TFrmPesquisaEmpresa.h"
 #include "coreui/Tfrmpesquisa.h"
-#include "courtreports/TdmRelatorios.h"
+#include "reports/comum/TdmRelatorios.h"
 #include "reports/engine/PrintContext.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/preview/ConfiguraRelatorio.h"
@@ -257,6 +257,7 @@ FormGerencial::FormGerencial(const QString &titulo, bool comEscopo, QWidget *par
     f.setPointSize(f.pointSize() + 2);
     PnTitulo->setFont(f);
     PnTitulo->setFrameShape(QFrame::Panel);
+    PnTitulo->setMargin(6); // the text never touches the frame
     raiz->addWidget(PnTitulo);
 
     m_opcoes = new QWidget(this);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
@@ -29,6 +31,23 @@ QWidget *parentForm(QWidget *control)
 bool isMdiChild(const QWidget *form)
 {
     return form && (qobject_cast<const QMdiSubWindow *>(form) || qobject_cast<QMdiSubWindow *>(form->parentWidget()));
+}
+
+QString shownCaption(const QWidget *window)
+{
+    const QString titulo = window->windowTitle();
+    const QString programa = QGuiApplication::applicationDisplayName();
+    if (titulo.isEmpty() || programa.isEmpty() || titulo == programa)
+        return titulo;
+    return titulo + QStringLiteral(" \u2014 ") + programa;
+}
+
+void fitsCaption(QWidget *window)
+{
+    QFont f = window->font();
+    f.setBold(true);
+    const int titulo = QFontMetrics(f).horizontalAdvance(shownCaption(window));
+    window->setMinimumWidth(std::max(window->minimumWidth(), titulo + 140));
 }
 
 void centerOnParent(QWidget *window)

@@ -17,6 +17,12 @@ bool isMdiChild(const QWidget *form);
 /// (kept inside that window's screen); a window without a parent is left
 /// where it is.
 void centerOnParent(QWidget *window);
+/// Makes a window at least as wide as its caption needs in the title bar
+/// (the caption followed by the program's name, as the desktop shows it,
+/// in bold, and room for the title bar's icon and buttons).
+void fitsCaption(QWidget *window);
+/// The caption of a window as the title bar shows it.
+QString shownCaption(const QWidget *window);
 /// Cuts every connection from the form's controls to the form. A form's
 /// destructor calls it first: the focus leaves a control while QWidget
 /// takes the form apart, after the form's own part is gone, and its

@@ -1,9 +1,13 @@
 #include "widgets/Grades.h"
 
+#include <algorithm>
+
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QToolTip>
 
 namespace kvo {
@@ -59,6 +63,20 @@ QString textoCortado(const QAbstractItemView *vista, const QModelIndex &indice)
     opcao.fontMetrics = vista->fontMetrics();
     opcao.rect = vista->visualRect(indice);
     return d->sizeHint(opcao, indice).width() > opcao.rect.width() ? texto : QString();
+}
+
+void ajustaColunas(QTableView *grade)
+{
+    if (!grade || !grade->model())
+        return;
+    const int limite = std::max(250, grade->window()->width() / 2);
+    for (int c = 0; c < grade->model()->columnCount(); ++c) {
+        if (grade->isColumnHidden(c))
+            continue;
+        grade->resizeColumnToContents(c);
+        if (grade->columnWidth(c) > limite)
+            grade->setColumnWidth(c, limite);
+    }
 }
 
 void mostraTextoCortado(QAbstractItemView *vista)

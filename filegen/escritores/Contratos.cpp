@@ -173,6 +173,26 @@ const QString ContratosSemPublicacao = QStringLiteral(
     "AND C.DTASSI BETWEEN :DATAINICIAL AND :FIM AND COALESCE(TRIM(C.ENVIOU_KVO), '') <> 'S' AND C.DTPUBL IS NULL "
     "ORDER BY C.CODIGO");
 
+// The rows of the period that an earlier run sent already, counted by `sql`
+// (column N): the user is told how many were left out and why.
+void avisaJaEnviados(ArquivoEmGeracao &a, const data::Params &p, int categoria, const QString &sql, const QString &oQue)
+{
+    data::SqlQuery &q = a.abre(sql, p);
+    const int n = q.eof() ? 0 : q.fieldByName(QStringLiteral("N")).asInteger();
+    if (n > 0)
+        a.advertencia(categoria, QStringLiteral("JÁ ENVIADOS"),
+                      QStringLiteral("%1 %2 do período já enviado(s) ao Tribunal em geração anterior: não foram "
+                                     "gerados de novo.")
+                          .arg(n)
+                          .arg(oQue),
+                      QStringLiteral("Para enviar um deles de novo, desmarque \"Enviado?\" no cadastro de Contratos "
+                                     "enviados."));
+}
+
+const QString ContratosJaEnviados =
+    QStringLiteral("SELECT COUNT(*) AS N FROM CONTRATOS C WHERE (C.EMPRESA = :EMPRESA OR C.EMPRESA IS NULL) "
+                   "AND C.DTASSI BETWEEN :DATAINICIAL AND :FIM AND TRIM(C.ENVIOU_KVO) = 'S'");
+
 Escritor escritorContrato(Leiaute leiaute)
 {
     const bool l2019 = leiaute == Leiaute::L2019;
@@ -223,6 +243,7 @@ Escritor escritorContrato(Leiaute leiaute)
                               QStringLiteral("Contrato sem data de publicação: não foi enviado ao Tribunal."),
                               QStringLiteral("Informe a data de publicação do contrato no módulo Compras "
                                              "(Contratos); ele será enviado na próxima geração."));
+            avisaJaEnviados(a, p, 23, ContratosJaEnviados, QStringLiteral("contrato(s)"));
         }
         a.escreve(*linhas, a.abre(linhas->sqlPara(a.contexto()), p));
     };
@@ -406,6 +427,20 @@ Escritor escritorAdCont(Leiaute leiaute)
                          {QStringLiteral("DTLAN"), l.valor(QStringLiteral("DTLAN"))}});
         return true;
     };
+    if (l2019)
+        e.antes = [](ArquivoEmGeracao &a) {
+            data::Params p;
+            parametroInicio(a.contexto(), p);
+            const QString enviados =
+                QStringLiteral("SELECT COUNT(*) FROM %1 A JOIN CONTRATOS C ON C.CODIGO = A.CONTRATO WHERE "
+                               "(C.EMPRESA = :EMPRESA OR C.EMPRESA IS NULL) AND A.DTLAN BETWEEN :DATAINICIAL AND "
+                               ":FIM AND TRIM(A.ENVIOU_KVO) = 'S'");
+            avisaJaEnviados(a, p, 25,
+                            QStringLiteral("SELECT (") + enviados.arg(QStringLiteral("CONTRATOSADITAMENTO")) +
+                                QStringLiteral(") + (") + enviados.arg(QStringLiteral("CONTRATOSAPOSTILAMENTO")) +
+                                QStringLiteral(") AS N FROM RDB$DATABASE"),
+                            QStringLiteral("aditamento(s) ou apostilamento(s)"));
+        };
     return e;
 }
 

@@ -342,15 +342,6 @@ QString colunaNumero(const ContextoGeracao &c, const QString &alias)
                                                                      : QStringLiteral(".PROCLIC"));
 }
 
-// Any entity but the first keeps only the cost centres of the chosen
-// destination (bound by the run; cast so that any text typed compares).
-QString condicaoDestino(const ContextoGeracao &c, const QString &alias)
-{
-    if (c.filtro._Empresa == 1)
-        return {};
-    return QStringLiteral(" AND ") + alias + QStringLiteral(".DESTINO = CAST(:DESTINO AS VARCHAR(100))");
-}
-
 QString primeiraPublicacao(const QString &alias, const QString &coluna)
 {
     return QStringLiteral("(SELECT FIRST 1 P.%2 FROM PUBLICLIC P WHERE P.NUMLIC = %1.NUMLIC ORDER BY P.SEQ)")
@@ -419,7 +410,7 @@ Escritor escritorLicitaca(Leiaute leiaute)
                    "FROM CADPRO B INNER JOIN CADLIC A ON A.NUMLIC = B.NUMLIC "
                    "LEFT JOIN CENTROCUSTO C ON C.CODCCUSTO = B.CODCCUSTO "
                    "WHERE A.MODLIC NOT IN ('DIS1', 'INE9') AND A.DTADJ IS NOT NULL AND C.EMPRESA = :EMPRESA") +
-               condicaoDestino(c, QStringLiteral("C")) +
+               c.condicaoDestino(QStringLiteral("C")) +
                QStringLiteral(" AND A.DTHOM BETWEEN :INICIO AND :FIM) T GROUP BY ") + colunas +
                QStringLiteral(" ORDER BY 1");
     };
@@ -493,7 +484,7 @@ Escritor escritorConvLict(Leiaute leiaute)
                               "LEFT JOIN DESDIS D ON D.FICHA = B.FICHA "
                               "LEFT JOIN CENTROCUSTO C ON C.CODCCUSTO = B.CODCCUSTO "
                               "WHERE (C.EMPRESA = :EMPRESA OR C.EMPRESA IS NULL)") +
-               condicaoDestino(c, QStringLiteral("C")) +
+               c.condicaoDestino(QStringLiteral("C")) +
                QStringLiteral(" AND L.DTADJ IS NOT NULL AND L.DTENC BETWEEN :INICIO AND :FIM ORDER BY 1, 8");
     };
     return validaFornecedor(std::move(w), CategoriaLicitacoes, SolucaoFornecedores);
@@ -512,7 +503,7 @@ Escritor escritorPubLic(Leiaute leiaute)
                               "INNER JOIN CADLIC A ON A.NUMLIC = P.NUMLIC LEFT JOIN CADPRO B ON B.NUMLIC = P.NUMLIC "
                               "LEFT JOIN CENTROCUSTO C ON C.CODCCUSTO = B.CODCCUSTO "
                               "WHERE P.DTPUB IS NOT NULL AND C.EMPRESA = :EMPRESA") +
-               condicaoDestino(c, QStringLiteral("C")) +
+               c.condicaoDestino(QStringLiteral("C")) +
                QStringLiteral(" AND P.DTPUB BETWEEN :INICIO AND :FIM) T ORDER BY 6");
     };
     return soAnoMes(std::move(w));
@@ -530,7 +521,7 @@ Escritor escritorItemLic(Leiaute leiaute)
             QStringLiteral(" FROM CADPRO A INNER JOIN CADEST E ON E.CADPRO = A.CADPRO INNER JOIN CADLIC L ON "
                            "L.NUMLIC = A.NUMLIC %1LEFT JOIN DESDIS D ON D.FICHA = A.FICHA LEFT JOIN CENTROCUSTO C ON "
                            "C.CODCCUSTO = A.CODCCUSTO WHERE (C.EMPRESA = :EMPRESA OR C.EMPRESA IS NULL)") +
-            condicaoDestino(c, QStringLiteral("C")) +
+            c.condicaoDestino(QStringLiteral("C")) +
             QStringLiteral(" AND L.DTENC IS NOT NULL AND L.DTENC BETWEEN :INICIO AND :FIM AND A.SUBEM = 1 AND %2 "
                            "GROUP BY 1, 2, 3, 4, 5, 6, 7");
         const QString global = QStringLiteral("UPPER(TRIM(COALESCE(L.DISCR7, ''))) LIKE '%GLOBAL%'");
@@ -563,7 +554,7 @@ Escritor escritorPartLic(Leiaute leiaute)
                               "INNER JOIN CADPRO D ON D.NUMLIC = L.NUMLIC "
                               "LEFT JOIN CENTROCUSTO C ON C.CODCCUSTO = D.CODCCUSTO "
                               "WHERE L.DTENC IS NOT NULL AND C.EMPRESA = :EMPRESA") +
-               condicaoDestino(c, QStringLiteral("C")) +
+               c.condicaoDestino(QStringLiteral("C")) +
                QStringLiteral(" AND L.DTENC BETWEEN :INICIO AND :FIM ORDER BY 1, 8");
     };
     const Variavel habilitado = w.e.variavel(QStringLiteral("CACHE"));
@@ -590,7 +581,7 @@ Escritor escritorCpartLic()
                               "INNER JOIN CADPRO E ON E.NUMLIC = B.NUMLIC "
                               "LEFT JOIN CENTROCUSTO F ON F.CODCCUSTO = E.CODCCUSTO "
                               "WHERE B.DTENC IS NOT NULL AND F.EMPRESA = :EMPRESA") +
-               condicaoDestino(c, QStringLiteral("F")) +
+               c.condicaoDestino(QStringLiteral("F")) +
                QStringLiteral(" AND B.DTENC BETWEEN :INICIO AND :FIM ORDER BY 1, 10, 3, 4");
     };
     return soAnoMes(std::move(w));
@@ -616,7 +607,7 @@ Escritor escritorCotacao(Leiaute leiaute)
                               "LEFT JOIN DESDIS D ON D.FICHA = B.FICHA "
                               "LEFT JOIN CENTROCUSTO C ON C.CODCCUSTO = B.CODCCUSTO "
                               "WHERE (C.EMPRESA = :EMPRESA OR C.EMPRESA IS NULL)") +
-               condicaoDestino(c, QStringLiteral("C")) +
+               c.condicaoDestino(QStringLiteral("C")) +
                QStringLiteral(" AND L.DTADJ IS NOT NULL AND L.DTENC BETWEEN :INICIO AND :FIM ORDER BY 1, 2, 3, 4");
     };
     return soAnoMes(std::move(w));

@@ -1,9 +1,12 @@
 #include "filegen/escritores/PlanilhasLicitacoes.h"
 
+#include "core/platform/IniFile.h"
+
 #include "core/Erro.h"
 #include "core/Formatacao.h"
 #include "core/data/Params.h"
 #include "core/data/SqlQuery.h"
+#include "filegen/Catalogo.h"
 #include "filegen/GeracaoMensal.h"
 #include "filegen/PlanilhaXlsx.h"
 
@@ -185,7 +188,7 @@ void planilhaItens(GeracaoMensal &g, const LicitacaoPlanilha &l, const QString &
 
 void planilhaParticipantes(GeracaoMensal &g, const LicitacaoPlanilha &l, const QString &pasta, const QString &processo)
 {
-    Planilha p(g, pasta, QStringLiteral("LicParticipantes_") + processo + QStringLiteral(".xlsx"));
+    Planilha p(g, pasta, planilhas::Participantes.toString() + processo + QStringLiteral(".xlsx"));
     if (!p.ativa())
         return;
     data::SqlQuery &linhas =
@@ -271,7 +274,7 @@ QString montaSqlCotacao()
 
 void planilhaCotacao(GeracaoMensal &g, const LicitacaoPlanilha &l, const QString &pasta, const QString &processo)
 {
-    Planilha p(g, pasta, QStringLiteral("LicCotacao_") + processo + QStringLiteral(".xlsx"));
+    Planilha p(g, pasta, planilhas::Cotacao.toString() + processo + QStringLiteral(".xlsx"));
     if (!p.ativa())
         return;
     data::SqlQuery &linhas = p.abre(montaSqlCotacao(), l);
@@ -313,8 +316,7 @@ void planilhaCotacao(GeracaoMensal &g, const LicitacaoPlanilha &l, const QString
 std::vector<LicitacaoPlanilha> selecionaLicitacoes(GeracaoMensal &g, bool dispensas)
 {
     const ContextoGeracao &c = g.contexto();
-    const QString destino =
-        c.filtro._Empresa == 1 ? QString() : QStringLiteral(" AND C.DESTINO = CAST(:DESTINO AS VARCHAR(100))");
+    const QString destino = c.condicaoDestino(QStringLiteral("C"));
     data::SqlQuery &q = g.AbreConsulta(
         QStringLiteral("SELECT DISTINCT A.NUMLIC, A.PROCLIC, C.EMPRESA, A.DISCR7 FROM CADLIC A "
                        "INNER JOIN CADPRO B ON B.NUMLIC = A.NUMLIC INNER JOIN CENTROCUSTO C ON C.CODCCUSTO = "
@@ -342,6 +344,28 @@ QString criaPasta(const QString &pasta)
     return pasta + QDir::separator();
 }
 
+// The folder of one tender: "Licitacao_" and its cleaned process number,
+// with a suffix when that folder holds another tender's workbooks (two
+// numbers that clean to the same text). A small file in each folder names
+// the tender it belongs to.
+QString pastaDaLicitacao(const QString &pastaEntidade, const QString &processo, const QVariant &numlic)
+{
+    const QString marca = QStringLiteral("KVOQZ_LICITACAO.INI");
+    const QString dono = numlic.toString();
+    for (int n = 1;; ++n) {
+        const QString pasta = criaPasta(pastaEntidade + QStringLiteral("Licitacao_") + processo +
+                                        (n > 1 ? u'_' + QString::number(n) : QString()));
+        const QString atual = IniFile::read(pasta + marca, u"LICITACAO", u"NUMLIC");
+        if (atual == dono)
+            return pasta;
+        if (atual.isEmpty()) {
+            if (!IniFile::write(pasta + marca, u"LICITACAO", u"NUMLIC", dono))
+                throw Erro(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(pasta + marca));
+            return pasta;
+        }
+    }
+}
+
 void geraGrupo(GeracaoMensal &g, bool dispensas)
 {
     for (const LicitacaoPlanilha &l : selecionaLicitacoes(g, dispensas)) {
@@ -358,11 +382,11 @@ void geraGrupo(GeracaoMensal &g, bool dispensas)
         const QString processo = parteDeNome(QString(l.proclic).replace(u'/', u'_'));
         const QString pastaEntidade =
             criaPasta(g.contexto().filtro._EdCaminho + QStringLiteral("Entidade_") + parteDeNome(l.empresa));
-        const QString pasta = criaPasta(pastaEntidade + QStringLiteral("Licitacao_") + processo);
+        const QString pasta = pastaDaLicitacao(pastaEntidade, processo, l.numlic);
         if (dispensas) {
-            planilhaItens(g, l, pasta, QStringLiteral("DisLoteItem_"), porLote, processo);
+            planilhaItens(g, l, pasta, planilhas::ItensDispensa.toString(), porLote, processo);
         } else {
-            planilhaItens(g, l, pasta, QStringLiteral("LicLoteItem_"), porLote, processo);
+            planilhaItens(g, l, pasta, planilhas::ItensLicitacao.toString(), porLote, processo);
             planilhaParticipantes(g, l, pasta, processo);
             planilhaCotacao(g, l, pasta, processo);
         }

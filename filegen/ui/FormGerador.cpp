@@ -42,7 +42,9 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPainter>
+#include <QPen>
 #include <QPlainTextEdit>
+#include <QPolygonF>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -102,15 +104,31 @@ QCheckBox *FormGerador::caixa(const QString &nome, const QString &texto, QWidget
 
 QIcon FormGerador::iconeEstado(int estado)
 {
-    static const QColor cores[] = {QColor(240, 200, 40), QColor(40, 160, 60), QColor(210, 40, 40),
-                                   QColor(140, 140, 140), QColor(60, 60, 160)};
+    // 0 being filled (blue), 1 generated (green), 2 wrong data: the amber
+    // warning sign, 3 nothing found (grey), 4 not generated: the red stop
+    // sign. The error list shows 4 for an error and 2 for a warning.
+    estado = std::clamp(estado, 0, 4);
+    static const QColor cores[] = {QColor(50, 110, 200), QColor(40, 160, 60), QColor(240, 160, 20),
+                                   QColor(140, 140, 140), QColor(200, 30, 30)};
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(cores[std::clamp(estado, 0, 4)]);
+    p.setBrush(cores[estado]);
     p.setPen(Qt::NoPen);
-    p.drawEllipse(2, 2, 12, 12);
+    if (estado == 2) {
+        p.drawPolygon(QPolygonF({QPointF(8, 1), QPointF(15.5, 14.5), QPointF(0.5, 14.5)}));
+        p.setPen(QPen(Qt::black, 1.6));
+        p.drawLine(QPointF(8, 5.5), QPointF(8, 10));
+        p.drawPoint(QPointF(8, 12.5));
+    } else {
+        p.drawEllipse(1, 1, 14, 14);
+        if (estado == 4) {
+            p.setPen(QPen(Qt::white, 2));
+            p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+            p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+        }
+    }
     return QIcon(pm);
 }
 
@@ -459,6 +477,10 @@ void FormGerador::FormShow()
     PTitulo->setText(QStringLiteral("S I G F I S  -  ") + Mexer);
 
     Ligacoes.le(ConfiguracaoGerador::arquivo());
+    // The settings are the workstation's: an entity saved by another user
+    // that this user may not see is dropped with what it filled.
+    if (!EdEmpresa->text().trimmed().isEmpty() && !_DmPermissao->entidadePermitida(EdEmpresa->text()))
+        esqueceEntidade();
     _DmPermissao->InserePermissao();
     aplicaPermissoes();
 
@@ -530,6 +552,15 @@ void FormGerador::preencheEntidade(const data::DataSet &linha)
         EdUnidade->setText(unidade);
     else
         avisoUnidadeGestora();
+}
+
+void FormGerador::esqueceEntidade()
+{
+    for (QLineEdit *e : {EdEmpresa, EdUnidade, EdDestino, EdNome, EdCPF})
+        e->clear();
+    LblNome->clear();
+    LabNomeDestino->clear();
+    EvDtInicio->setDateValue(dateedit::EmptyDate);
 }
 
 void FormGerador::BtnEntidadeClick()
@@ -761,7 +792,12 @@ bool FormGerador::confereSaidaEEntidade()
         EdEmpresa->setFocus();
         return false;
     }
-    if (EdEmpresa->text().trimmed() != u"1" && TextoVazio(EdDestino->text())) {
+    if (!m_geracao->direitoEntidade(EdEmpresa->text().trimmed().toInt())) {
+        esqueceEntidade();
+        EdEmpresa->setFocus();
+        return false;
+    }
+    if (!todosOsDestinos(EdEmpresa->text().trimmed().toInt()) && TextoVazio(EdDestino->text())) {
         showMessage(Atencao, QStringLiteral("Escolha uma Unidade de Destino!"), MessageIcon::Information);
         EdDestino->setFocus();
         return false;
@@ -817,6 +853,15 @@ void FormGerador::mostraResultado(ResultadoGeracao resultado)
                                    "entidade.\rData da Trava Diário: ") +
                         QLocale().toString(m_geracao->dataTrava(), QLocale::ShortFormat),
                     MessageIcon::Warning);
+        break;
+    case ResultadoGeracao::SemDireito:
+        break;
+    case ResultadoGeracao::PastaOcupada:
+        showMessage(Atencao,
+                    QStringLiteral("A geração foi interrompida: a pasta \"%1\" continua com os arquivos da outra "
+                                   "entidade.\rEscolha outra pasta para esta entidade.")
+                        .arg(QDir::toNativeSeparators(m_geracao->PathTXT)),
+                    MessageIcon::Information);
         break;
     case ResultadoGeracao::Falhou:
         showMessage(Atencao,
@@ -895,6 +940,7 @@ void FormGerador::legendaParar(const QString &legenda)
 
 void FormGerador::inicioPasse()
 {
+    TabErros->limpaTexto();
     for (QPushButton *b : botoesDeGeracao())
         b->setEnabled(false);
     BtnVisualizar->setEnabled(false);

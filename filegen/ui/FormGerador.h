@@ -161,18 +161,20 @@ protected:
     /// The end of a run: the generate buttons back on; with errors the error
     /// page and "Visualizar Erros" shown, else the generation page.
     void fimDaExecucao(bool comErro);
+    /// The bars once the run is over: full after a complete run.
+    void mostraFimProgresso(bool completa);
 
 private:
     void montaTela();
     QWidget *montaPaginaGeracao();
     QWidget *montaPaginaEscolha();
     void preencheEntidade(const data::DataSet &linha);
+    /// Clears the entity and what it filled (unit, destination, responsible person).
+    void esqueceEntidade();
     void avisoUnidadeGestora();
     void moveFoco(bool avancar);
     bool modoDesenvolvedor() const;
     void mostraResultado(ResultadoGeracao resultado);
-    /// The bars once the run is over: full after a complete run.
-    void mostraFimProgresso(bool completa);
 
     GeracaoMensal *m_geracao = nullptr;
 };

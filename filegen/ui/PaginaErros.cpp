@@ -18,8 +18,10 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -57,7 +59,7 @@ PaginaErros::PaginaErros(GeracaoMensal *dados, QWidget *parent)
     ComboFiltroErro = new QComboBox(this);
     ComboFiltroErro->setObjectName(QStringLiteral("ComboFiltroErro"));
     ComboFiltroErro->addItems(
-        {QStringLiteral("Erros"), QStringLiteral("Advertências"), QStringLiteral("Erros e Advertências"), QString()});
+        {QStringLiteral("Erros"), QStringLiteral("Advertências"), QStringLiteral("Erros e Advertências")});
     ComboFiltroErro->setCurrentIndex(2);
     ComboXML = new QComboBox(this);
     ComboXML->setObjectName(QStringLiteral("ComboXML"));
@@ -118,8 +120,26 @@ PaginaErros::PaginaErros(GeracaoMensal *dados, QWidget *parent)
     configuraGrade();
 }
 
+void PaginaErros::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    // Widths fitted while the page was hidden had no room to go by: fitted
+    // again once the page has its size.
+    if (m_ajustarAoMostrar)
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                configuraGrade();
+        });
+}
+
+void PaginaErros::limpaTexto()
+{
+    Memo3->clear();
+}
+
 void PaginaErros::configuraGrade()
 {
+    m_ajustarAoMostrar = !isVisible();
     data::ClientDataSet *erros = m_dados->cdsXML_Erros;
     auto titulo = [erros](const QString &campo, const QString &texto) {
         if (data::Field *f = erros->findField(campo))
@@ -153,6 +173,19 @@ void PaginaErros::configuraGrade()
         if (DBGridLog->columnWidth(c) > limite)
             DBGridLog->setColumnWidth(c, limite);
     }
+    // The error's text may take what the other columns leave, the last one
+    // (stretched) keeping some room of its own.
+    const int erro = m_modelo->columnOfField(QStringLiteral("ERRO"));
+    const int ultima = DBGridLog->horizontalHeader()->logicalIndex(m_modelo->columnCount() - 1);
+    if (erro < 0 || erro == ultima)
+        return;
+    int outras = 0;
+    for (int c = 0; c < m_modelo->columnCount(); ++c)
+        if (c != erro && c != ultima && !DBGridLog->isColumnHidden(c))
+            outras += DBGridLog->columnWidth(c);
+    const int livre = std::max(limite, DBGridLog->viewport()->width() - outras - 150);
+    DBGridLog->resizeColumnToContents(erro);
+    DBGridLog->setColumnWidth(erro, std::min(DBGridLog->columnWidth(erro), livre));
 }
 
 void PaginaErros::ComboFiltroErroChange()

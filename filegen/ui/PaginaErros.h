@@ -40,15 +40,19 @@ public:
     void acrescentaArquivo(const QString &nome);
     /// Titles, the level column first, the solution's column.
     void configuraGrade();
+    /// A new run: the cell text of the last one goes.
+    void limpaTexto();
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void mostraTextoCelula(const QModelIndex &indice);
 
     GeracaoMensal *m_dados;
     data::DataSetModel *m_modelo = nullptr;
+    bool m_ajustarAoMostrar = false;
 };
 
 } // namespace kvo::filegen

@@ -182,19 +182,20 @@ void TFrmContratosEnvio::preparaDados()
             // The first refusal of an apply is shown; the change stays pending.
             if (!m_erroMostrado) {
                 m_erroMostrado = true;
-                TrataErroBanco(erro.message());
+                TrataErroBanco(erro);
             }
             acao = data::ReconcileAction::Skip;
         };
         return c;
     };
-    // Contracts are found by their code alone: a change made meanwhile on
-    // another workstation keeps everything but the flag.
+    // Contracts are found by their code and the flag as it was read: a change
+    // of other columns made meanwhile on another workstation is kept, a flag
+    // another workstation changed meanwhile refuses the save.
     CdsContratos = novo(QStringLiteral("CdsContratos"), TabelaContratos);
-    CdsContratos->provider()->setUpdateMode(data::UpdateMode::WhereKeyOnly);
+    CdsContratos->provider()->setUpdateMode(data::UpdateMode::WhereChanged);
     CdsContratos->provider()->setKeyFields(QStringLiteral("CODIGO"));
     CdsAditamentos = novo(QStringLiteral("CdsAditamentos"), TabelaAditamentos);
-    CdsAditamentos->provider()->setUpdateMode(data::UpdateMode::WhereKeyOnly);
+    CdsAditamentos->provider()->setUpdateMode(data::UpdateMode::WhereChanged);
     CdsAditamentos->provider()->setKeyFields(QStringLiteral("CONTRATO;DTLAN;TERMO"));
     // Apostilles have no key of their own: the row is found by the values it
     // was read with.

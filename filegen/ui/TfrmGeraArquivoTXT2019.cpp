@@ -6,6 +6,8 @@
 #include "filegen/Catalogo.h"
 #include "filegen/TdmGeral_2019.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -160,14 +162,16 @@ void TfrmGeraArquivoTXT2019::BtnGeraXLSClick()
     PassaFiltros();
     PEscolhas->setEnabled(false);
     TabEscolha->setEnabled(false);
+    // As the text run: from zero, and full at the end of a complete run.
+    ZeraProgresso();
     const ResultadoGeracao resultado = m_dados->GeraArquivosXLS(*_DmPermissao);
     PEscolhas->setEnabled(true);
     TabEscolha->setEnabled(true);
     AtualizaProgresso();
-    ZeraProgresso();
+    mostraFimProgresso(resultado == ResultadoGeracao::Sucesso || resultado == ResultadoGeracao::ComErros);
     TabErros->configuraGrade();
     // A refused right or a failure was already shown; a stop ends as a run.
-    if (resultado == ResultadoGeracao::Falhou) {
+    if (resultado == ResultadoGeracao::Falhou || resultado == ResultadoGeracao::SemDireito) {
         fimDaExecucao(m_dados->ComErro);
         return;
     }
@@ -177,6 +181,16 @@ void TfrmGeraArquivoTXT2019::BtnGeraXLSClick()
                     MessageIcon::Warning);
         fimDaExecucao(true);
         BtnImportar->setEnabled(false);
+        return;
+    }
+    const bool escreveu = std::any_of(m_dados->ListaArquivos.cbegin(), m_dados->ListaArquivos.cend(),
+                                      [](const LinhaArquivo &l) { return l.estado == GeradoComSucesso; });
+    if (!escreveu && resultado != ResultadoGeracao::Cancelado) {
+        showMessage(atencao,
+                    QStringLiteral("O mês de referência não tem licitação nem dispensa a gerar: nenhum arquivo .XLS "
+                                   "(EXCEL) foi gerado."),
+                    MessageIcon::Information);
+        fimDaExecucao(false);
         return;
     }
     showMessage(atencao,

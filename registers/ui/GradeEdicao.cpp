@@ -7,6 +7,7 @@
 #include "core/data/DataSetModel.h"
 #include "coreui/GradePesquisa.h"
 #include "registers/EdicaoCodigos.h"
+#include "widgets/Grades.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -62,6 +63,9 @@ void GradeEdicao::liga(data::DataSetModel *modelo, bool editavel)
                              : QAbstractItemView::DoubleClicked);
     verticalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
+    // Titles and texts whole, not cut at a fixed width.
+    connect(modelo, &QAbstractItemModel::modelReset, this, [this] { ajustaColunas(this); });
+    mostraTextoCortado(this);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [modelo](const QModelIndex &atual) {
         if (atual.isValid() && atual.row() != modelo->currentRow())
             modelo->setCurrentRow(atual.row());

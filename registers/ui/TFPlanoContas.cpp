@@ -185,7 +185,7 @@ TFPlanoContas::TFPlanoContas(QWidget *parent)
     CdsPlano->setObjectName(QStringLiteral("CdsPlano"));
     CdsPlano->onReconcileError = [](data::ClientDataSet &, const data::DatabaseError &e, data::UpdateKind,
                                     const data::DeltaRecord &, data::ReconcileAction &acao) {
-        TrataErroBanco(e.message());
+        TrataErroBanco(e);
         acao = data::ReconcileAction::Skip;
     };
     montaTela();

@@ -37,7 +37,7 @@ TFSigfisUnidade::TFSigfisUnidade(QWidget *parent)
     CdsUnidade->setCommandText(sqlUnidadesEmUso());
     CdsUnidade->provider()->setUpdateTableName(QStringLiteral("TABUNIDADE"));
     CdsUnidade->provider()->setKeyFields(QStringLiteral("PODER;ORGAO;UNIDADE"));
-    CdsUnidade->provider()->setUpdateMode(data::UpdateMode::WhereKeyOnly);
+    CdsUnidade->provider()->setUpdateMode(data::UpdateMode::WhereChanged);
     CdsUnidade->beforeInsert = [](data::ClientDataSet &) { throw data::DataSetError(QString()); };
     preparaGravacao(*CdsUnidade, QStringLiteral("TABUNIDADE"));
     CdsProblemas = criaDados(QStringLiteral("CdsProblemas"), this);

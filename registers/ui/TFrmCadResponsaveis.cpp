@@ -65,7 +65,7 @@ TFrmCadResponsaveis::TFrmCadResponsaveis(QWidget *parent)
         QStringLiteral("SELECT * FROM RESPONSAVEIS WHERE EMPRESA = :EMPRESA AND CODIGO = :CODIGO"));
     CdsResponsavel->provider()->setUpdateTableName(QStringLiteral("RESPONSAVEIS"));
     CdsResponsavel->provider()->setKeyFields(QStringLiteral("EMPRESA;CODIGO"));
-    CdsResponsavel->provider()->setUpdateMode(data::UpdateMode::WhereKeyOnly);
+    CdsResponsavel->provider()->setUpdateMode(data::UpdateMode::WhereChanged);
     CdsResponsavel->onPostError = [](data::ClientDataSet &, const data::DataError &e, data::DataAction &) {
         TrataErroBanco(e.message());
     };
@@ -213,6 +213,12 @@ void TFrmCadResponsaveis::FormShow()
     PageControl1->setCurrentIndex(0);
     try {
         Pesquisar();
+        // Opens on the list's first row, ready for "Alterar" and "Excluir".
+        if (!CdsLista->isEmpty()) {
+            CdsLista->first();
+            carrega(CdsLista->fieldByName(QStringLiteral("EMPRESA")).value(),
+                    CdsLista->fieldByName(QStringLiteral("CODIGO")).value());
+        }
     } catch (const std::exception &ex) {
         trataExcecaoGlobal(this, ex);
     }

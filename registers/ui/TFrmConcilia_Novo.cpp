@@ -418,6 +418,11 @@ void TFrmConcilia_Novo::preparaRegularizacao()
                {"NOTA_EXPLICATIVA", QStringLiteral("Nota Explicativa")}});
     for (const char *campo : {"SEQ_CONCILIA", "TIPO", "NOTA_EXPLICATIVA"})
         c.fieldByName(QLatin1String(campo)).setReadOnly(false);
+    // The competence is kept as text in the database's form (yyyy-mm-dd).
+    c.fieldByName(QStringLiteral("COMPETREG")).displayFormatter = [](const data::Field &f) {
+        const QDate d = QDate::fromString(f.asString().trimmed().left(10), Qt::ISODate);
+        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : f.asString();
+    };
     m_modeloRegularizacao->setDataSet(&c);
 }
 
@@ -495,6 +500,9 @@ bool TFrmConcilia_Novo::carregaPlano(PlanoContasTribunal &plano)
 
 void TFrmConcilia_Novo::BtnGerarClick()
 {
+    // A closed month is told before the question.
+    if (mesTravado())
+        return;
     if (showMessage(QStringLiteral("AVISO!"), MsgPerguntaGerar, MessageIcon::Question,
                     MessageButton::Yes | MessageButton::No, MessageButton::No) != MessageButton::Yes)
         return;
@@ -504,6 +512,9 @@ void TFrmConcilia_Novo::BtnGerarClick()
 
 void TFrmConcilia_Novo::BtnGerarRegClick()
 {
+    // A closed month is told before the question.
+    if (mesTravado())
+        return;
     if (showMessage(QStringLiteral("AVISO!"), MsgPerguntaGerar, MessageIcon::Question,
                     MessageButton::Yes | MessageButton::No, MessageButton::No) != MessageButton::Yes)
         return;
@@ -642,7 +653,7 @@ void TFrmConcilia_Novo::BtnConfirmaClick()
         gravou = m_conciliacao.grava(*CdsConciliacao, *CdsRegularizacao);
     } catch (const std::exception &e) {
         if (const auto *db = dynamic_cast<const data::DatabaseError *>(&e))
-            TrataErroBanco(db->message());
+            TrataErroBanco(*db);
         MessageRequest r;
         r.caption = QStringLiteral("Erro");
         r.text = QStringLiteral("Erro ao Gravar o Registro!") + QuebraLinha() + QuebraLinha() +

@@ -16,6 +16,7 @@
 #include "registers/EdicaoCodigos.h"
 #include "registers/ui/GradeEdicao.h"
 #include "registers/ui/PesquisasDispensa.h"
+#include "widgets/TEvXPStyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -105,6 +106,9 @@ TFrmDispensaInexig::TFrmDispensaInexig(QWidget *parent)
     setWindowTitle(QStringLiteral("Dispensas / Inexigibilidades de Licitações (Para Entidades que não Possuem o "
                                   "Sistema de Compras)"));
     setModal(true);
+    EvXPStyle1 = new TEvXPStyle(this);
+    EvXPStyle1->setObjectName(QStringLiteral("EvXPStyle1"));
+    EvXPStyle1->setSkipTag(99);
     CdsDispensa = criaDados(QStringLiteral("CdsDispensa"), this);
     CdsItens = criaDados(QStringLiteral("CdsItens"), this);
     CdsCertidoes = criaDados(QStringLiteral("CdsCertidoes"), this);
@@ -119,10 +123,11 @@ TFrmDispensaInexig::TFrmDispensaInexig(QWidget *parent)
     for (const auto &[cds, tabela] : tabelas) {
         const QString nome = QString::fromLatin1(tabela);
         cds->provider()->setUpdateTableName(nome);
+        cds->provider()->setUpdateMode(data::UpdateMode::WhereChanged);
         cds->provider()->afterUpdateRecord = [this, nome](const data::DeltaRecord &d) { auditoria(nome, d); };
         cds->onReconcileError = [](data::ClientDataSet &, const data::DatabaseError &e, data::UpdateKind,
                                    const data::DeltaRecord &, data::ReconcileAction &acao) {
-            TrataErroBanco(e.message());
+            TrataErroBanco(e);
             acao = data::ReconcileAction::Skip;
         };
     }
@@ -314,8 +319,12 @@ void TFrmDispensaInexig::showEvent(QShowEvent *e)
 void TFrmDispensaInexig::FormShow()
 {
     PageControl1->setCurrentWidget(TabCadastro);
-    carregaLista(0);
     modoEdicao(false);
+    try {
+        carregaLista(0);
+    } catch (const std::exception &e) {
+        trataExcecaoGlobal(this, e);
+    }
 }
 
 void TFrmDispensaInexig::carregaLista(int codigo)
@@ -328,8 +337,7 @@ void TFrmDispensaInexig::carregaLista(int codigo)
         (f.vazio() ? QString() : QStringLiteral(" WHERE (") + f.condicao + QStringLiteral(" OR EMPRESA IS NULL)")) +
         QStringLiteral(" ORDER BY CODIGO"));
     CdsDispensa->params().clear();
-    for (const auto &[nome, valor] : f.parametros)
-        CdsDispensa->params().set(nome, valor);
+    f.vincula(CdsDispensa->params());
     CdsDispensa->open();
     titulos(*CdsDispensa,
             {{"CODIGO", "Código"}, {"NUMDISP", "Nº Disp/Inex."}, {"DT_INICIO", "Data Dispensa"}, {"OBJETO", "Objeto"}});
@@ -545,6 +553,11 @@ bool TFrmDispensaInexig::ConfirmarClick()
 {
     if (!m_edicao)
         return false;
+    if (!CdsDispensa->isActive()) {
+        showMessage(Atencao, QStringLiteral("A lista de dispensas não pôde ser lida: nada foi gravado."),
+                    MessageIcon::Warning);
+        return false;
+    }
     if (SoNumeros(DBEdit1->text()).isEmpty())
         return recusa(DBEdit1, QStringLiteral("Campo Número da Dispensa/Inexigibilidade Inválido!"));
     if (DBComboBox1->currentIndex() < 0)
@@ -632,14 +645,22 @@ void TFrmDispensaInexig::FecharClick()
         accept();
         return;
     }
-    if (CdsDispensa->state() != data::DataSetState::Browse)
-        CdsDispensa->cancel();
-    CdsDispensa->cancelUpdates();
+    // Cancelling leaves the edit whatever state the lists are in.
+    for (data::ClientDataSet *c : {CdsDispensa, CdsItens, CdsCertidoes})
+        if (c->isActive()) {
+            if (c->state() != data::DataSetState::Browse)
+                c->cancel();
+            c->cancelUpdates();
+        }
     if (dm->Conexao->inTransaction())
         dm->Conexao->rollback();
     m_nova = false;
     modoEdicao(false);
-    carregaLista(0);
+    try {
+        carregaLista(0);
+    } catch (const std::exception &e) {
+        trataExcecaoGlobal(this, e);
+    }
 }
 
 void TFrmDispensaInexig::reject()

@@ -15,6 +15,8 @@ class QToolButton;
 
 namespace kvo {
 
+class TEvXPStyle;
+
 namespace data {
 class ClientDataSet;
 class DataSetModel;
@@ -50,8 +52,9 @@ public:
               *EdDataPublCanc = nullptr, *EdDataRatif = nullptr;
     QToolButton *SpeedButton2 = nullptr; ///< the agreement picker
     QCheckBox *ChCancelado = nullptr;
-    QTableView *DBGrid2 = nullptr; ///< items and suppliers
-    QTableView *DBGrid3 = nullptr; ///< certificates
+    TEvXPStyle *EvXPStyle1 = nullptr; ///< the flat look, skip tag 99
+    QTableView *DBGrid2 = nullptr;    ///< items and suppliers
+    QTableView *DBGrid3 = nullptr;    ///< certificates
     QPushButton *BTNINCLUIR = nullptr, *BtnAlterar = nullptr, *Btnexcluir = nullptr, *Confirmar = nullptr,
                 *Fechar = nullptr;
 

@@ -35,17 +35,18 @@ TFrmLicitacaoDispensa::TFrmLicitacaoDispensa(QWidget *parent)
     setModal(true);
     cdsLicitacaoDispensa = criaDados(QStringLiteral("cdsLicitacaoDispensa"), this);
     cdsLicitacaoDispensa->setConnection(dm->Conexao);
-    // Only the legal basis is written, by the tender's key (the tender's own
-    // columns, its date among them, are left as they are).
+    // Only the legal basis is written, by the tender's key and the basis as
+    // it was read (the tender's own columns, its date among them, are left
+    // as they are).
     data::Provider *p = cdsLicitacaoDispensa->provider();
     p->setUpdateTableName(QStringLiteral("CADLIC"));
     p->setKeyFields(QStringLiteral("NUMLIC"));
-    p->setUpdateMode(data::UpdateMode::WhereKeyOnly);
+    p->setUpdateMode(data::UpdateMode::WhereChanged);
     for (const char *c : {"PROCLIC", "DATAE", "NUMPRO", "ANO", "MODALIDADE", "EMPRESA", "DISCR", "MES"})
         p->setFieldFlags(QString::fromLatin1(c), {});
     cdsLicitacaoDispensa->onReconcileError = [](data::ClientDataSet &, const data::DatabaseError &e, data::UpdateKind,
                                                 const data::DeltaRecord &, data::ReconcileAction &acao) {
-        TrataErroBanco(e.message());
+        TrataErroBanco(e);
         acao = data::ReconcileAction::Skip;
     };
     p->afterUpdateRecord = [](const data::DeltaRecord &d) {
@@ -139,8 +140,7 @@ void TFrmLicitacaoDispensa::FormShow()
         (f.vazio() ? QString() : QStringLiteral(" AND ") + f.condicao) +
         QStringLiteral(" ORDER BY 7, L.NUMPRO, L.ANO"));
     cdsLicitacaoDispensa->params().clear();
-    for (const auto &[nome, valor] : f.parametros)
-        cdsLicitacaoDispensa->params().set(nome, valor);
+    f.vincula(cdsLicitacaoDispensa->params());
     cdsLicitacaoDispensa->open();
     const std::pair<const char *, const char *> titulos[] = {
         {"INCISO_KVO", "Artigo/Inciso"}, {"PROCLIC", "Num. Licit."},    {"NUMLIC", "Cód.Licit."},

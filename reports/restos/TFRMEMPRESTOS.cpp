@@ -12,10 +12,10 @@
 #include "coreui/TFrmPesquisaVinculo.h"
 #include "coreui/TFrmpesqconta.h"
 #include "coreui/Tfrmpesquisa.h"
+#include "widgets/TEvCheckBox.h"
 #include "widgets/TEvDateEdit.h"
 
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -211,7 +211,8 @@ TFRMEMPRESTOS::TFRMEMPRESTOS(QWidget *parent)
 
     auto *marcas = new QHBoxLayout;
     auto marca = [&](const QString &nome, const QString &texto) {
-        auto *c = new QCheckBox(texto);
+        auto *c = new TEvCheckBox;
+        c->setText(texto);
         c->setObjectName(nome);
         marcas->addWidget(c);
         return c;
@@ -234,10 +235,12 @@ TFRMEMPRESTOS::TFRMEMPRESTOS(QWidget *parent)
         hi->addWidget(r);
     }
     m_intra->button(0)->setChecked(true);
-    grade->addWidget(rgIntraOnc, linha, 0, 1, 2);
-    h = caixa(u"Título do Relatório"_s, 2);
+    grade->addWidget(rgIntraOnc, linha, 0, 1, 1);
+    h = caixa(u"Título do Relatório"_s, 1, 2);
     edtit = edit(h, QString(), u"edtit"_s, 0, false);
     edtit->setText(u"Restos a Pagar Inscritos e Pagos no Exercício"_s);
+    // The whole title shows, with room for a longer one.
+    edtit->setMinimumWidth(edtit->fontMetrics().horizontalAdvance(edtit->text()) + 40);
     ++linha;
 
     PnAgrupa = new QFrame(areaOpcoes());

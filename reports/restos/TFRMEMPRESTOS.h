@@ -8,7 +8,6 @@
 #include <array>
 
 class QButtonGroup;
-class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -19,6 +18,7 @@ class QToolButton;
 
 namespace kvo {
 
+class TEvCheckBox;
 class TEvDateEdit;
 
 /// "ANÁLISE DE PGTOS./INSCR. DE RESTOS À PAGAR": the carried-over commitments
@@ -38,7 +38,7 @@ public:
     QLineEdit *EdIndusoCONTA = nullptr, *Edit5 = nullptr, *Edit6 = nullptr, *edfonroCONTA = nullptr;
     QFrame *PnFonro = nullptr, *pnfonroCONTA = nullptr;
     QLineEdit *edVingrupo = nullptr, *edVinCodigo = nullptr, *Edit7 = nullptr, *Edit8 = nullptr;
-    QCheckBox *chanulacao = nullptr, *chpago = nullptr, *ORC = nullptr, *RESTOS = nullptr;
+    TEvCheckBox *chanulacao = nullptr, *chpago = nullptr, *ORC = nullptr, *RESTOS = nullptr;
     QLineEdit *Editlocal = nullptr, *editfuncional = nullptr, *editcategoria = nullptr;
     QLineEdit *editfundo = nullptr, *edtConta = nullptr, *edtit = nullptr;
     QLabel *labelfundo = nullptr;

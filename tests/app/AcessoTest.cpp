@@ -13,7 +13,10 @@
 #include "core/data/SqlQuery.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInstalacao.h"
+#include "widgets/Forms.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -52,6 +55,21 @@ protected:
 };
 
 } // namespace
+
+// The sign-in window is wide enough for its caption and the program's name
+// as the title bar shows them.
+TEST_F(AcessoTest, LoginCaptionFitsItsTitleBar)
+{
+    const QString nome = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("KVO-QZ [versão 2015]"));
+    TfrmLogin login;
+    login.show();
+    QFont negrito = login.font();
+    negrito.setBold(true);
+    EXPECT_EQ(shownCaption(&login), QStringLiteral("KVO-QZ - Acesso \u2014 KVO-QZ [versão 2015]"));
+    EXPECT_GE(login.width(), QFontMetrics(negrito).horizontalAdvance(shownCaption(&login)) + 100);
+    QGuiApplication::setApplicationDisplayName(nome);
+}
 
 TEST_F(AcessoTest, LoginNeedsTheRightCode)
 {

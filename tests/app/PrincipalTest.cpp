@@ -31,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
@@ -187,7 +188,12 @@ TEST_F(PrincipalTest, MonthlyGeneratorOpensForTheExerciseLayout)
         else
             EXPECT_NE(qobject_cast<filegen::TfrmGeraArquivoTXT *>(form), nullptr);
         EXPECT_TRUE(w.MdiArea->subWindowList()[0]->isMaximized());
-        w.MdiArea->closeAllSubWindows();
+        // Its own "Fechar" takes the frame along: no empty caption is left behind.
+        auto *fechar = form->findChild<QPushButton *>(QStringLiteral("BitParar"));
+        ASSERT_NE(fechar, nullptr);
+        EXPECT_EQ(fechar->text(), QStringLiteral("Fechar"));
+        fechar->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.MdiArea->subWindowList().isEmpty(); }, 2000));
         inst->destroiTdm();
     }
 }

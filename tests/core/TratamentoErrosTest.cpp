@@ -115,18 +115,35 @@ TEST_F(TratamentoErrosTest, RulesAreIndependentAndTheLastCatchesTheRest)
     EXPECT_TRUE(caixas.boxes()[0].text.endsWith(QStringLiteral("Checagem:\nVALOR_MENOR_ANULADO \"")));
 }
 
-TEST_F(TratamentoErrosTest, DeadlockInAnyCaseEndsTheProgram)
+// Words inside a message never end the program; the engine's code decides:
+// a conflict with another user's save is a refused save, a database the
+// engine can no longer use ends the program after its clean-up steps.
+TEST_F(TratamentoErrosTest, EngineCodesDecideTheEndNotWordsInTheMessage)
 {
     int passos = 0;
     aoEncerrar([&] { ++passos; });
+    TrataErroBanco(QStringLiteral("lock conflict on no wait transaction - deadlock - FK_X"));
+    EXPECT_EQ(passos, 0);
+    ASSERT_FALSE(caixas.boxes().isEmpty());
+    EXPECT_FALSE(caixas.texts().join(u'|').contains(QStringLiteral("finalizado")));
+
+    caixas.clear();
+    TrataErroBanco(data::DatabaseError(QStringLiteral("deadlock\nupdate conflicts with concurrent update"),
+                                       QStringLiteral("-913")));
+    ASSERT_EQ(caixas.boxes().size(), 1);
+    EXPECT_TRUE(caixas.boxes()[0].text.contains(QStringLiteral("alterado por outro usuário")));
+    EXPECT_EQ(caixas.boxes()[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(passos, 0);
+
+    caixas.clear();
     try {
-        TrataErroBanco(QStringLiteral("lock conflict on no wait transaction - deadlock - FK_X"));
+        TrataErroBanco(data::DatabaseError(QStringLiteral("database file appears corrupt ()"), QStringLiteral("-902")));
         FAIL() << "the program should end";
     } catch (const ProgramaEncerrado &) {
     }
     EXPECT_EQ(passos, 1) << "clean-up steps (rollback) run before the end";
-    ASSERT_EQ(caixas.boxes().size(), 1) << "rules after the deadlock are not applied";
-    EXPECT_EQ(caixas.boxes()[0].icon, MessageIcon::Warning);
+    ASSERT_EQ(caixas.boxes().size(), 1);
+    EXPECT_TRUE(caixas.boxes()[0].text.startsWith(QStringLiteral("Ocorreram Problemas e o sistema será finalizado!")));
     EXPECT_EQ(caixas.boxes()[0].caption, QStringLiteral("Atenção"));
 }
 

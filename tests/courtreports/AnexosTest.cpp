@@ -8,10 +8,11 @@
 #include "core/data/SqlQuery.h"
 #include "courtreports/CatalogoAnexos.h"
 #include "courtreports/TFrmAnexos285.h"
-#include "courtreports/TdmAssinatura_KVOQZ.h"
-#include "courtreports/TdmModelo20_D277.h"
 #include "courtreports/TfrmQZ_ANEXOS.h"
+#include "courtreports/d277/TdmModelo20_D277.h"
+#include "reports/comum/TdmAssinatura_KVOQZ.h"
 #include "reports/engine/PdfOutput.h"
+#include "tests/courtreports/TesteModelos.h"
 #include "tests/reportengine/ReportTestSupport.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInstalacao.h"
@@ -79,9 +80,6 @@ TEST(AnexosRegras, EntityCodeIsTheWholeNumberBeforeTheDash)
     EXPECT_FALSE(anexos::sufixoEntidade(u"-1 - X"_s));
     EXPECT_FALSE(anexos::sufixoEntidade(u"-01 - X"_s));
     EXPECT_EQ(anexos::linhaEntidade(7, u"X"_s), u"07 - X"_s);
-    EXPECT_TRUE(anexos::naListaAssinaturas(u"01,02,21"_s, 21));
-    EXPECT_FALSE(anexos::naListaAssinaturas(u"01,02,21"_s, 0));
-    EXPECT_FALSE(anexos::naListaAssinaturas(u"01,02,21"_s, 2 * 100 + 1));
 }
 
 TEST(AnexosRegras, EveryListHoldsEveryItemWithTheCourtsCaptions)
@@ -109,102 +107,8 @@ TEST(AnexosRegras, EveryListHoldsEveryItemWithTheCourtsCaptions)
     EXPECT_TRUE(anexos::itens285_2018()[4].descricao.isEmpty());
 }
 
-class AnexosTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        inst.criaTdm();
-        assinaturas = std::make_unique<TdmAssinatura_KVOQZ>();
-        entra(u"ADMIN"_s, QString());
-        anexos::abridorArquivo() = [this](const QString &caminho, bool word) {
-            abertos << (word ? u"word:"_s : u"shell:"_s) + caminho;
-            return abreComSucesso;
-        };
-        anexos::impressaoModelos() = [this](report::Report &r, QWidget *) {
-            ASSERT_TRUE(pasta.isValid());
-            pdf = pasta.filePath(u"modelo%1.pdf"_s.arg(++impressos));
-            const auto res = report::writePdf(r, pdf);
-            ASSERT_TRUE(res.ok) << s(res.error);
-        };
-        mensagens.clear();
-    }
-    void TearDown() override
-    {
-        anexos::abridorArquivo() = nullptr;
-        anexos::impressaoModelos() = nullptr;
-        entra(QString(), QString());
-        assinaturas.reset();
-        inst.destroiTdm();
-    }
-    static void entra(const QString &login, const QString &codigo)
-    {
-        SessaoLogin = login;
-        SessaoNomeUsuario = login;
-        SessaoCodigoUsuario = codigo;
-    }
-    static void exercicio(int ano)
-    {
-        ASSERT_TRUE(ExecutaComando(u"UPDATE CADCLI SET MEXER = :ANO"_s, {{u"ANO"_s, QString::number(ano)}}));
-    }
-    template <class F> std::unique_ptr<F> abre()
-    {
-        auto f = std::make_unique<F>();
-        f->setAttribute(Qt::WA_DeleteOnClose, false);
-        f->show();
-        return f;
-    }
-    static void clica(QTreeWidget *lista, int indice)
-    {
-        lista->setCurrentItem(lista->topLevelItem(indice));
-        emit lista->itemClicked(lista->topLevelItem(indice), 0);
-    }
-    static QStringList abas(const QTabWidget *pc)
-    {
-        QStringList r;
-        for (int i = 0; i < pc->count(); ++i)
-            if (pc->isTabVisible(i))
-                r << pc->tabText(i);
-        return r;
-    }
-    // A template of the court in the code-table folder.
-    QString modelo(const QString &pasta, const QString &arquivo, const QByteArray &conteudo = "modelo")
-    {
-        const QString dir = RetornaCaminho(u"TD"_s) + u"qz/"_s + pasta;
-        QDir().mkpath(dir);
-        QFile f(dir + u'/' + arquivo);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(conteudo);
-        return f.fileName();
-    }
-    // A signatories row for the entity: the left and right blocks.
-    void assinaturasDe(const QString &codigo)
-    {
-        assinaturas->abreArquivo();
-        data::ClientDataSet &c = *assinaturas->CdsAssinatura;
-        c.append();
-        c.fieldByName(u"COD_EMPRESA"_s).setAsString(codigo);
-        c.fieldByName(u"FAZ_ESQUERDA"_s).setAsBoolean(true);
-        c.fieldByName(u"NOME_ESQUERDA"_s).setAsString(u"ANA PAULA REIS"_s);
-        c.fieldByName(u"CARGO_ESQUERDA"_s).setAsString(u"PREFEITA"_s);
-        c.fieldByName(u"CPF_ESQUERDA"_s).setAsString(u"111.444.777-35"_s);
-        c.fieldByName(u"FAZ_CENTRO"_s).setAsBoolean(false);
-        c.fieldByName(u"FAZ_DIREITA"_s).setAsBoolean(true);
-        c.fieldByName(u"NOME_DIREITA"_s).setAsString(u"CARLOS CONTADOR"_s);
-        c.fieldByName(u"CARGO_DIREITA"_s).setAsString(u"CONTADOR"_s);
-        c.post();
-        assinaturas->gravaArquivo();
-    }
-
-    test::TestInstalacao inst;
-    test::MessageRecorder mensagens;
-    std::unique_ptr<TdmAssinatura_KVOQZ> assinaturas;
-    QStringList abertos;
-    bool abreComSucesso = true;
-    QTemporaryDir pasta;
-    QString pdf;
-    int impressos = 0;
-};
+class AnexosTest : public test::TesteModelos
+{};
 
 TEST_F(AnexosTest, TabsFollowTheExercise)
 {
@@ -305,10 +209,10 @@ TEST_F(AnexosTest, RightsDatesAndModelsNotBuiltYet)
     EXPECT_EQ(mensagens.texts(), QStringList{anexos::MensagemNaoDisponivel});
     EXPECT_EQ(impressos, 0);
     mensagens.clear();
-    clica(f->lstMunicipal, 1);
+    clica(f->lstMunicipal, 10);
     EXPECT_EQ(mensagens.texts(), QStringList{anexos::MensagemNaoDisponivel});
-    EXPECT_EQ(f->lstMunicipal->topLevelItem(1)->data(0, CatalogoBase::PapelEstado).toInt(), 0);
-    EXPECT_EQ(f->lstMunicipal->topLevelItem(2)->data(0, CatalogoBase::PapelEstado).toInt(), 1);
+    EXPECT_EQ(f->lstMunicipal->topLevelItem(10)->data(0, CatalogoBase::PapelEstado).toInt(), 0);
+    EXPECT_EQ(f->lstMunicipal->topLevelItem(11)->data(0, CatalogoBase::PapelEstado).toInt(), 1);
 
     // The period is refused before anything else.
     mensagens.clear();
@@ -395,7 +299,7 @@ TEST_F(AnexosTest, SampleModelPrintsHeaderPeriodBodyAndSignatures)
     ASSERT_EQ(impressos, 1) << s(mensagens.texts().join(u'|'));
     EXPECT_TRUE(mensagens.texts().isEmpty()) << s(mensagens.texts().join(u'|'));
     EXPECT_EQ(f->Contexto.DataRef, u"SÃO JOÃO DO VALE/QV, 30 de setembro de 2026."_s);
-    EXPECT_EQ(DataIniSQL, u"01.07.2026"_s);
+    EXPECT_EQ(f->Contexto.DataJan, u"01.07.2026"_s);
     EXPECT_EQ(f->CbMesMun->currentText(), u"09 - Setembro"_s);
     EXPECT_TRUE(f->Contexto.RegiaoESQ);
     EXPECT_FALSE(f->Contexto.RegiaoCEN);
@@ -431,6 +335,14 @@ TEST_F(AnexosTest, SampleModelPrintsHeaderPeriodBodyAndSignatures)
     EXPECT_FALSE(consolidado.contains(u"CONVÊNIO DE OBRA"_s));
     EXPECT_TRUE(consolidado.contains(u"Responsável pela Elaboração"_s));
     EXPECT_TRUE(consolidado.contains(u"QV-012345/O-1"_s)) << "the first type-1 entity's accountant";
+    // The accountant's name and registration come from the responsible persons.
+    ASSERT_TRUE(ExecutaComando(u"UPDATE TABEMPRESA SET NOME_CONT = 'OUTRO NOME' WHERE EMPRESA = 1"_s));
+    clica(f->List277, 25);
+    ASSERT_EQ(impressos, 3) << s(mensagens.texts().join(u'|'));
+    const QString contador = test::pdfText(pdf);
+    EXPECT_TRUE(contador.contains(u"MARIA JOSÉ CONCEIÇÃO"_s)) << s(contador);
+    EXPECT_TRUE(contador.contains(u"0123"_s));
+    EXPECT_FALSE(contador.contains(u"OUTRO NOME"_s));
     EXPECT_FALSE(consolidado.contains(u"Visto por"_s)) << "the table replaces the blocks";
     EXPECT_EQ(test::pdfInfo(pdf, u"Pages"_s), u"3"_s);
 }
@@ -439,14 +351,14 @@ TEST_F(AnexosTest, SampleModelPrintsHeaderPeriodBodyAndSignatures)
 TEST_F(AnexosTest, EntityHeaderRule)
 {
     ASSERT_TRUE(ExecutaComando(u"UPDATE TABEMPRESA SET MNOME = 't' WHERE EMPRESA = 3"_s));
-    const QString cliente = anexos::Retorna_Entidade(u"NOME"_s, 0);
+    const QString cliente = dm->Retorna_Entidade(u"NOME"_s, 0);
     EXPECT_FALSE(cliente.isEmpty());
-    EXPECT_EQ(anexos::Retorna_Entidade(u"NOME"_s, 3), cliente);
-    EXPECT_EQ(anexos::Retorna_Entidade(u"CNPJ"_s, 3), QString());
-    EXPECT_EQ(anexos::Retorna_Entidade(u"NOME"_s, 2), u"CÂMARA MUNICIPAL DE SÃO JOÃO DO VALE"_s);
-    EXPECT_EQ(anexos::Retorna_Entidade(u"CNPJ"_s, 2), u"11.222.333/0001-81"_s);
-    EXPECT_EQ(anexos::Retorna_Entidade(u"CIDADE"_s, 2), u"SÃO JOÃO DO VALE"_s);
-    EXPECT_EQ(anexos::Retorna_Entidade(u"OUTRO"_s, 2), QString());
+    EXPECT_EQ(dm->Retorna_Entidade(u"NOME"_s, 3), cliente);
+    EXPECT_EQ(dm->Retorna_Entidade(u"CNPJ"_s, 3), QString());
+    EXPECT_EQ(dm->Retorna_Entidade(u"NOME"_s, 2), u"CÂMARA MUNICIPAL DE SÃO JOÃO DO VALE"_s);
+    EXPECT_EQ(dm->Retorna_Entidade(u"CNPJ"_s, 2), u"11.222.333/0001-81"_s);
+    EXPECT_EQ(dm->Retorna_Entidade(u"CIDADE"_s, 2), u"SÃO JOÃO DO VALE"_s);
+    EXPECT_EQ(dm->Retorna_Entidade(u"OUTRO"_s, 2), QString());
 }
 
 // The procedures the models call, through the data layer with their

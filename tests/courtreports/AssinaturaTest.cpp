@@ -3,8 +3,8 @@
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Field.h"
-#include "courtreports/TFDefineAssina.h"
-#include "courtreports/TdmAssinatura_KVOQZ.h"
+#include "reports/comum/TFDefineAssina.h"
+#include "reports/comum/TdmAssinatura_KVOQZ.h"
 #include "reports/engine/DataSetPipeline.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInstalacao.h"
@@ -218,7 +218,10 @@ TEST_F(AssinaturaTest, AlteraLayoutHoldsOnlyThePrintsEntity)
     EXPECT_EQ(consolidado.fieldByName(u"DATAFIM"_s).asString(), u"28/02/2026"_s);
     EXPECT_EQ(modulo->CdsResponsavel->fieldByName(u"CONTADORNOME"_s).asString().trimmed(), u"MARIA JOSÉ CONCEIÇÃO"_s);
     EXPECT_EQ(modulo->CdsResponsavel->recordCount(), 1);
-    EXPECT_FALSE(modulo->PipeResponsavel->fieldNames().contains(u"AUTORIDADENOME"_s));
+    // The highest authority is published too (the partnership statements print it).
+    modulo->PreencheCdsAlteraLayout(u"3"_s, u"28.02.2026"_s);
+    EXPECT_EQ(modulo->CdsResponsavel->fieldByName(u"AUTORIDADENOME"_s).asString().trimmed(),
+              u"FRANCISCO DE ASSIS GONÇALVES"_s);
 
     // An entity without responsible persons leaves the pipeline empty.
     modulo->PreencheCdsAlteraLayout(u"9"_s, u"28.02.2026"_s);

@@ -5,9 +5,9 @@
 #include "core/data/ClientDataSet.h"
 #include "core/data/Params.h"
 #include "core/platform/ArquivoSeguro.h"
-#include "courtreports/TFRelatorio.h"
-#include "courtreports/TFRelatorioImp.h"
-#include "courtreports/TdmRelatorios.h"
+#include "reports/comum/TFRelatorio.h"
+#include "reports/comum/TFRelatorioImp.h"
+#include "reports/comum/TdmRelatorios.h"
 #include "reports/engine/LayoutXml.h"
 #include "reports/engine/PdfOutput.h"
 #include "reports/engine/Pipeline.h"
@@ -331,23 +331,26 @@ TEST_F(LayoutsGravadosTest, DesignerChangeSavedAsDefaultPrintsNextTimeAndOrigina
     TFRelatorio gerenciador;
     abre(gerenciador, r);
     const TFRelatorio::Designer engine = TFRelatorio::designer();
-    TFRelatorio::designer() = [](QWidget *, report::Report &rep) {
+    bool salvou = false;
+    TFRelatorio::designer() = [&salvou](QWidget *, report::Report &rep) {
         rep.component(u"lblTitulo"_s)->text = u"EDITADO NO DESENHISTA"_s;
-        return true;
+        return salvou;
     };
 
-    // Answered No: the report keeps the saved layout, not the unsaved edits.
+    // Not saved in the designer: the report keeps the stored layout.
     ASSERT_TRUE(gerenciador.seleciona(u"SEGUNDO"_s));
-    mensagens.queueAnswer(MessageButton::No);
+    mensagens.clear();
     gerenciador.Alterar();
     EXPECT_EQ(r.component(u"lblTitulo"_s)->text, u"LAYOUT SEGUNDO"_s);
-    mensagens.queueAnswer(MessageButton::Yes);
+    // Saved there: stored without a second question.
+    salvou = true;
     gerenciador.Alterar();
-    EXPECT_EQ(mensagens.boxes().last().caption, u"Salvar alterações"_s);
+    EXPECT_TRUE(mensagens.boxes().isEmpty()) << mensagens.texts().join(u'|').toStdString();
 
     // "Padrão" on the second keeps the first's mark: the print offers both.
     gerenciador.Padrao();
     EXPECT_EQ(padroes(), u"PRIMEIRO=S SEGUNDO=S"_s);
+    EXPECT_EQ(mensagens.texts(), QStringList{u"O layout \"SEGUNDO\" foi marcado como padrão."_s});
     quandoModal([](QWidget *w) {
         auto *picker = qobject_cast<TFRelatorioImp *>(w);
         QTreeWidgetItem *segundo = picker->lvRelatorios->topLevelItem(1);
@@ -375,6 +378,31 @@ TEST_F(LayoutsGravadosTest, DesignerChangeSavedAsDefaultPrintsNextTimeAndOrigina
     EXPECT_EQ(padroes(), u"SEGUNDO=N"_s);
     EXPECT_EQ(gerenciador.lvRelatorios->topLevelItemCount(), 1);
     TFRelatorio::designer() = engine;
+}
+
+// With no layout selected each button says so; "Original" with no stored
+// layout says the report already prints its own.
+TEST_F(LayoutsGravadosTest, ButtonsWithoutALayoutSayWhy)
+{
+    report::Report r = novoRelatorio();
+    {
+        TFRelatorio vazio;
+        abre(vazio, r);
+        vazio.Original();
+        EXPECT_EQ(mensagens.texts(),
+                  QStringList{u"Nenhum layout gravado para este relatório: ele já imprime o layout original."_s});
+    }
+    grava(u"PRIMEIRO"_s, u"LAYOUT PRIMEIRO"_s, u"N"_s);
+    TFRelatorio gerenciador;
+    abre(gerenciador, r);
+    ASSERT_EQ(gerenciador.lvRelatorios->topLevelItemCount(), 1);
+    gerenciador.lvRelatorios->clearSelection();
+    for (QPushButton *b : {gerenciador.BtnAlterar, gerenciador.BtnExcluir, gerenciador.BtnPadrao}) {
+        mensagens.clear();
+        b->click();
+        EXPECT_EQ(mensagens.texts(), QStringList{u"Selecione um Relatório"_s}) << b->text().toStdString();
+    }
+    EXPECT_EQ(padroes(), u"PRIMEIRO=N"_s);
 }
 
 TEST_F(LayoutsGravadosTest, OnlyTheAdministratorOrTheModulesRightChangeWhatEveryUserPrints)

@@ -224,6 +224,25 @@ TEST_F(ContratosEnvioTest, OneFlagAtATimeIsWrittenAndLogged)
     EXPECT_TRUE(caixas.boxes().isEmpty()) << caixas.texts().join(u'|').toStdString();
 }
 
+// A flag another workstation changed since the list was read is not
+// overwritten: the save is refused with its reason and stays pending.
+TEST_F(ContratosEnvioTest, FlagChangedMeanwhileIsNotOverwritten)
+{
+    auto f = abre();
+    ASSERT_TRUE(f);
+    const int linha = linhaDe(*f->CdsContratos, u"0003/2026"_s);
+    ASSERT_GE(linha, 0);
+    data::Connection outra(configuracaoBanco(u"QIRA"_s, inst.arquivoBanco()));
+    outra.open();
+    outra.execute(u"UPDATE CONTRATOS SET ENVIOU_KVO = 'N' WHERE CODIGO = '0003/2026'"_s);
+    caixas.clear();
+    f->alternaContrato(linha);
+    EXPECT_TRUE(caixas.texts().join(u'|').contains(u"alterado por outro usuário"_s))
+        << caixas.texts().join(u'|').toStdString();
+    EXPECT_EQ(flagContrato(u"0003/2026"_s), u"N"_s);
+    EXPECT_EQ(f->pendentes(), 1);
+}
+
 // The boxes of every listed row ask first; No changes nothing. Marking
 // keeps a flag already set, unmarking sets every one to "N", also the
 // never sent.

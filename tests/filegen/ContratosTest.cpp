@@ -37,6 +37,16 @@ const QString ErroTermo =
          u"Termo \"A/2026\" do aditamento fora da forma número/ano: não foi enviado ao Tribunal."_s,
          u"Corrija o termo no módulo Compras (Contratos) para a forma número/ano, por exemplo 3/2026."_s);
 
+// The warning of the rows of the period an earlier run sent already.
+QString jaEnviados(int seq, int quantos, const QString &oQue)
+{
+    return erro(
+        seq, u"JÁ ENVIADOS"_s,
+        u"%1 %2 do período já enviado(s) ao Tribunal em geração anterior: não foram gerados de novo."_s.arg(quantos)
+            .arg(oQue),
+        u"Para enviar um deles de novo, desmarque \"Enviado?\" no cadastro de Contratos enviados."_s);
+}
+
 // The sent flags of a table, "key=flag" in key order ("-" for null).
 QString marcas(const QString &tabela)
 {
@@ -100,7 +110,8 @@ TEST_P(ContratosTest, DemoJanuaryMatchesTheReferences)
     EXPECT_TRUE(e.caixas.boxes().isEmpty()) << e.caixas.texts().join(u'|').toStdString();
     const QString referencias = QString::fromLatin1(caso.referencias);
     // A warning leaves the file as generated.
-    test::confereArquivo(e, referencias, u"Contrato.txt"_s, l2019 ? QStringList{ErroSemPublicacao} : QStringList{},
+    test::confereArquivo(e, referencias, u"Contrato.txt"_s,
+                         l2019 ? QStringList{ErroSemPublicacao, jaEnviados(23, 1, u"contrato(s)"_s)} : QStringList{},
                          GeradoComSucesso);
     test::confereArquivo(e, referencias, u"ResCont.txt"_s, {}, GeradoComSucesso);
     test::confereArquivo(e, referencias, u"AdCont.txt"_s, l2019 ? QStringList{ErroTermo} : QStringList{},
@@ -141,8 +152,13 @@ TEST(ContratosMarcas, SentFlagRoundTrip)
     e.gera(u"01 - Janeiro"_s);
     EXPECT_FALSE(e.existe(u"Contrato.txt"_s)) << "nothing left to send";
     EXPECT_EQ(e.linhaLista(u"Contrato.txt"_s)->estado, NenhumaInformacao);
-    EXPECT_TRUE(e.linhas(u"AdCont.txt"_s).isEmpty()) << "only the amendment of a malformed term is left";
-    EXPECT_EQ(e.erros(u"AdCont.txt"_s), QStringList{ErroTermo});
+    // Every row left is left out: no empty file, the list says there was no
+    // information, and the warning says how many were sent already.
+    EXPECT_FALSE(e.existe(u"AdCont.txt"_s)) << "only the amendment of a malformed term is left";
+    EXPECT_EQ(e.linhaLista(u"AdCont.txt"_s)->estado, NenhumaInformacao);
+    EXPECT_EQ(e.erros(u"AdCont.txt"_s),
+              (QStringList{jaEnviados(25, 3, u"aditamento(s) ou apostilamento(s)"_s), ErroTermo}));
+    EXPECT_EQ(e.erros(u"Contrato.txt"_s), (QStringList{ErroSemPublicacao, jaEnviados(23, 4, u"contrato(s)"_s)}));
 
     dm->Conexao->execute(u"UPDATE CONTRATOS SET ENVIOU_KVO = 'N' WHERE CODIGO = '0003/2026'"_s);
     dm->Conexao->execute(u"UPDATE CONTRATOSAPOSTILAMENTO SET ENVIOU_KVO = NULL WHERE CONTRATO = '0005/2026'"_s);

@@ -2,6 +2,7 @@
 // exercise: what differs from the 2019 form, its settings, its rights and a
 // run that writes the 2013 files.
 
+#include "app/demo/UsuariosDemo.h"
 #include "core/Sessao.h"
 #include "core/TEvCriptografa.h"
 #include "core/Tdm.h"
@@ -184,4 +185,32 @@ TEST_F(Form2013Test, RightsAndTheLockYearAreCheckedAsIn2019)
     EXPECT_TRUE(caixas.boxes()[0].text.startsWith(u"A Data da Trava do Diário está fora do exercício atual."_s))
         << caixas.boxes()[0].text.toStdString();
     EXPECT_TRUE(dados->ListaArquivos.isEmpty());
+}
+
+// The 2013 form drops an entity saved by another user that this one may not
+// see, and refuses a run of it.
+TEST_F(Form2013Test, EntityTheUserMayNotSeeIsDroppedAndRefused)
+{
+    preencheDemo();
+    f->GravaINI();
+    gravaUsuarioDemo(*dm->Conexao, u"JOAO"_s, u"1357"_s, u"SNN"_s, {1, 3});
+    gravaUsuarioDemo(*dm->Conexao, u"MARIA"_s, u"2468"_s, u"SSN"_s, {2});
+    SessaoLogin = u"MARIA"_s;
+    SessaoCodigoUsuario = u"2468"_s;
+    abreForm();
+    EXPECT_TRUE(f->EdEmpresa->text().isEmpty());
+    preencheDemo();
+    caixas.clear();
+    f->BtnGeraArq->click();
+    EXPECT_TRUE(caixas.texts().join(u'|').contains(u"O usuário não tem acesso à Entidade Contábil \"1\""_s))
+        << caixas.texts().join(u'|').toStdString();
+    EXPECT_TRUE(QDir(saida).isEmpty());
+
+    // JOAO keeps entity 1 saved on the workstation.
+    SessaoLogin = u"JOAO"_s;
+    SessaoCodigoUsuario = u"1357"_s;
+    preencheDemo();
+    f->GravaINI();
+    abreForm();
+    EXPECT_EQ(f->EdEmpresa->text(), u"1"_s);
 }

@@ -1,3 +1,4 @@
+#include "app/demo/UsuariosDemo.h"
 #include "core/Fontes.h"
 #include "core/Sessao.h"
 #include "core/TEvCriptografa.h"
@@ -398,6 +399,70 @@ TEST_F(FormTest, RightsDecideTheGroupsOfFiles)
         EXPECT_TRUE(g->isEnabled() && g->isChecked()) << "ADMIN passes every right: " << g->objectName().toStdString();
 }
 
+// The settings file is the workstation's: an entity saved by another user
+// that this one may not see is dropped when the form opens, and neither run
+// (court files, spreadsheets) nor the data module's run writes for it.
+TEST_F(FormTest, EntityTheUserMayNotSeeIsDroppedAndRefused)
+{
+    preencheDemo();
+    f->GravaINI();
+    gravaUsuarioDemo(*dm->Conexao, u"MARIA"_s, u"2468"_s, u"SSN"_s, {2});
+    SessaoLogin = u"MARIA"_s;
+    SessaoCodigoUsuario = u"2468"_s;
+    delete f.data();
+    abreForm();
+    EXPECT_TRUE(f->EdEmpresa->text().isEmpty());
+    EXPECT_TRUE(f->LblNome->text().isEmpty());
+    EXPECT_TRUE(f->EdUnidade->text().isEmpty());
+    EXPECT_TRUE(f->EdCPF->text().isEmpty()) << "the other entity's responsible person goes with it";
+    EXPECT_EQ(f->EdCaminho->text(), saida) << "the workstation's folder stays";
+
+    // Typed without leaving the field, entity 1 is refused by both runs.
+    const QString nega = u"O usuário não tem acesso à Entidade Contábil \"1\""_s;
+    for (QPushButton *botao : {f->BtnGeraArq, f->BtnGeraXLS}) {
+        SCOPED_TRACE(botao->objectName().toStdString());
+        preencheDemo();
+        caixas.clear();
+        botao->click();
+        EXPECT_TRUE(ultimaCaixa().startsWith(nega)) << caixas.texts().join(u'|').toStdString();
+        EXPECT_TRUE(f->EdEmpresa->text().isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(pasta(u"03 - Março"_s)));
+    EXPECT_FALSE(QFileInfo::exists(saida + u"Entidade_1"_s));
+
+    caixas.clear();
+    dados->_FiltrosTela = test::filtrosDemo(saida);
+    EXPECT_EQ(dados->GERAR_ARQUIVOS(), ResultadoGeracao::SemDireito);
+    EXPECT_TRUE(ultimaCaixa().startsWith(nega));
+    EXPECT_FALSE(QFileInfo::exists(pasta(u"03 - Março"_s)));
+
+    // Her own entity goes through (its journal is closed up to February).
+    preencheDemo(1);
+    f->EdEmpresa->setText(u"2"_s);
+    f->EdDestino->setText(u"0001"_s);
+    caixas.clear();
+    f->BtnGeraArq->click();
+    EXPECT_TRUE(ultimaCaixa().startsWith(u"Operação Concluida com Sucesso!"_s)) << ultimaCaixa().toStdString();
+}
+
+// A month folder of another entity's files, kept by the user: the run
+// stops, says why, and the folder's files stay.
+TEST_F(FormTest, FolderOfAnotherEntityKeptStopsTheRun)
+{
+    preencheDemo();
+    test::gravaArquivo(pasta(u"03 - Março"_s) + u"KVOQZ_PASTA.INI"_s, "[GERACAO]\r\nENTIDADE=3\r\nEXERCICIO=2026\r\n");
+    test::gravaArquivo(pasta(u"03 - Março"_s) + u"Orgao.txt"_s, "DA ENTIDADE 3\r\n");
+    caixas.queueAnswer(MessageButton::No);
+    f->BtnGeraArq->click();
+    ASSERT_EQ(caixas.boxes().size(), 2) << caixas.texts().join(u'|').toStdString();
+    EXPECT_TRUE(caixas.boxes()[0].text.contains(u"tem os arquivos da Entidade 3"_s));
+    EXPECT_TRUE(ultimaCaixa().startsWith(u"A geração foi interrompida: a pasta"_s)) << ultimaCaixa().toStdString();
+    EXPECT_EQ(test::leArquivo(pasta(u"03 - Março"_s) + u"Orgao.txt"_s), QByteArray("DA ENTIDADE 3\r\n"));
+    EXPECT_EQ(f->LstArqs->topLevelItemCount(), 0);
+    EXPECT_FALSE(f->BtnImportar->isEnabled());
+    EXPECT_TRUE(f->BtnGeraArq->isEnabled());
+}
+
 TEST_F(FormTest, FileChoiceBoxMarksAndClearsEveryItem)
 {
     SessaoLogin = u"MASTER"_s;
@@ -536,6 +601,68 @@ TEST_F(FormTest, ErrorPageFiltersSortsAndPrints)
     const QString filtrado = textoPdf(pdf);
     EXPECT_EQ(filtrado.count(u"Tipo:"_s), 1);
     EXPECT_EQ(filtrado.count(u"Erro 2 do órgão"_s), 1);
+}
+
+// The error page as a run first shows it: an error's icon reads worse than a
+// warning's, ERRO is wide enough for its text, the level list has no blank
+// item, and a new run clears the text box of the last one.
+TEST_F(FormTest, ErrorPageReadsWellFromItsFirstShowing)
+{
+    f->resize(1024, 700);
+    preencheDemo();
+    const QString longo = u"Não existe Relacionamento entre a Entidade do QIRA e o SIGFIS"_s;
+    Escritor e{registro(Leiaute::L2019, u"Orgao.txt")};
+    e.sql = u"SELECT FIRST 2 A.PODER || A.ORGAO AS ORGAO, A.NOME FROM TABORGAO A"_s;
+    auto linha = std::make_shared<int>(0);
+    e.porLinha = [linha, longo](LinhaGeracao &l) {
+        if (++*linha == 1)
+            l.erro(7, u"ORG-1"_s, longo, u"Menu Relacionamento > Entidades Contábeis"_s);
+        else
+            l.advertencia(8, u"ORG-2"_s, u"Aviso"_s, u"Menu Relacionamento > Entidades Contábeis"_s);
+        return true;
+    };
+    dados->defineEscritor(std::move(e));
+    f->BtnGeraArq->click();
+    ASSERT_EQ(f->PageGeral->currentWidget(), f->TabErros);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(f->ComboFiltroErro->count(), 3);
+    for (int i = 0; i < f->ComboFiltroErro->count(); ++i)
+        EXPECT_FALSE(f->ComboFiltroErro->itemText(i).isEmpty());
+
+    QTableView *grade = f->DBGridLog;
+    const auto *modelo = grade->model();
+    int erro = -1, status = -1;
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        const QString t = modelo->headerData(c, Qt::Horizontal).toString();
+        erro = t == u"ERRO" ? c : erro;
+        status = t == u"..." ? c : status;
+    }
+    ASSERT_GE(erro, 0);
+    ASSERT_EQ(modelo->rowCount(), 2);
+    for (int r = 0; r < 2; ++r)
+        EXPECT_TRUE(textoCortado(grade, modelo->index(r, erro)).isEmpty())
+            << "cut before any filter change: " << modelo->index(r, erro).data().toString().toStdString() << " "
+            << grade->columnWidth(erro) << " of " << grade->viewport()->width();
+
+    // The level icons as the grid paints them: red for the error, amber for the warning.
+    const QImage celulas = grade->viewport()->grab().toImage();
+    const auto tom = [&](int r) {
+        const QRect c = grade->visualRect(modelo->index(r, status));
+        return celulas.pixelColor(c.left() + 3 + 4, c.center().y() + 1);
+    };
+    const int linhaErro = modelo->index(0, status).data().toString() == u"E" ? 0 : 1;
+    const QColor vermelho = tom(linhaErro), ambar = tom(1 - linhaErro);
+    EXPECT_GT(vermelho.red(), 150);
+    EXPECT_LT(vermelho.green(), 80) << "the error: red";
+    EXPECT_GT(ambar.red(), 200);
+    EXPECT_GT(ambar.green(), 120) << "the warning: amber";
+    EXPECT_LT(vermelho.hue(), ambar.hue());
+
+    emit grade->clicked(modelo->index(0, erro));
+    EXPECT_FALSE(f->Memo3->toPlainText().isEmpty());
+    f->BtnGeraArq->click();
+    EXPECT_TRUE(f->Memo3->toPlainText().isEmpty()) << "the text of the last run's cell";
 }
 
 TEST_F(FormTest, ListOfGeneratedFilesInTheViewerAndItsPrint)
@@ -744,6 +871,13 @@ TEST_F(FormTest, SpreadsheetButtonWritesTheWorkbooksAndShowsTheirErrors)
     EXPECT_TRUE(QFileInfo::exists(saida + u"Entidade_1/Licitacao_000007_26/DisLoteItem_000007_26.xlsx"_s));
     ASSERT_NE(linhaLista(u"LicLoteItem_000003_26.xlsx"_s), nullptr);
     EXPECT_EQ(linhaLista(u"LicLoteItem_000003_26.xlsx"_s)->text(2), u"3"_s);
+    // Each workbook has its kind, and the bars end full.
+    EXPECT_EQ(linhaLista(u"LicLoteItem_000003_26.xlsx"_s)->text(1), u"Planilha de Itens/Lotes da Licitação"_s);
+    EXPECT_EQ(linhaLista(u"LicParticipantes_000003_26.xlsx"_s)->text(1), u"Planilha de Participantes da Licitação"_s);
+    EXPECT_EQ(linhaLista(u"DisLoteItem_000007_26.xlsx"_s)->text(1), u"Planilha de Itens/Lotes da Dispensa"_s);
+    EXPECT_GT(f->GTodos->value(), 0);
+    EXPECT_EQ(f->GTodos->value(), f->GTodos->maximum());
+    EXPECT_EQ(f->GParte->value(), f->GParte->maximum());
     EXPECT_TRUE(f->PageGeral->isTabVisible(f->PageGeral->indexOf(f->TabErros)));
     EXPECT_TRUE(f->BtnGeraXLS->isEnabled());
     EXPECT_TRUE(f->BtnGeraArq->isEnabled());
@@ -753,4 +887,13 @@ TEST_F(FormTest, SpreadsheetButtonWritesTheWorkbooksAndShowsTheirErrors)
     f->EdDestino->clear();
     f->BtnGeraXLS->click();
     EXPECT_EQ(ultimaCaixa(), u"Escolha uma Unidade de Destino!"_s);
+
+    // A month without any tender or waiver of the entity writes nothing and
+    // says so.
+    f->EdDestino->setText(u"0001"_s);
+    f->BtnGeraXLS->click();
+    EXPECT_EQ(ultimaCaixa(),
+              u"O mês de referência não tem licitação nem dispensa a gerar: nenhum arquivo .XLS (EXCEL) foi gerado."_s);
+    EXPECT_FALSE(QFileInfo::exists(saida + u"Entidade_2"_s));
+    EXPECT_FALSE(f->BtnImportar->isEnabled());
 }

@@ -6,6 +6,7 @@
 #include "core/data/Connection.h"
 #include "core/data/DataErrors.h"
 #include "core/data/SqlQuery.h"
+#include "core/platform/IniFile.h"
 #include "filegen/Escritor.h"
 #include "filegen/LeiauteRegistro.h"
 #include "filegen/TdmGeral_2019.h"
@@ -44,6 +45,9 @@ QStringList orgaosEsperados()
     l.sort();
     return l;
 }
+
+// The file that names the entity and exercise of a month folder's files.
+const QString MarcaDaPasta = QStringLiteral("KVOQZ_PASTA.INI");
 
 class GeracaoTest : public ::testing::Test
 {
@@ -110,7 +114,7 @@ TEST_F(GeracaoTest, RealRunWritesOrgaoAndListsEveryChosenFileInCatalogueOrder)
     QStringList linhas = test::linhasDoArquivo(pasta(u"03 - Março"_s) + u"Orgao.txt"_s);
     linhas.sort();
     EXPECT_EQ(linhas, orgaosEsperados());
-    EXPECT_EQ(QDir(pasta(u"03 - Março"_s)).entryList(QDir::Files), QStringList{u"Orgao.txt"_s});
+    EXPECT_EQ(QDir(pasta(u"03 - Março"_s)).entryList(QDir::Files), (QStringList{MarcaDaPasta, u"Orgao.txt"_s}));
 
     QStringList esperados;
     for (const ArquivoCatalogo *a : ordemDeGeracao(Leiaute::L2019))
@@ -273,7 +277,7 @@ TEST_F(GeracaoTest, StopEndsTheWholeRunAndDropsTheFileBeingWritten)
     };
     EXPECT_EQ(g->GERAR_ARQUIVOS(), ResultadoGeracao::Cancelado);
     EXPECT_EQ(leArquivo(pasta(u"01 - Janeiro"_s) + u"Orgao.txt"_s), QByteArray("ANTIGO\r\n"));
-    EXPECT_EQ(QDir(pasta(u"01 - Janeiro"_s)).entryList(QDir::Files), QStringList{u"Orgao.txt"_s});
+    EXPECT_EQ(QDir(pasta(u"01 - Janeiro"_s)).entryList(QDir::Files), (QStringList{MarcaDaPasta, u"Orgao.txt"_s}));
     EXPECT_FALSE(QFileInfo::exists(pasta(u"02 - Fevereiro"_s))) << "a later month ran after the stop";
     ASSERT_FALSE(g->ListaArquivos.isEmpty());
     EXPECT_EQ(g->ListaArquivos.last().nome, u"Orgao.txt"_s) << "a later file ran after the stop";
@@ -321,7 +325,7 @@ TEST_F(GeracaoTest, ErrorInsideAWriterLeavesNoHalfFileAndEndsTheRun)
         gravaArquivo(pasta(u"03 - Março"_s) + u"Orgao.txt"_s, "ANTIGO\r\n");
         EXPECT_EQ(g->GERAR_ARQUIVOS(), ResultadoGeracao::Falhou);
         EXPECT_EQ(leArquivo(pasta(u"03 - Março"_s) + u"Orgao.txt"_s), QByteArray("ANTIGO\r\n"));
-        EXPECT_EQ(QDir(pasta(u"03 - Março"_s)).entryList(QDir::Files), QStringList{u"Orgao.txt"_s});
+        EXPECT_EQ(QDir(pasta(u"03 - Março"_s)).entryList(QDir::Files), (QStringList{MarcaDaPasta, u"Orgao.txt"_s}));
         EXPECT_EQ(g->arquivoComFalha(), u"Orgao.txt"_s);
         ASSERT_EQ(caixas.boxes().size(), 1);
         EXPECT_TRUE(caixas.boxes()[0].text.contains(u"Campo não encontrado"_s))
@@ -350,6 +354,7 @@ TEST_F(GeracaoTest, FullDiskFailsTheRunAndKeepsThePreviousFile)
     preparaMes(u"03 - Março"_s);
     const QString orgao = pasta(u"03 - Março"_s) + u"Orgao.txt"_s;
     gravaArquivo(orgao, "ANTIGO\r\n");
+    gravaArquivo(pasta(u"03 - Março"_s) + MarcaDaPasta, "[GERACAO]\r\nENTIDADE=1\r\nEXERCICIO=2026\r\n");
     disco.enche();
     EXPECT_EQ(g->GERAR_ARQUIVOS(), ResultadoGeracao::Falhou);
     EXPECT_EQ(leArquivo(orgao), QByteArray("ANTIGO\r\n"));
@@ -357,7 +362,7 @@ TEST_F(GeracaoTest, FullDiskFailsTheRunAndKeepsThePreviousFile)
     EXPECT_TRUE(caixas.texts().join(u'|').contains(u"Orgao.txt"_s)) << caixas.texts().join(u'|').toStdString();
     EXPECT_TRUE(caixas.texts().join(u'|').contains(u"o disco está cheio"_s)) << caixas.texts().join(u'|').toStdString();
     disco.esvazia();
-    EXPECT_EQ(QDir(pasta(u"03 - Março"_s)).entryList(QDir::Files), QStringList{u"Orgao.txt"_s});
+    EXPECT_EQ(QDir(pasta(u"03 - Março"_s)).entryList(QDir::Files), (QStringList{MarcaDaPasta, u"Orgao.txt"_s}));
 }
 
 // A killed run left temporaries of its court files in the month folder: the
@@ -388,4 +393,48 @@ TEST_F(GeracaoTest, FolderTypedWithoutSeparatorIsUsedAsTyped)
     ASSERT_EQ(g->GERAR_ARQUIVOS(), ResultadoGeracao::Sucesso);
     EXPECT_TRUE(QFile::exists(base + u"MENSAL (03 - Março)/Orgao.txt"_s));
     EXPECT_EQ(g->PathTXT, base + u"MENSAL (03 - Março)"_s + QDir::separator());
+}
+
+// A month folder holds one entity's (and one exercise's) court files: a run
+// for another entity asks first; kept, nothing of the folder changes;
+// replaced, no file of the other set stays behind (other files do).
+TEST_F(GeracaoTest, MonthFolderNeverMixesTwoEntitiesSets)
+{
+    const QString mes = pasta(u"03 - Março"_s);
+    ASSERT_EQ(g->GERAR_ARQUIVOS(), ResultadoGeracao::Sucesso);
+    const QByteArray orgaoDa1 = leArquivo(mes + u"Orgao.txt"_s);
+    ASSERT_FALSE(orgaoDa1.isEmpty());
+    gravaArquivo(mes + u"Empenho.txt"_s, "DA ENTIDADE 1\r\n");
+    gravaArquivo(mes + u"notas.doc"_s, "DO USUARIO");
+    EXPECT_TRUE(caixas.boxes().isEmpty()) << caixas.texts().join(u'|').toStdString();
+
+    preparaMes(u"03 - Março"_s, u"3"_s);
+    caixas.queueAnswer(MessageButton::No);
+    EXPECT_EQ(g->GERAR_ARQUIVOS(), ResultadoGeracao::PastaOcupada);
+    ASSERT_EQ(caixas.boxes().size(), 1);
+    EXPECT_TRUE(caixas.boxes()[0].text.contains(u"tem os arquivos da Entidade 1 do exercício 2026"_s))
+        << caixas.boxes()[0].text.toStdString();
+    EXPECT_EQ(caixas.boxes()[0].icon, MessageIcon::Question);
+    EXPECT_EQ(leArquivo(mes + u"Orgao.txt"_s), orgaoDa1);
+    EXPECT_TRUE(QFile::exists(mes + u"Empenho.txt"_s));
+    EXPECT_TRUE(g->ListaArquivos.isEmpty());
+
+    caixas.clear();
+    caixas.queueAnswer(MessageButton::Yes);
+    EXPECT_EQ(g->GERAR_ARQUIVOS(), ResultadoGeracao::Sucesso);
+    EXPECT_EQ(caixas.boxes().size(), 1);
+    EXPECT_FALSE(QFile::exists(mes + u"Empenho.txt"_s)) << "entity 1's file is gone";
+    EXPECT_TRUE(QFile::exists(mes + u"Orgao.txt"_s));
+    EXPECT_EQ(IniFile::read(mes + MarcaDaPasta, u"GERACAO", u"ENTIDADE"), u"3"_s);
+    EXPECT_TRUE(QFile::exists(mes + u"notas.doc"_s)) << "only court files are removed";
+
+    // The folder is entity 3's now; another exercise's set is asked about too.
+    caixas.clear();
+    EXPECT_EQ(g->GERAR_ARQUIVOS(), ResultadoGeracao::Sucesso);
+    EXPECT_TRUE(caixas.boxes().isEmpty()) << caixas.texts().join(u'|').toStdString();
+    IniFile::write(mes + MarcaDaPasta, u"GERACAO", u"EXERCICIO", u"2025"_s);
+    caixas.queueAnswer(MessageButton::No);
+    EXPECT_EQ(g->GERAR_ARQUIVOS(), ResultadoGeracao::PastaOcupada);
+    ASSERT_EQ(caixas.boxes().size(), 1);
+    EXPECT_TRUE(caixas.boxes()[0].text.contains(u"da Entidade 3 do exercício 2025"_s));
 }

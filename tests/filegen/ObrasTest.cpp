@@ -66,6 +66,7 @@ TEST(Obras, InspectorsAndMeasurementsGoInTheirOwnMonth)
     EXPECT_EQ(test::campo(medicoes[1], 5, 26), u"0992025   3         202512"_s) << "the year and month of the work";
     EXPECT_EQ(test::campo(medicoes[1], 119, 11), u"52998224725"_s) << "the CPF as digits";
 
+    e.caixas.queueAnswer(MessageButton::Yes); // entity 3's set replaces entity 1's
     e.gera(u"02 - Fevereiro"_s, u"3"_s);
     EXPECT_EQ(e.linhas(u"Fiscal.txt"_s).size(), 2);
     EXPECT_FALSE(e.existe(u"ObraMed.txt"_s));

@@ -171,6 +171,24 @@ TEST(Planilhas, HostileProcessNumbersStayInTheOutputFolder)
     EXPECT_EQ(parteDeNome(u"."_s), u"_"_s);
 }
 
+// Two tenders whose numbers clean to the same folder name get a folder each:
+// neither overwrites the other's workbooks, and a later run finds its own.
+TEST(Planilhas, TendersWhoseNumbersCleanAlikeKeepTheirOwnFolders)
+{
+    ExecucaoPlanilhas x(u"UPDATE CADLIC SET PROCLIC = '000003_26' WHERE NUMLIC = 110;"_s);
+    for (int execucao = 1; execucao <= 2; ++execucao) {
+        SCOPED_TRACE(execucao);
+        x.gera();
+        const QString combustivel = x.pasta(u"000003_26"_s), reforma = x.pasta(u"000003_26_2"_s);
+        for (const QString &pasta : {combustivel, reforma})
+            EXPECT_TRUE(QFileInfo::exists(pasta + u"LicLoteItem_000003_26.xlsx"_s)) << pasta.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(combustivel + u"LicCotacao_000003_26.xlsx"_s)) << "the fuel's bids stay";
+        EXPECT_NE(x.celulas(combustivel + u"LicLoteItem_000003_26.xlsx"_s),
+                  x.celulas(reforma + u"LicLoteItem_000003_26.xlsx"_s));
+        EXPECT_FALSE(QFileInfo::exists(x.pasta(u"000003_26_3"_s)));
+    }
+}
+
 // Without the purchasing module's right nothing is written.
 TEST(Planilhas, NeedThePurchasingRight)
 {

@@ -169,6 +169,9 @@ TEST(EscritoresReceitas, ForecastChangesOfSheetsWithoutEntity)
                         u"INSERT INTO RECALP (REG, FICHA, DTLAN, VALOR) VALUES (60, 60, '2026-03-02', -100.00);"_s);
     for (const QString &entidade : {u"1"_s, u"3"_s}) {
         SCOPED_TRACE(entidade.toStdString());
+        // The second entity's set replaces the first one's in the folder.
+        if (entidade != u"1")
+            e.caixas.queueAnswer(MessageButton::Yes);
         e.gera(u"03 - Março"_s, entidade);
         QStringList linhas = e.linhas(u"APrevRec.txt"_s);
         EXPECT_TRUE(linhas.contains(u"202641011321001100   2-000000000010000202603"_s))

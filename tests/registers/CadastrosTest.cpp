@@ -7,6 +7,7 @@
 
 #include "app/demo/UsuariosDemo.h"
 #include "core/Caminhos.h"
+#include "core/Encerramento.h"
 #include "core/Sessao.h"
 #include "core/TEvCriptografa.h"
 #include "core/Tdm.h"
@@ -28,18 +29,24 @@
 #include "registers/ui/TFrmCadastroManualKVO.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInstalacao.h"
+#include "widgets/Grades.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace kvo;
 using namespace Qt::StringLiterals;
@@ -79,6 +86,26 @@ protected:
         grade->gravaEdicao();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor
     }
+    // Another workstation: its own connection to the database.
+    std::unique_ptr<data::Connection> outraEstacao()
+    {
+        auto c = std::make_unique<data::Connection>(configuracaoBanco(u"QIRA"_s, inst.arquivoBanco()));
+        c->open();
+        return c;
+    }
+    // Every title and every cell of a grid shows whole at the program's font.
+    static void colunasInteiras(QTableView *grade)
+    {
+        const QAbstractItemModel *m = grade->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString titulo = m->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(grade->columnWidth(c), grade->horizontalHeader()->fontMetrics().horizontalAdvance(titulo))
+                << titulo.toStdString();
+            for (int r = 0; r < m->rowCount(); ++r)
+                EXPECT_TRUE(textoCortado(grade, m->index(r, c)).isEmpty())
+                    << m->index(r, c).data().toString().toStdString();
+        }
+    }
     // A trigger that refuses updates of a table with a message of its own.
     void bloqueia(const QString &tabela)
     {
@@ -110,6 +137,7 @@ TEST_F(CadastrosTest, EntitiesEditedLoggedAndRefusedSaveKeptPending)
         EXPECT_EQ(modelo->headerData(modelo->columnOfField(u"CODAUDESP"_s), Qt::Horizontal).toString(),
                   u"Código SIGIFS"_s);
         EXPECT_EQ(modelo->columnOfField(u"FIMMANDATO_AUTORIDADE"_s), -1) << "hidden column";
+        colunasInteiras(f.DBGrid1);
 
         caixas.clear();
         digita(f.DBGrid1, *f.CdsEntidade, u"EMPRESA"_s, 3, u"CPF_AUTORID"_s, u"258.147.369-00"_s);
@@ -286,6 +314,7 @@ TEST_F(CadastrosTest, ManualChartCheckedSavedAndNeverOverwritesAnotherCopy)
     f.show();
     ASSERT_EQ(f.CdsPlano->recordCount(), 2);
     EXPECT_EQ(f.CdsPlano->fieldByName(u"CODIGO"_s).asString(), u"1.1.1.1.1.00.00"_s) << "ordered by code";
+    colunasInteiras(f.DBGrid1);
     EXPECT_EQ(f.StatusLinha->text(), u" Nº da Linha Atual: 000001"_s);
 
     const struct
@@ -410,6 +439,12 @@ TEST_F(CadastrosTest, ResponsiblePersonsRegisterInsertCheckSaveSearchDelete)
     EXPECT_EQ(f.PnlContador->text(), u".: 3 Registros encontrados."_s);
     EXPECT_FALSE(f.editando());
     EXPECT_TRUE(f.EdNome->isReadOnly());
+    // It opens on the list's first row, which can be changed or deleted.
+    EXPECT_EQ(f.CodResp->text(), u"5"_s);
+    EXPECT_FALSE(f.EdNome->text().isEmpty());
+    EXPECT_FALSE(f.LblEmpresa->text().isEmpty());
+    EXPECT_TRUE(f.BitAlterar->isEnabled());
+    EXPECT_TRUE(f.BitExcluir->isEnabled());
 
     f.BitInserirClick();
     ASSERT_TRUE(f.editando());
@@ -509,4 +544,102 @@ TEST_F(CadastrosTest, LimitedUserSeesOnlyTheirEntities)
     EXPECT_EQ(valor(u"SELECT COUNT(*) FROM RESPONSAVEIS WHERE NOME = 'OUTRA ENTIDADE'"_s), u"0"_s);
     SessaoNomeUsuario.clear();
     SessaoCodigoUsuario.clear();
+}
+
+namespace {
+
+struct ProgramaEncerrado
+{};
+
+// Another workstation changes a row in a transaction of its own, in a thread,
+// and commits it a moment later: a save of the same row meanwhile waits for
+// it and meets the engine's update conflict.
+class GravacaoConcorrente
+{
+public:
+    GravacaoConcorrente(const data::ConnectionSettings &banco, const QString &sql)
+        : m_thread([this, banco, sql] {
+            data::Connection c(banco);
+            c.open();
+            c.startTransaction();
+            c.execute(sql);
+            m_pronta = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            c.commit();
+        })
+    {
+        while (!m_pronta)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~GravacaoConcorrente() { m_thread.join(); }
+
+private:
+    std::atomic<bool> m_pronta{false};
+    std::thread m_thread;
+};
+
+} // namespace
+
+// Two users saving the same row at once: the engine's update conflict is a
+// refused save with its message, the program goes on and the edit stays
+// pending; saving again then succeeds. Only the engine's code decides an end.
+TEST_F(CadastrosTest, UpdateConflictIsARefusedSaveNotTheEnd)
+{
+    defineSaidaDoPrograma([](int) { throw ProgramaEncerrado{}; });
+    TFUnidadeMedida f;
+    f.show();
+    ASSERT_TRUE(f.CdsUnidadeMedida->locate(u"SIGLA"_s, u"RESMA"_s));
+    f.CdsUnidadeMedida->edit();
+    f.CdsUnidadeMedida->fieldByName(u"SIGLA_KVO"_s).setAsString(u"pct"_s);
+    f.CdsUnidadeMedida->post();
+    caixas.clear();
+    bool ok = true;
+    {
+        GravacaoConcorrente outra(configuracaoBanco(u"QIRA"_s, inst.arquivoBanco()),
+                                  u"UPDATE CADUNIMEDIDA SET SIGLA_KVO = 'unid' WHERE SIGLA = 'RESMA'"_s);
+        EXPECT_NO_THROW(ok = f.btnOKClick());
+    }
+    defineSaidaDoPrograma(nullptr);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(caixas.texts().join(u'|').contains(u"alterado por outro usuário"_s))
+        << caixas.texts().join(u'|').toStdString();
+    EXPECT_FALSE(caixas.texts().join(u'|').contains(u"finalizado"_s));
+    EXPECT_EQ(f.CdsUnidadeMedida->changeCount(), 1) << "the edit stays pending";
+    EXPECT_EQ(valor(u"SELECT SIGLA_KVO FROM CADUNIMEDIDA WHERE SIGLA = 'RESMA'"_s), u"unid"_s);
+}
+
+// Every register's save compares the old values of what it changes: a row
+// another workstation changed since it was read is refused ("alterado por
+// outro usuário") and keeps the edit; a change of other columns is kept.
+TEST_F(CadastrosTest, SavesCheckTheOldValuesOfWhatTheyChange)
+{
+    auto outra = outraEstacao();
+    {
+        TFSigfisUnidade f;
+        f.show();
+        digita(f.DBGrid1, *f.CdsUnidade, u"CODLO"_s, u"0101"_s, u"CODAUDESP"_s, u"777"_s);
+        outra->execute(u"UPDATE TABUNIDADE SET CODAUDESP = '555' WHERE CODLO = '0101'"_s);
+        caixas.clear();
+        EXPECT_FALSE(f.BtnOKClick());
+        EXPECT_TRUE(caixas.texts().join(u'|').contains(u"alterado por outro usuário"_s))
+            << caixas.texts().join(u'|').toStdString();
+        EXPECT_EQ(f.CdsUnidade->changeCount(), 1);
+        EXPECT_EQ(valor(u"SELECT CODAUDESP FROM TABUNIDADE WHERE CODLO = '0101'"_s), u"555"_s);
+    }
+    {
+        TFrmCadResponsaveis f;
+        f.show();
+        f.Navegar(TFrmCadResponsaveis::Movimento::Primeiro);
+        const QString codigo = f.CdsResponsavel->fieldByName(u"CODIGO"_s).asString();
+        f.BitAlterarClick();
+        ASSERT_TRUE(f.editando());
+        f.EdNome->selectAll();
+        QTest::keyClicks(f.EdNome, u"NOME DESTA ESTAÇÃO"_s);
+        outra->execute(u"UPDATE RESPONSAVEIS SET NOME = 'NOME DA OUTRA' WHERE CODIGO = "_s + codigo);
+        caixas.clear();
+        EXPECT_FALSE(f.BTNOkClick());
+        EXPECT_TRUE(caixas.texts().join(u'|').contains(u"alterado por outro usuário"_s))
+            << caixas.texts().join(u'|').toStdString();
+        EXPECT_EQ(valor(u"SELECT NOME FROM RESPONSAVEIS WHERE CODIGO = "_s + codigo), u"NOME DA OUTRA"_s);
+    }
 }

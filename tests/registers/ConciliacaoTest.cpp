@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -201,12 +202,13 @@ TEST_F(ConciliacaoTest, FormGenerationLockAndFailure)
     EXPECT_FALSE(dm->Conexao->inTransaction());
 
     // The chamber's journal is closed up to February.
+    // The lock is told before any question.
     f->ComboENT->setCurrentIndex(f->ComboENT->findData(2));
-    caixas.clear();
-    caixas.queueAnswer(MessageButton::Yes);
-    f->BtnGerar->click();
-    EXPECT_EQ(caixas.texts(),
-              (QStringList{u"Deseja realmente gerar os registros."_s, u"Mês já fechado ou enviado ao KVO!!!"_s}));
+    for (QPushButton *gerar : {f->BtnGerar, f->BtnGerarReg}) {
+        caixas.clear();
+        gerar->click();
+        EXPECT_EQ(caixas.texts(), QStringList{u"Mês já fechado ou enviado ao KVO!!!"_s});
+    }
     EXPECT_EQ(valor(u"SELECT COUNT(*) FROM CONCILIACAO_QZ WHERE EMPRESA = 2"_s), u"0"_s);
 }
 
@@ -226,6 +228,11 @@ TEST_F(ConciliacaoTest, RegularisationRenumberCancelAndDelete)
               u"22|5|150.00|NOTA ANTIGA|2026-01-15|2026-02-10"_s);
     EXPECT_EQ(valor(u"SELECT SEQ_CONCILIA || '|' || TIPO FROM REGULARIZACAO_QZ WHERE REG_ORIGEM = 103"_s), u"21|1"_s);
     ASSERT_EQ(f->CdsRegularizacao->recordCount(), 2);
+    // The competence reads as a date, as the other date columns do.
+    const QModelIndex competencia = f->GridReg->model()->index(
+        0, static_cast<data::DataSetModel *>(f->GridReg->model())->columnOfField(u"COMPETREG"_s));
+    EXPECT_TRUE(QRegularExpression(u"^\\d\\d/\\d\\d/\\d{4}$"_s).match(competencia.data().toString()).hasMatch())
+        << competencia.data().toString().toStdString();
     // The bottom grid shows the conciliation item of the current regularisation.
     for (int linha = 0; linha < 2; ++linha) {
         f->GridReg->setCurrentIndex(f->GridReg->model()->index(linha, 0));

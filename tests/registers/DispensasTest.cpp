@@ -4,7 +4,9 @@
 // of the purchasing module's waivers.
 
 #include "registers/Dispensas.h"
+#include "app/demo/UsuariosDemo.h"
 #include "core/Sessao.h"
+#include "core/TEvCriptografa.h"
 #include "core/Tdm.h"
 #include "core/TdmLog.h"
 #include "core/data/ClientDataSet.h"
@@ -16,6 +18,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInstalacao.h"
+#include "widgets/TEvXPStyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,6 +102,11 @@ TEST_F(DispensasTest, NewWaiverIsSavedWithItsItemsAndCertificates)
     const int maior = conta(u"SELECT COALESCE(MAX(CODIGO), 0) FROM DISPINEX"_s);
     TFrmDispensaInexig f;
     f.show();
+    // The register carries the flat look, skipping tag 99.
+    ASSERT_NE(f.EvXPStyle1, nullptr);
+    EXPECT_EQ(f.EvXPStyle1->SkipTag(), 99);
+    f.EvXPStyle1->InitAllForms();
+    EXPECT_TRUE(f.EvXPStyle1->isHooked(f.EdObjeto));
     f.BTNINCLUIR->click();
     ASSERT_TRUE(f.emEdicao());
     EXPECT_EQ(f.Fechar->text(), u"Cancela&r"_s);
@@ -273,4 +281,69 @@ TEST_F(DispensasTest, PurchasingWaiversTakeTheLegalBasisAlone)
     f.RzBitBtn1Click();
     for (f.cdsLicitacaoDispensa->first(); !f.cdsLicitacaoDispensa->eof(); f.cdsLicitacaoDispensa->next())
         EXPECT_EQ(f.cdsLicitacaoDispensa->fieldByName(u"MODALIDADE"_s).asString().trimmed(), u"DISPENSA"_s);
+}
+
+// A user limited to some entities: both lists bind every entity of the user,
+// a waiver is saved, and cancelling an edit always works.
+TEST_F(DispensasTest, LimitedUserListsTheirEntitiesSavesAndCancels)
+{
+    gravaUsuarioDemo(*dm->Conexao, u"JOAO"_s, u"1357"_s, u"SSN"_s, {1, 3});
+    SessaoLogin = SessaoNomeUsuario = u"JOAO"_s;
+    SessaoCodigoUsuario = u"1357"_s;
+    dm->Crip->setText(SessaoCodigoUsuario);
+    const auto entidadesDoJoao = [](data::ClientDataSet &c) {
+        for (c.first(); !c.eof(); c.next()) {
+            const data::Field &e = c.fieldByName(u"EMPRESA"_s);
+            EXPECT_TRUE(e.isNull() || e.asInteger() == 1 || e.asInteger() == 3) << e.asInteger();
+        }
+    };
+    {
+        TFrmDispensaInexig f;
+        f.show();
+        EXPECT_TRUE(caixas.boxes().isEmpty()) << caixas.texts().join(u'|').toStdString();
+        ASSERT_TRUE(f.CdsDispensa->isActive());
+        EXPECT_GT(f.CdsDispensa->recordCount(), 0);
+        entidadesDoJoao(*f.CdsDispensa);
+        const int antes = conta(u"SELECT COUNT(*) FROM DISPINEX"_s);
+        f.BTNINCLUIRClick();
+        preenche(f);
+        EXPECT_TRUE(f.ConfirmarClick()) << caixas.texts().join(u'|').toStdString();
+        EXPECT_EQ(conta(u"SELECT COUNT(*) FROM DISPINEX"_s), antes + 1);
+        caixas.clear();
+        f.BtnAlterarClick();
+        f.EdObjeto->setText(u"OUTRO OBJETO"_s);
+        f.FecharClick();
+        EXPECT_TRUE(caixas.boxes().isEmpty()) << caixas.texts().join(u'|').toStdString();
+        EXPECT_FALSE(f.Confirmar->isEnabled());
+        EXPECT_EQ(f.Fechar->text(), u"Fecha&r"_s);
+        // Even with its list closed under it, cancelling leaves the edit.
+        f.BTNINCLUIRClick();
+        f.CdsDispensa->close();
+        f.FecharClick();
+        EXPECT_FALSE(f.Confirmar->isEnabled());
+    }
+    caixas.clear();
+    TFrmLicitacaoDispensa g;
+    g.show();
+    EXPECT_TRUE(caixas.boxes().isEmpty()) << caixas.texts().join(u'|').toStdString();
+    ASSERT_TRUE(g.cdsLicitacaoDispensa->isActive());
+    EXPECT_TRUE(g.cdsLicitacaoDispensa->locate(u"NUMLIC"_s, QVariant(112)));
+    entidadesDoJoao(*g.cdsLicitacaoDispensa);
+}
+
+// A legal basis another workstation changed since it was read is not
+// overwritten: the save is refused with its reason.
+TEST_F(DispensasTest, LegalBasisChangedMeanwhileIsNotOverwritten)
+{
+    TFrmLicitacaoDispensa f;
+    f.show();
+    ASSERT_TRUE(f.cdsLicitacaoDispensa->locate(u"NUMLIC"_s, QVariant(102)));
+    data::Connection outra(configuracaoBanco(QStringLiteral("QIRA"), inst.arquivoBanco()));
+    outra.open();
+    outra.execute(u"UPDATE CADLIC SET INCISO_KVO = 'DA OUTRA ESTAÇÃO' WHERE NUMLIC = 102"_s);
+    caixas.clear();
+    EXPECT_FALSE(f.defineBaseLegal(28));
+    EXPECT_TRUE(caixas.texts().join(u'|').contains(u"alterado por outro usuário"_s))
+        << caixas.texts().join(u'|').toStdString();
+    EXPECT_EQ(valor(u"SELECT INCISO_KVO FROM CADLIC WHERE NUMLIC = 102"_s).toString(), u"DA OUTRA ESTAÇÃO"_s);
 }

@@ -9,6 +9,7 @@
 #include "reports/engine/preview/ReportPreviewDialog.h"
 #include "reports/engine/preview/ReportViewer.h"
 #include "tests/reportengine/ReportTestSupport.h"
+#include "tests/support/MessageRecorder.h"
 
 #include <QDir>
 #include <QGraphicsItem>
@@ -187,6 +188,82 @@ TEST(ReportDesigner, KeepsItsWindowAndGridInItsSettingsFile)
     ASSERT_TRUE(d.select(QStringLiteral("txtNome")));
     QTest::keyClick(d.findChild<QGraphicsView *>(QStringLiteral("areaDesenho")), Qt::Key_Right);
     EXPECT_EQ(const_cast<ReportLayout &>(d.layout()).findComponent(QStringLiteral("txtNome"))->left, fromMm(2.5));
+    MessageRecorder caixas;
+    caixas.queueAnswer(MessageButton::No);
     d.close();
     EXPECT_FALSE(IniFile::read(ReportDesigner::settingsFile(), u"Designer", u"Janela").isEmpty());
+}
+
+// Its caption is the program's own; an element stays inside the printable
+// width and its band, by the keyboard and by the mouse.
+TEST(ReportDesigner, ElementsStayInsideThePage)
+{
+    Fixture f;
+    ReportDesigner d(f.report);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Desenho do Relatório"));
+    d.show();
+    auto *view = d.findChild<QGraphicsView *>(QStringLiteral("areaDesenho"));
+    const Unit largura = f.report.layout().page.printableWidth(); // 190 mm
+    const auto nome = [&] { return const_cast<ReportLayout &>(d.layout()).findComponent(QStringLiteral("txtNome")); };
+
+    ASSERT_TRUE(d.select(QStringLiteral("txtNome")));
+    d.moveSelected(fromMm(500), fromMm(50));
+    EXPECT_EQ(nome()->left, largura - fromMm(90));
+    EXPECT_EQ(nome()->top, 0) << "a detail of 5 mm holds its 5 mm text at the top only";
+    d.moveSelected(-fromMm(500), -fromMm(5));
+    EXPECT_EQ(nome()->left, 0);
+    d.resizeSelected(fromMm(500), 0);
+    EXPECT_EQ(nome()->width, largura);
+
+    ASSERT_TRUE(d.select(QStringLiteral("lblSub")));
+    const QPoint from = viewPoint(view, QStringLiteral("lblSub"), QPointF(1000, 100));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view->viewport(), from + QPoint(200, 0));
+    QTest::mouseMove(view->viewport(), from + QPoint(600, 0));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, from + QPoint(600, 0));
+    QCoreApplication::processEvents();
+    const Component *sub = const_cast<ReportLayout &>(d.layout()).findComponent(QStringLiteral("lblSub"));
+    EXPECT_EQ(sub->left + sub->width, largura) << "dragged up to the page's edge, not past it";
+    MessageRecorder caixas;
+    caixas.queueAnswer(MessageButton::No);
+    d.close();
+}
+
+// Closing right after "Salvar" asks nothing; closing with edits not saved
+// asks once, and Yes saves them into the report.
+TEST(ReportDesigner, AsksToSaveOnlyWhatWasNotSaved)
+{
+    Fixture f;
+    MessageRecorder caixas;
+    {
+        ReportDesigner d(f.report);
+        d.show();
+        ASSERT_TRUE(d.select(QStringLiteral("lblTitulo")));
+        d.moveSelected(fromMm(5), 0);
+        d.save();
+        d.close();
+        EXPECT_TRUE(caixas.boxes().isEmpty()) << caixas.texts().join(u'|').toStdString();
+        EXPECT_TRUE(d.saved());
+    }
+    EXPECT_EQ(f.report.component(QStringLiteral("lblTitulo"))->left, fromMm(5));
+    {
+        ReportDesigner d(f.report);
+        d.show();
+        d.close();
+        EXPECT_TRUE(caixas.boxes().isEmpty()) << "nothing edited, nothing asked";
+    }
+    {
+        ReportDesigner d(f.report);
+        d.show();
+        ASSERT_TRUE(d.select(QStringLiteral("lblTitulo")));
+        d.moveSelected(fromMm(5), 0);
+        caixas.queueAnswer(MessageButton::Yes);
+        d.reject(); // Esc
+        ASSERT_EQ(caixas.boxes().size(), 1);
+        EXPECT_EQ(caixas.boxes()[0].caption, QStringLiteral("Salvar alterações"));
+        EXPECT_EQ(caixas.boxes()[0].text,
+                  QStringLiteral("Deseja Salvar as Alterações feitas no Relatório Selecionado?"));
+        EXPECT_TRUE(d.saved());
+    }
+    EXPECT_EQ(f.report.component(QStringLiteral("lblTitulo"))->left, fromMm(10));
 }

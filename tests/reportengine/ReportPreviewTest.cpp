@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -277,4 +278,31 @@ TEST(ReportPreview, AnErrorWhileLayingOutIsShownNotSwallowed)
     ASSERT_EQ(messages.boxes().size(), 1);
     EXPECT_EQ(messages.boxes()[0].icon, kvo::MessageIcon::Error);
     EXPECT_TRUE(messages.boxes()[0].text.contains(QStringLiteral("conexão perdida")));
+}
+
+// Every button of the toolbar has its own place: "Planilha" stands after
+// "Salvar PDF", not over "Imprimir".
+TEST(ReportPreview, ToolbarButtonsStandSideBySide)
+{
+    Fixture fx(1);
+    fx.report.output().spreadsheet.enabled = true;
+    ReportPreviewDialog dialog(fx.report);
+    dialog.show();
+    QCoreApplication::processEvents();
+    QList<QToolButton *> buttons;
+    for (QToolButton *b : dialog.findChildren<QToolButton *>())
+        if (b->isVisible())
+            buttons << b;
+    auto *xlsx = child<QToolButton>(dialog, "btnPlanilha");
+    ASSERT_TRUE(xlsx && xlsx->isVisible());
+    EXPECT_GT(xlsx->x(), child<QToolButton>(dialog, "btnSalvarPdf")->x());
+    for (QToolButton *a : buttons) {
+        EXPECT_GE(a->width(), a->fontMetrics().horizontalAdvance(a->text())) << a->objectName().toStdString();
+        for (QToolButton *b : buttons) {
+            if (a != b && a->parentWidget() == b->parentWidget()) {
+                EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                    << a->objectName().toStdString() << " over " << b->objectName().toStdString();
+            }
+        }
+    }
 }

@@ -3,14 +3,16 @@
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Connection.h"
-#include "courtreports/TdmRelatorios.h"
 #include "reports/TDmDespesasEducacao.h"
 #include "reports/TFrmDespesasEducacao.h"
+#include "reports/comum/TdmRelatorios.h"
 #include "tests/reports/TesteGerencial.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInstalacao.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QMargins>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -242,6 +244,10 @@ TEST_F(DespesasEducacaoTest, FormMonthDatesAndRights)
         dm->QrCliente->refresh();
         TFrmDespesasEducacao f;
         f.show();
+        // The title keeps a margin inside its frame.
+        const QRect livre = f.PnTitulo->contentsRect().marginsRemoved(QMargins(6, 6, 6, 6));
+        EXPECT_GT(f.PnTitulo->margin(), 0);
+        EXPECT_GE(livre.width(), f.PnTitulo->fontMetrics().horizontalAdvance(f.PnTitulo->text()));
         EXPECT_EQ(f.cboMes->currentIndex(), 0) << "the first month on show";
         EXPECT_EQ(f.cboMes->count(), 12);
         EXPECT_FALSE(f.BtnLayout->isVisible());

@@ -4,7 +4,7 @@
 // fixture of their own, the main data module and the report layouts, the
 // signed-in user, the recorded message boxes and the PDF read back.
 
-#include "courtreports/TdmRelatorios.h"
+#include "reports/comum/TdmRelatorios.h"
 #include "reports/engine/Pipeline.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInstalacao.h"

@@ -6,11 +6,14 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInstalacao.h"
+#include "widgets/TEvCheckBox.h"
 #include "widgets/TEvDateEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -85,6 +88,13 @@ TEST_F(RelatorioRestosTest, FormOpensWithItsListsAndAnswers)
     ASSERT_EQ(caixas.texts().size(), 1);
     EXPECT_EQ(caixas.texts()[0],
               u"Por motivos técnicos este modelo de relatório não está diponível para alteração de layout."_s);
+
+    // The own check boxes, and the title shown whole at the program's font.
+    for (const char *nome : {"chanulacao", "chpago", "ORC", "RESTOS"})
+        EXPECT_NE(form->findChild<TEvCheckBox *>(QString::fromLatin1(nome)), nullptr) << nome;
+    form->show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(form->edtit->width(), form->edtit->fontMetrics().horizontalAdvance(form->edtit->text()) + 12);
 
     form->edtConta->setText(u"RP-9001"_s);
     form->edtContaExit();

@@ -5,6 +5,7 @@
 #include "core/TratamentoErros.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Connection.h"
+#include "core/data/DataErrors.h"
 #include "core/data/Params.h"
 #include "core/data/SqlQuery.h"
 #include "tests/support/MessageRecorder.h"
@@ -176,11 +177,9 @@ TEST_F(TdmTest, EntityHeaderDataComeFromTheEntityOnlyWithMNomeT)
     EXPECT_EQ(m->Retorna_Entidade(QStringLiteral("NOME"), 1), cliente);
     EXPECT_EQ(m->Retorna_Entidade(QStringLiteral("NOME"), 0), cliente) << "no row: the client's data";
     EXPECT_EQ(m->Retorna_Entidade(QStringLiteral("OUTRO"), 2), QString());
-    // The row is read again only when the code changes.
-    EXPECT_EQ(m->Retorna_Entidade(QStringLiteral("NOME"), 2), QStringLiteral("CÂMARA X"));
+    EXPECT_EQ(m->Retorna_Entidade(QStringLiteral("CNPJ"), 0), QString()) << "a consolidated header has no CNPJ";
+    // A row changed since the last header shows at once.
     m->Conexao->execute(QStringLiteral("UPDATE TABEMPRESA SET NOME = 'OUTRO NOME' WHERE EMPRESA = 2"));
-    EXPECT_EQ(m->Retorna_Entidade(QStringLiteral("NOME"), 2), QStringLiteral("CÂMARA X"));
-    m->Retorna_Entidade(QStringLiteral("NOME"), 1);
     EXPECT_EQ(m->Retorna_Entidade(QStringLiteral("NOME"), 2), QStringLiteral("OUTRO NOME"));
 }
 
@@ -257,13 +256,15 @@ TEST_F(TdmTest, ErrorTranslatorReadsThroughItsOwnConnection)
         << caixas.boxes()[0].text.toStdString();
 }
 
-TEST_F(TdmTest, DeadlockRollsBackTheOpenTransactionBeforeTheEnd)
+TEST_F(TdmTest, FatalEngineErrorRollsBackTheOpenTransactionBeforeTheEnd)
 {
     TestInstalacao inst;
     Tdm *m = inst.criaTdm();
     m->Conexao->startTransaction();
     m->Conexao->execute(QStringLiteral("UPDATE CADCLI SET CLNT1 = 'NÃO GRAVAR'"));
-    EXPECT_THROW(TrataErroBanco(QStringLiteral("deadlock")), ProgramaEncerrado);
+    EXPECT_THROW(
+        TrataErroBanco(data::DatabaseError(QStringLiteral("database file appears corrupt"), QStringLiteral("-902"))),
+        ProgramaEncerrado);
     EXPECT_FALSE(m->Conexao->inTransaction());
     inst.destroiTdm();
     EXPECT_FALSE(inst.queryIsql(QStringLiteral("SELECT CLNT1 FROM CADCLI;")).contains(QStringLiteral("NÃO GRAVAR")));

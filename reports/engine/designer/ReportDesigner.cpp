@@ -2,6 +2,7 @@
 
 #include "core/Fontes.h"
 #include "core/Instalacao.h"
+#include "core/Messages.h"
 #include "core/platform/IniFile.h"
 #include "reports/engine/Pipeline.h"
 #include "reports/engine/Report.h"
@@ -26,6 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kvo::report {
@@ -116,7 +118,7 @@ public:
     {
         setRect(0, 0, std::max<Unit>(c.width, 50), std::max<Unit>(c.height, 50));
         setPos(c.left, bandTop + c.top);
-        setFlags(ItemIsSelectable | ItemIsMovable);
+        setFlags(ItemIsSelectable | ItemIsMovable | ItemSendsGeometryChanges);
         setPen(QPen(c.visible ? Qt::darkBlue : Qt::gray, 0, Qt::DashLine));
         setBrush(QColor(220, 230, 255, 90));
         auto *t = new QGraphicsSimpleTextItem(itemText(c), this);
@@ -127,6 +129,18 @@ public:
     const ReportDesigner::Ref &ref() const { return m_ref; }
 
 protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override
+    {
+        // A drag stops at the page's printable width and its band's bottom.
+        if (change == ItemPositionChange && !m_resizing) {
+            const QPointF p = value.toPointF();
+            const QPoint inside =
+                m_designer->insideBand(m_ref, Unit(std::lround(p.x())), Unit(std::lround(p.y())) - m_bandTop,
+                                       Unit(rect().width()), Unit(rect().height()));
+            return QPointF(inside.x(), m_bandTop + inside.y());
+        }
+        return QGraphicsRectItem::itemChange(change, value);
+    }
     void mousePressEvent(QGraphicsSceneMouseEvent *e) override
     {
         const QPointF p = e->pos();
@@ -164,7 +178,7 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
     , m_layout(report.layout())
 {
     setObjectName(QStringLiteral("Layout"));
-    setWindowTitle(QStringLiteral("ReportBuilder"));
+    setWindowTitle(QStringLiteral("Desenho do Relatório"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     auto *root = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
@@ -300,6 +314,18 @@ void ReportDesigner::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+void ReportDesigner::done(int result)
+{
+    // Asked once, and only for edits made since the last "Salvar".
+    if (m_changed && showMessage(QStringLiteral("Salvar alterações"),
+                                 QStringLiteral("Deseja Salvar as Alterações feitas no Relatório Selecionado?"),
+                                 MessageIcon::Question, MessageButton::Yes | MessageButton::No,
+                                 MessageButton::Yes) == MessageButton::Yes)
+        save();
+    m_changed = false;
+    QDialog::done(result);
+}
+
 std::vector<Band *> ReportDesigner::bandOrder()
 {
     std::vector<Band *> out;
@@ -320,6 +346,19 @@ Band *ReportDesigner::selectedBand()
 {
     const std::vector<Band *> bands = bandOrder();
     return m_sel.band >= 0 && m_sel.band < int(bands.size()) ? bands[m_sel.band] : nullptr;
+}
+
+Unit ReportDesigner::pageWidth() const
+{
+    return std::max<Unit>(m_layout.page.printableWidth(), fromMm(100));
+}
+
+QPoint ReportDesigner::insideBand(const Ref &ref, Unit left, Unit top, Unit width, Unit height)
+{
+    const std::vector<Band *> bands = bandOrder();
+    const Unit bandHeight = ref.band >= 0 && ref.band < int(bands.size()) ? bands[ref.band]->height : 0;
+    return QPoint(std::clamp<Unit>(left, 0, std::max<Unit>(0, pageWidth() - width)),
+                  std::clamp<Unit>(top, 0, std::max<Unit>(0, bandHeight - height)));
 }
 
 bool ReportDesigner::select(const QString &name)
@@ -344,6 +383,7 @@ QString ReportDesigner::selectedName() const
 void ReportDesigner::pushUndo()
 {
     m_undo.push_back(m_layout);
+    m_changed = true;
 }
 
 bool ReportDesigner::undo()
@@ -352,6 +392,7 @@ bool ReportDesigner::undo()
         return false;
     m_layout = std::move(m_undo.back());
     m_undo.pop_back();
+    m_changed = true;
     rebuild();
     return true;
 }
@@ -363,8 +404,9 @@ void ReportDesigner::moveSelected(Unit dx, Unit dy)
         return;
     pushUndo();
     c = selected();
-    c->left = std::max<Unit>(0, c->left + dx);
-    c->top = std::max<Unit>(0, c->top + dy);
+    const QPoint p = insideBand(m_sel, c->left + dx, c->top + dy, c->width, c->height);
+    c->left = p.x();
+    c->top = p.y();
     rebuild();
 }
 
@@ -375,7 +417,7 @@ void ReportDesigner::resizeSelected(Unit dw, Unit dh)
         return;
     pushUndo();
     c = selected();
-    c->width = std::max<Unit>(0, c->width + dw);
+    c->width = std::clamp<Unit>(c->width + dw, 0, std::max<Unit>(0, pageWidth() - c->left));
     c->height = std::max<Unit>(0, c->height + dh);
     rebuild();
 }
@@ -393,8 +435,11 @@ void ReportDesigner::itemMoved(const Ref &ref, Unit left, Unit top, Unit width, 
     if (width == std::max<Unit>(c->width, 50) && height == std::max<Unit>(c->height, 50)) {
         width = c->width;
         height = c->height;
+        const QPoint p = insideBand(ref, left, top, width, height);
+        left = p.x();
+        top = p.y();
     } else {
-        width = snap(width);
+        width = std::min(snap(width), std::max<Unit>(0, pageWidth() - left));
         height = snap(height);
     }
     if (c->left == left && c->top == top && c->width == width && c->height == height)
@@ -495,6 +540,7 @@ void ReportDesigner::save()
 {
     m_report.layout() = m_layout;
     m_saved = true;
+    m_changed = false;
     m_status->setText(QStringLiteral("Layout salvo no relatório."));
 }
 
@@ -514,7 +560,7 @@ void ReportDesigner::rebuild()
     m_filling = true;
     m_scene->clear();
     const std::vector<Band *> bands = bandOrder();
-    const Unit width = std::max<Unit>(m_layout.page.printableWidth(), fromMm(100));
+    const Unit width = pageWidth();
     Unit y = 0;
     DesignerItem *current = nullptr;
     for (int b = 0; b < int(bands.size()); ++b) {

@@ -3,6 +3,7 @@
 #include "reports/engine/ReportLayout.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <QString>
 
 #include <vector>
@@ -18,14 +19,16 @@ namespace kvo::report {
 
 class Report;
 
-/// The end-user designer ("ReportBuilder") of a report's working layout: the
+/// The end-user designer ("Desenho do Relatório") of a report's working layout: the
 /// bands and groups as the engine prints them, their elements selected,
 /// moved and resized with the mouse or the keyboard (arrows move, Shift with
 /// arrows resizes), a property grid, elements added on the report's own
 /// pipelines and removed, undo, a preview, and saving into the report. It
 /// edits a copy: nothing reaches the report before "Salvar". It offers no
-/// SQL editing. Its window, grid and last folder are kept in the program
-/// folder's "RBuilder.ini".
+/// SQL editing. Elements stay inside the printable width and their band.
+/// Closing it with edits not saved asks once whether to save them. Its
+/// window, grid and last folder are kept in the program folder's
+/// "RBuilder.ini".
 class ReportDesigner : public QDialog
 {
     Q_OBJECT
@@ -66,6 +69,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -83,6 +87,10 @@ private:
     void fillGrid();
     void gridEdited(int row);
     void itemMoved(const Ref &ref, Unit left, Unit top, Unit width, Unit height);
+    Unit pageWidth() const;
+    /// The position nearest to (left, top) that keeps the element inside the
+    /// printable width and its band.
+    QPoint insideBand(const Ref &ref, Unit left, Unit top, Unit width, Unit height);
     void loadSettings();
     void saveSettings();
     QString uniqueName(const QString &prefix);
@@ -92,6 +100,7 @@ private:
     std::vector<ReportLayout> m_undo;
     Ref m_sel;
     bool m_saved = false;
+    bool m_changed = false; ///< edits since the last save
     bool m_filling = false;
     double m_gridMm = 1.0;
     QString m_lastFolder;

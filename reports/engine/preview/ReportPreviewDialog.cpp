@@ -79,9 +79,9 @@ ReportPreviewDialog::ReportPreviewDialog(Report &report, QWidget *parent)
     m_search->setPlaceholderText(QStringLiteral("Localizar texto"));
     auto *btnFind = button(bar, QStringLiteral("btnLocalizar"), QStringLiteral("Localizar"));
     auto *btnClose = button(bar, QStringLiteral("btnFechar"), QStringLiteral("Fechar"));
-    for (QWidget *w : std::initializer_list<QWidget *>{btnPrint, btnPdf, btnFirst, btnPrev, m_pageLabel, btnNext,
-                                                       btnLast, btnZoomOut, m_zoom, btnZoomIn, btnWidth, btnWhole,
-                                                       btnThumbs, m_search, btnFind})
+    for (QWidget *w : std::initializer_list<QWidget *>{btnPrint, btnPdf, btnXlsx, btnFirst, btnPrev, m_pageLabel,
+                                                       btnNext, btnLast, btnZoomOut, m_zoom, btnZoomIn, btnWidth,
+                                                       btnWhole, btnThumbs, m_search, btnFind})
         barLayout->addWidget(w);
     barLayout->addStretch(1);
     barLayout->addWidget(btnClose);

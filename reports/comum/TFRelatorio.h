@@ -85,6 +85,8 @@ private:
     bool protegido() const;
     /// The selected row, when it may change: not protected (else the user is
     /// told `recusa`) and the user has the right.
+    /// Positions on the selected row, or says that none is selected.
+    bool exigeSelecao();
     bool selecionadoAlteravel(const QString &recusa);
     bool podeAlterar() const;
     /// Asks for a new layout name until it is not blank and not in the set;

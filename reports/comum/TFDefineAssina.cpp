@@ -1,4 +1,4 @@
-#include "courtreports/TFDefineAssina.h"
+#include "reports/comum/TFDefineAssina.h"
 
 #include "core/Formatacao.h"
 #include "core/Messages.h"
@@ -7,7 +7,7 @@
 #include "core/data/ClientDataSet.h"
 #include "core/data/Field.h"
 #include "core/data/SqlQuery.h"
-#include "courtreports/TdmAssinatura_KVOQZ.h"
+#include "reports/comum/TdmAssinatura_KVOQZ.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "courtreports/TdmRelatorios.h"
+#include "reports/comum/TdmRelatorios.h"
 
 #include "core/Erro.h"
 #include "core/Instalacao.h"
@@ -11,8 +11,8 @@
 #include "core/data/DataErrors.h"
 #include "core/data/Field.h"
 #include "coreui/TFrmFundo.h"
-#include "courtreports/TFRelatorio.h"
-#include "courtreports/TFRelatorioImp.h"
+#include "reports/comum/TFRelatorio.h"
+#include "reports/comum/TFRelatorioImp.h"
 #include "reports/engine/Report.h"
 
 #include <QDateTime>

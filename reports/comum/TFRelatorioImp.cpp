@@ -1,9 +1,9 @@
-#include "courtreports/TFRelatorioImp.h"
+#include "reports/comum/TFRelatorioImp.h"
 
 #include "core/Messages.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Field.h"
-#include "courtreports/TdmRelatorios.h"
+#include "reports/comum/TdmRelatorios.h"
 
 #include <QHeaderView>
 #include <QLabel>

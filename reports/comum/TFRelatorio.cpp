@@ -1,11 +1,11 @@
-#include "courtreports/TFRelatorio.h"
+#include "reports/comum/TFRelatorio.h"
 
 #include "core/Messages.h"
 #include "core/TDmPermissao.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Field.h"
 #include "core/platform/ArquivoSeguro.h"
-#include "courtreports/TdmRelatorios.h"
+#include "reports/comum/TdmRelatorios.h"
 #include "reports/engine/LayoutXml.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/designer/ReportDesigner.h"
@@ -235,9 +235,17 @@ bool TFRelatorio::protegido() const
     return !cdsItem->fieldByName(QStringLiteral("CHAVE_BRAMONTE")).isNull();
 }
 
+bool TFRelatorio::exigeSelecao()
+{
+    if (posicionaSelecionado())
+        return true;
+    showMessage(QStringLiteral("Validação"), QStringLiteral("Selecione um Relatório"), MessageIcon::Warning);
+    return false;
+}
+
 bool TFRelatorio::selecionadoAlteravel(const QString &recusa)
 {
-    if (!posicionaSelecionado())
+    if (!exigeSelecao())
         return false;
     if (protegido()) {
         showMessage(QStringLiteral("Atenção"), recusa);
@@ -336,11 +344,8 @@ void TFRelatorio::Alterar()
                     MessageIcon::Warning);
         return;
     }
-    designer()(this, *Relatorio);
-    if (showMessage(QStringLiteral("Salvar alterações"),
-                    QStringLiteral("Deseja Salvar as Alterações feitas no Relatório Selecionado?"),
-                    MessageIcon::Question, MessageButton::Yes | MessageButton::No,
-                    MessageButton::Yes) == MessageButton::Yes) {
+    // The designer asks whether to save its edits as it closes.
+    if (designer()(this, *Relatorio)) {
         cdsItem->edit();
         cdsItem->fieldByName(QStringLiteral("LAYOUT")).setAsBytes(Relatorio->layoutBytes());
         cdsItem->post();
@@ -386,7 +391,7 @@ void TFRelatorio::Renomear()
 
 void TFRelatorio::Copiar()
 {
-    if (!posicionaSelecionado())
+    if (!exigeSelecao())
         return;
     const QByteArray layout = cdsItem->fieldByName(QStringLiteral("LAYOUT")).asBytes();
     const std::optional<QString> nome = pedeNome(PromptNome, QString(), true);
@@ -411,10 +416,8 @@ QString TFRelatorio::nomeArquivoSugerido(const QString &nome)
 
 void TFRelatorio::SalvarEmArquivo()
 {
-    if (!posicionaSelecionado()) {
-        showMessage(QStringLiteral("Validação"), QStringLiteral("Selecione um Relatório"), MessageIcon::Warning);
+    if (!exigeSelecao())
         return;
-    }
     const QString caminho =
         chooseSaveFile(QStringLiteral("Salvar em Arquivo"), QStringLiteral("Bramonte Relatorio|*.RTM"), {},
                        nomeArquivoSugerido(lvRelatorios->currentItem()->text(0)), QStringLiteral("RTM"));
@@ -459,23 +462,30 @@ void TFRelatorio::CarregarDeArquivo()
 
 void TFRelatorio::Padrao()
 {
-    if (cdsItem->isEmpty() || !posicionaSelecionado())
+    if (!exigeSelecao())
         return;
     if (!podeAlterar())
         return;
     cdsItem->edit();
     cdsItem->fieldByName(QStringLiteral("PADRAO")).setAsString(QStringLiteral("S"));
     cdsItem->post();
+    const QString nome = cdsItem->fieldByName(QStringLiteral("NOME")).asString();
     if (TdmRelatorios::aplica(*cdsItem)) {
         defineEdicao(false);
         preencheLista();
+        seleciona(nome);
+        showMessage(QStringLiteral("Atenção"),
+                    QStringLiteral("O layout \"") + nome + QStringLiteral("\" foi marcado como padrão."));
     }
 }
 
 void TFRelatorio::Original()
 {
-    if (cdsItem->isEmpty())
+    if (cdsItem->isEmpty()) {
+        showMessage(QStringLiteral("Atenção"),
+                    QStringLiteral("Nenhum layout gravado para este relatório: ele já imprime o layout original."));
         return;
+    }
     if (!podeAlterar())
         return;
     if (showMessage(QStringLiteral("Atenção"), QStringLiteral("Tem certeza que deseja voltar o Layout Original ?"),

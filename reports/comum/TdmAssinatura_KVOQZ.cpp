@@ -1,4 +1,4 @@
-#include "courtreports/TdmAssinatura_KVOQZ.h"
+#include "reports/comum/TdmAssinatura_KVOQZ.h"
 
 #include "core/Caminhos.h"
 #include "core/Erro.h"
@@ -23,8 +23,8 @@ namespace {
 
 const char16_t *const Lados[] = {u"ESQUERDA", u"CENTRO", u"DIREITA"};
 
-// The responsible persons of an entity, one column triple per role; the
-// court models print every role but the highest authority's.
+// The responsible persons of an entity, one column triple per role (the
+// partnership statements print the highest authority too).
 const QString SqlResponsavel = [] {
     const struct
     {
@@ -33,6 +33,7 @@ const QString SqlResponsavel = [] {
     } papeis[] = {{u"%CONTADOR%", u"CONTADOR"},
                   {u"%TESOUREIRO%", u"TESOUREIRO"},
                   {u"%PREFEITO%", u"PREFEITO"},
+                  {u"%AUTORIDADE MAIOR%", u"AUTORIDADE"},
                   {u"%RESPONSÁVEL PELOS BENS%", u"RESPBENS"},
                   {u"%RESP. PELOS BENS ALMOXARIFADO%", u"RESPALMOXARIFE"}};
     QString sql = QStringLiteral("SELECT DISTINCT R.EMPRESA");

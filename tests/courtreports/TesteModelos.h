@@ -1,0 +1,60 @@
+#pragma once
+
+#include "reports/comum/TdmAssinatura_KVOQZ.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestInstalacao.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class QTabWidget;
+class QTreeWidget;
+
+namespace kvo::test {
+
+/// What the court model tests share: an installation on the database of
+/// the tests, the signatories module, signed in as the administrator, the
+/// templates' opener recorded, and every print written to a PDF of its own
+/// (`pdf`, `impressos`) instead of the preview.
+class TesteModelos : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static std::string s(const QString &t) { return t.toStdString(); }
+    static void entra(const QString &login, const QString &codigo);
+    static void exercicio(int ano);
+    template <class F> std::unique_ptr<F> abre()
+    {
+        auto f = std::make_unique<F>();
+        f->setAttribute(Qt::WA_DeleteOnClose, false);
+        f->show();
+        return f;
+    }
+    static void clica(QTreeWidget *lista, int indice);
+    static QStringList abas(const QTabWidget *pc);
+    /// A template of the court in the code-table folder.
+    QString modelo(const QString &pasta, const QString &arquivo, const QByteArray &conteudo = "modelo");
+    /// A signatories row for the entity: the left and right blocks.
+    void assinaturasDe(const QString &codigo);
+    /// The text of the last print (pdftotext).
+    QString textoImpresso() const;
+
+    TestInstalacao inst;
+    MessageRecorder mensagens;
+    std::unique_ptr<TdmAssinatura_KVOQZ> assinaturas;
+    QStringList abertos;
+    bool abreComSucesso = true;
+    QTemporaryDir pasta;
+    QString pdf;
+    int impressos = 0;
+};
+
+} // namespace kvo::test
