@@ -14,6 +14,13 @@ target_compile_options(kvo_common INTERFACE -Wall -Wextra)
 if(KVO_WERROR)
   target_compile_options(kvo_common INTERFACE -Werror)
 endif()
+# Address and undefined-behaviour sanitizers (scripts/test.sh --sanitize);
+# undefined behaviour stops the test that meets it.
+if(KVO_SANITIZE)
+  set(kvo_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_compile_options(kvo_common INTERFACE ${kvo_sanitize_flags})
+  target_link_options(kvo_common INTERFACE ${kvo_sanitize_flags})
+endif()
 
 # kvo_library(<name> [WIDGETS] DIR <folder> LIBS <deps...>)
 # Builds a static library from every .cpp/.h/.ui/.qrc under <folder>, except

@@ -3,6 +3,8 @@
 #include "core/data/Params.h"
 
 #include "core/Formatacao.h"
+#include "core/Messages.h"
+#include "core/Windows1252.h"
 
 #include <QSqlQuery>
 
@@ -62,6 +64,34 @@ FiltroSql MontaFiltroLike(const QString &coluna, const QString &texto, const QSt
     }
     f.condicao += u')';
     return f;
+}
+
+QString problemaTextoPesquisa(const QString &texto, qsizetype tamanhoMaximo)
+{
+    if (tamanhoMaximo > 0 && texto.size() > tamanhoMaximo)
+        return QStringLiteral("O texto da pesquisa é longo demais: tem %1 caracteres e o campo pesquisado aceita no "
+                              "máximo %2.")
+            .arg(texto.size())
+            .arg(tamanhoMaximo);
+    if (!CabeEmWindows1252(texto)) {
+        QString fora;
+        for (const QChar c : texto)
+            if (!CabeEmWindows1252(QStringView(&c, 1)) && !fora.contains(c))
+                fora += c;
+        return QStringLiteral("O texto da pesquisa tem caracteres que o banco de dados não guarda (%1): "
+                              "retire-os e pesquise de novo.")
+            .arg(fora);
+    }
+    return {};
+}
+
+bool aceitaTextoPesquisa(const QString &texto, qsizetype tamanhoMaximo)
+{
+    const QString problema = problemaTextoPesquisa(texto, tamanhoMaximo);
+    if (problema.isEmpty())
+        return true;
+    showMessage(QStringLiteral("Pesquisa"), problema, MessageIcon::Warning);
+    return false;
 }
 
 FiltroSql FiltroCheckListBox(const QList<ItemMarcado> &itens, const QString &coluna, const QString &prefixo)

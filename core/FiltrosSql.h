@@ -52,6 +52,16 @@ struct ItemMarcado
 /// `coluna` is a column expression of the program, never user input.
 FiltroSql MontaFiltroLike(const QString &coluna, const QString &texto, const QString &prefixo = QStringLiteral("like"));
 
+/// Why a text typed for a search cannot go to the database, as the sentence
+/// for the user: longer than `tamanhoMaximo` characters (the column's or the
+/// statement's; 0 for no limit), or holding characters that the database's
+/// code page (Windows-1252) cannot hold. Empty when it can: the search dialogs
+/// check the text before the query.
+QString problemaTextoPesquisa(const QString &texto, qsizetype tamanhoMaximo = 0);
+/// problemaTextoPesquisa() told the user ("Pesquisa", a warning): false when
+/// the search must not run.
+bool aceitaTextoPesquisa(const QString &texto, qsizetype tamanhoMaximo = 0);
+
 /// One alternative per checked item, in list order: the column equals the
 /// item's text, or is null for an item whose text is empty; joined by " or "
 /// and put in parentheses. No item checked gives an empty filter.

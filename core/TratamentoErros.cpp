@@ -7,6 +7,7 @@
 #include "core/data/DataErrors.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace kvo {
 
@@ -112,9 +113,24 @@ qsizetype pos(const QString &agulha, const QString &s)
 
 const QString atualizeEstrutura = QStringLiteral("Atualize a estrutura dos arquivos!!!");
 
+// A lost link to the server in Portuguese: the engine's network text
+// ("Unable to complete network request to host ...") stays out.
+QString conexaoPerdida(const QString &m)
+{
+    static const QRegularExpression servidor(QStringLiteral("host \"([^\"]*)\""));
+    const QString host = servidor.match(m).captured(1);
+    return QStringLiteral("A conexão com o servidor do banco de dados") +
+           (host.isEmpty() ? QString() : QStringLiteral(" (") + host + u')') + QStringLiteral(" foi perdida.");
+}
+
+bool ehConexaoPerdida(const QString &maiusculas)
+{
+    return maiusculas.contains(QStringLiteral("UNABLE TO COMPLETE NETWORK REQUEST"));
+}
+
 void falhaDeConexao(const QString &m)
 {
-    caixaInformacao(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + m);
+    caixaInformacao(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!\r") + conexaoPerdida(m));
     if (!reconexao() || reconectando)
         return;
     // One reconnect per failure; when it fails too, that failure is shown
@@ -210,6 +226,11 @@ void erroDeDataSet(const QString &m)
         caixaInformacao(QStringLiteral("Operação inválida em uma tabela vazia!!"));
     } else if (m.contains(QStringLiteral("Circular datalinks are not"))) {
         caixaInformacao(QStringLiteral("Ocorreu um Circular Datalink!!"));
+    } else if (m.contains(QStringLiteral("is not a valid integer value"))) {
+        caixaInformacao(QStringLiteral("Número inválido: ") + copia(m, 1, pos(QStringLiteral(" is not"), m) - 1) +
+                        QStringLiteral(" não é um número inteiro. Digite apenas algarismos."));
+    } else if (m.contains(QStringLiteral("is not a valid time"))) {
+        caixaInformacao(QStringLiteral("Hora inválida, favor redigitá-la."));
     } else if (m.contains(QStringLiteral("is not a valid floating point"))) {
         caixaInformacao(QStringLiteral("Número inválido favor redigitá-lo!"));
     } else if (m.contains(QStringLiteral("Key violation"))) {
@@ -358,7 +379,7 @@ bool TrataErroBanco(const QString &texto)
         }
     }
     if (!tratado)
-        caixaErro(QStringLiteral("Ocorreram Problemas...\r") + texto);
+        caixaErro(QStringLiteral("Ocorreram Problemas...\r") + (ehConexaoPerdida(u) ? conexaoPerdida(texto) : texto));
     return true;
 }
 

@@ -117,6 +117,8 @@ void TFRMPESQEVENTO::CarregaTodos()
 void TFRMPESQEVENTO::Pesquisar()
 {
     FiltroSql filtro;
+    if (!aceitaTextoPesquisa(EditNome->text()))
+        return;
     if (!TextoVazio(EditNome->text()))
         filtro = MontaFiltroLike(QStringLiteral("E.EVNOME"), EditNome->text());
     const QString categoria = EditCategoria->displayText();

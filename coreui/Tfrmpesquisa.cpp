@@ -188,8 +188,13 @@ void Tfrmpesquisa::Pesquisar()
     }
     const QString texto = EditPesquisa->text().trimmed();
     const QString campo = CAMPO.trimmed();
-    if (!texto.isEmpty() && !campo.isEmpty())
+    if (!texto.isEmpty() && !campo.isEmpty()) {
+        // The column's length, once the list was read.
+        const data::Field *coluna = query1->isActive() ? query1->findField(campo.section(u'.', -1)) : nullptr;
+        if (!aceitaTextoPesquisa(texto, coluna && data::isTextType(coluna->dataType()) ? coluna->size() : 0))
+            return;
         filtro.junta(MontaFiltroLike(campo, Maiusculas(texto)));
+    }
 
     QString sql = QStringLiteral("select ") + MostraCampos + QStringLiteral(" from ") + tabela.trimmed();
     if (!filtro.vazio())

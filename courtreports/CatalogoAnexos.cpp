@@ -5,6 +5,7 @@
 #include "core/Tdm.h"
 #include "core/data/Connection.h"
 #include "core/data/SqlQuery.h"
+#include "core/platform/ArquivoSeguro.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -31,9 +34,12 @@ std::optional<int> codigoDoItem(const QString &linha)
     return codigo;
 }
 
-QString sufixoEntidade(const QString &linha)
+std::optional<QString> sufixoEntidade(const QString &linha)
 {
-    return u"%1"_s.arg(codigoDoItem(linha).value_or(0), 2, 10, QLatin1Char('0'));
+    const std::optional<int> codigo = codigoDoItem(linha);
+    if (!codigo)
+        return std::nullopt;
+    return u"%1"_s.arg(*codigo, 2, 10, QLatin1Char('0'));
 }
 
 QString linhaEntidade(int codigo, const QString &nome)
@@ -132,6 +138,29 @@ AbridorArquivo &abridorArquivo()
     return abridor;
 }
 
+namespace {
+
+// The template's bytes written whole as the entity's copy; false with the
+// cause in `erro`.
+bool copiaModelo(const QString &modelo, const QString &copia, QString &erro)
+{
+    QFile f(modelo);
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly)) {
+        erro = u"O modelo não pôde ser lido: %1."_s.arg(causaErroArquivo(errno, modelo));
+        return false;
+    }
+    errno = 0;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        erro = u"O modelo não pôde ser lido: %1."_s.arg(causaErroArquivo(errno, modelo));
+        return false;
+    }
+    return ArquivoSeguro::grava(copia, bytes, &erro);
+}
+
+} // namespace
+
 bool abreModelo(const PastasModelo &pastas, const QString &arquivo, bool word)
 {
     const QString modelo = arquivoNaPasta(pastas.modelos, arquivo);
@@ -148,9 +177,11 @@ bool abreModelo(const PastasModelo &pastas, const QString &arquivo, bool word)
         }
         abrir = pastas.copias + QFileInfo(modelo).fileName();
         // The entity's copy keeps what the user typed: never replaced.
-        if (!QFileInfo::exists(abrir) && !QFile::copy(modelo, abrir)) {
+        QString erro;
+        if (!QFileInfo::exists(abrir) && !copiaModelo(modelo, abrir, erro)) {
             showMessage(u"ATENÇÃO"_s,
-                        u"Não foi possível copiar o modelo para a entidade: "_s + QDir::toNativeSeparators(abrir),
+                        u"Não foi possível copiar o modelo para a entidade: "_s + QDir::toNativeSeparators(abrir) +
+                            u"\r"_s + erro,
                         MessageIcon::Warning);
             return false;
         }

@@ -50,8 +50,9 @@ const std::vector<ItemCatalogo> &itens285_2021();
 /// " - " (0 for "00 - CONSOLIDADO"); nothing when it is not a number.
 std::optional<int> codigoDoItem(const QString &linha);
 /// The per-entity folder suffix of a combo line: its code with at least two
-/// digits ("00", "03", "105").
-QString sufixoEntidade(const QString &linha);
+/// digits ("00", "03", "105"); none for a line without a code of 0 or more
+/// (a negative code is not the consolidated entity).
+std::optional<QString> sufixoEntidade(const QString &linha);
 /// A combo line for an entity: the code with at least two digits, " - ", the name.
 QString linhaEntidade(int codigo, const QString &nome);
 

@@ -264,9 +264,18 @@ bool CatalogoBase::verificaDireito(const QString &direito)
     return false;
 }
 
-void CatalogoBase::abreModeloDoItem(const anexos::ItemCatalogo &item, const anexos::PastasModelo &pastas)
+void CatalogoBase::abreModeloDoItem(const anexos::ItemCatalogo &item,
+                                    const std::function<anexos::PastasModelo(const QString &sufixo)> &pastas)
 {
-    anexos::abreModelo(pastas, item.arquivo, item.acao != anexos::Acao::Modelo);
+    const std::optional<QString> sufixo = anexos::sufixoEntidade(CboEnt->currentText());
+    if (!sufixo) {
+        showMessage(u"ATENÇÃO"_s,
+                    u"Entidade inválida: \"%1\". O código da entidade deve ser 0 (consolidado) ou maior."_s.arg(
+                        CboEnt->currentText()),
+                    MessageIcon::Warning);
+        return;
+    }
+    anexos::abreModelo(pastas(*sufixo), item.arquivo, item.acao != anexos::Acao::Modelo);
 }
 
 } // namespace kvo

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -69,8 +70,11 @@ protected:
     /// Prints a model item through the model registry (the period, rights
     /// and signatories already checked); false when nothing printed.
     bool despachaModelo(const anexos::ItemCatalogo &item);
-    /// Copy-and-open of a template item.
-    void abreModeloDoItem(const anexos::ItemCatalogo &item, const anexos::PastasModelo &pastas);
+    /// Copy-and-open of a template item, in the folders `pastas` gives for
+    /// the entity suffix of the combo. An entity line without a code of 0
+    /// or more is refused (the user told).
+    void abreModeloDoItem(const anexos::ItemCatalogo &item,
+                          const std::function<anexos::PastasModelo(const QString &sufixo)> &pastas);
 
 private:
     bool m_iniciado = false;

@@ -63,7 +63,7 @@ void TFrmAnexos285::despacha(QTreeWidget *lista, const std::vector<anexos::ItemC
     }
     const auto &item = itens[std::size_t(indice)];
     if (item.acao != anexos::Acao::Impresso) {
-        abreModeloDoItem(item, anexos::pastas285(ano, anexos::sufixoEntidade(CboEnt->currentText())));
+        abreModeloDoItem(item, [&](const QString &sufixo) { return anexos::pastas285(ano, sufixo); });
         return;
     }
     if (!_DmPermissao->Verifica_permissao(u"CONTAS"_s)) {

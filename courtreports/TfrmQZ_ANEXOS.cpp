@@ -131,7 +131,7 @@ void TfrmQZ_ANEXOS::despacha277(QTreeWidget *lista, const std::vector<anexos::It
     if (item.acao == anexos::Acao::Impresso)
         imprime(item, tipoAssinatura, delib, aba);
     else
-        abreModeloDoItem(item, anexos::pastas277(edicao, anexos::sufixoEntidade(CboEnt->currentText())));
+        abreModeloDoItem(item, [&](const QString &sufixo) { return anexos::pastas277(edicao, sufixo); });
 }
 
 void TfrmQZ_ANEXOS::despachaOutros(QTreeWidget *lista, const std::vector<anexos::ItemCatalogo> &itens, anexos::Aba aba)
@@ -147,7 +147,7 @@ void TfrmQZ_ANEXOS::despachaOutros(QTreeWidget *lista, const std::vector<anexos:
     if (item.acao == anexos::Acao::Impresso)
         imprime(item, -1, QString(), aba);
     else
-        abreModeloDoItem(item, anexos::pastas200(anexos::sufixoEntidade(CboEnt->currentText())));
+        abreModeloDoItem(item, anexos::pastas200);
     lista->topLevelItem(indice)->setData(0, PapelEstado, 0);
 }
 

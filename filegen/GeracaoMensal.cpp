@@ -16,6 +16,7 @@
 #include "core/data/DataErrors.h"
 #include "core/data/DataPacket.h"
 #include "core/data/SqlQuery.h"
+#include "core/platform/ArquivoSeguro.h"
 #include "core/platform/IniFile.h"
 #include "filegen/Escritor.h"
 #include "filegen/LeiauteRegistro.h"
@@ -318,6 +319,10 @@ bool GeracaoMensal::executaPasse(int passe, int passes, const std::function<void
         PathTXT = pasta + QDir::separator();
         if (!tomaPastaDoMes())
             return false;
+        QStringList nomes;
+        for (const ArquivoCatalogo *a : ordemDeGeracao(m_leiaute))
+            nomes << a->nome.toString();
+        ArquivoSeguro::removeAbandonados(pasta, nomes);
     }
 
     const auto aguarde =

@@ -2,6 +2,7 @@
 
 #include "core/Erro.h"
 #include "core/platform/ArquivoSeguro.h"
+#include "reports/engine/XlsxOutput.h"
 
 #include <QFile>
 
@@ -91,11 +92,11 @@ void PlanilhaXlsx::data(int linha, int coluna, const QDate &valor)
 
 void PlanilhaXlsx::conclui()
 {
-    const lxw_error r = workbook_close(d->pasta);
+    const QString causa = report::closeWorkbook(d->pasta, d->arquivo.destino());
     d->pasta = nullptr;
-    if (r != LXW_NO_ERROR) {
+    if (!causa.isEmpty()) {
         d->arquivo.descarta();
-        throw erroGravacao(d->arquivo.destino(), QString::fromUtf8(lxw_strerror(r)));
+        throw erroGravacao(d->arquivo.destino(), causa);
     }
     if (!d->arquivo.conclui())
         throw Erro(d->arquivo.erro());

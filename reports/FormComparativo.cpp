@@ -256,7 +256,7 @@ void FormComparativo::removeTodos()
     if (List_Destino->count() == 0)
         return;
     while (List_Destino->count() > 0)
-        List_Origem->addItem(List_Destino->takeItem(0)->text());
+        List_Origem->addItem(List_Destino->takeItem(0));
     edtit->setText(m_comparativo.semCampos);
     List_Origem->sortItems();
 }

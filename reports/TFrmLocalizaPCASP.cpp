@@ -227,6 +227,8 @@ void TFrmLocalizaPCASP::Procurar()
         filtro.junta({QStringLiteral("(P.GRUPO IS NULL OR P.GRUPO = '' OR P.GRUPO = :SISTEMA)"),
                       {{QStringLiteral("SISTEMA"), cbsistema->currentText()}}});
     }
+    if (!aceitaTextoPesquisa(Editnome->text()))
+        return;
     if (!Editnome->text().trimmed().isEmpty())
         filtro.junta(MontaFiltroLike(QStringLiteral("P.TITCO"), Editnome->text(), QStringLiteral("nome")));
     const QString prefixo = codigo();

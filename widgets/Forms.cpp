@@ -10,6 +10,15 @@
 
 namespace kvo {
 
+void soltaControles(QWidget *form)
+{
+    if (!form)
+        return;
+    const QList<QObject *> filhos = form->findChildren<QObject *>();
+    for (QObject *c : filhos)
+        QObject::disconnect(c, nullptr, form, nullptr);
+}
+
 QWidget *parentForm(QWidget *control)
 {
     for (QWidget *w = control; w; w = w->parentWidget()) {

@@ -23,6 +23,11 @@ void centerOnParent(QWidget *window);
 void fitsCaption(QWidget *window);
 /// The caption of a window as the title bar shows it.
 QString shownCaption(const QWidget *window);
+/// Cuts every connection from the form's controls to the form. A form's
+/// destructor calls it first: the focus leaves a control while QWidget
+/// takes the form apart, after the form's own part is gone, and its
+/// "exit" handlers must not run then.
+void soltaControles(QWidget *form);
 
 /// A new child control named as its form names it (its objectName): the
 /// arguments before the parent go to the control's constructor.

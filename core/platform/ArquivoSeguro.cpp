@@ -1,13 +1,15 @@
 #include "core/platform/ArquivoSeguro.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStorageInfo>
 
 #include <cerrno>
-#include <cstring>
 
 #ifdef Q_OS_WIN
 #define NOMINMAX
@@ -26,9 +28,16 @@ namespace {
 // line, PDFs in small chunks.
 constexpr qsizetype TamanhoBloco = 64 * 1024;
 
-QString textoErroSistema(int codigo)
+// Less than this left on the disk after a write that fell short: full.
+constexpr qint64 QuaseCheio = 2 * TamanhoBloco;
+
+bool discoCheio(const QString &caminho)
 {
-    return QString::fromLocal8Bit(std::strerror(codigo));
+    if (caminho.isEmpty())
+        return false;
+    QFileInfo info(caminho);
+    const QStorageInfo disco(info.isDir() ? caminho : info.absolutePath());
+    return disco.isValid() && disco.isReady() && disco.bytesAvailable() < QuaseCheio;
 }
 
 // A free-looking name beside the target: the target's name, six random
@@ -68,6 +77,47 @@ bool renomeiaPorCima(const QString &de, const QString &para)
 }
 
 } // namespace
+
+QString causaErroArquivo(int codigo, const QString &caminho)
+{
+    switch (codigo) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return QStringLiteral("o disco está cheio");
+    case ENOENT:
+        return QStringLiteral("o arquivo ou a pasta não existe");
+    case ENOTDIR:
+        return QStringLiteral("uma parte do caminho não é uma pasta");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("sem permissão de acesso");
+    case EROFS:
+        return QStringLiteral("o disco está protegido contra gravação");
+    case EFBIG:
+        return QStringLiteral("o arquivo passou do tamanho máximo permitido");
+    case EISDIR:
+        return QStringLiteral("o caminho é uma pasta");
+    case ENAMETOOLONG:
+        return QStringLiteral("o nome do arquivo é longo demais");
+    case EIO:
+        return QStringLiteral("erro de leitura ou gravação no disco");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("o arquivo está em uso");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("há arquivos abertos demais");
+    default:
+        break;
+    }
+    if (discoCheio(caminho))
+        return QStringLiteral("o disco está cheio");
+    if (codigo == 0)
+        return QStringLiteral("a gravação não se completou");
+    return QStringLiteral("erro %1 do sistema").arg(codigo);
+}
 
 /// Passes a device's writes on to the writer, so that QIODevice writers get
 /// the same checks as streaming ones.
@@ -125,6 +175,11 @@ bool ArquivoSeguro::falha(const QString &acao, const QString &causa)
     return false;
 }
 
+bool ArquivoSeguro::falhaSistema(const QString &acao)
+{
+    return falha(acao, causaErroArquivo(errno, m_destinoReal));
+}
+
 bool ArquivoSeguro::criaTemporario()
 {
     if (m_arquivo || m_concluido || m_falhou)
@@ -135,13 +190,15 @@ bool ArquivoSeguro::criaTemporario()
     for (int tentativa = 0; tentativa < 20; ++tentativa) {
         const QString nome = nomeTemporario(m_destinoReal);
         auto f = std::make_unique<QFile>(nome);
+        errno = 0;
         if (f->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             m_temporario = nome;
             m_arquivo = std::move(f);
             return true;
         }
+        const int codigo = errno;
         if (!QFileInfo::exists(nome))
-            return falha(QStringLiteral("criar"), f->errorString());
+            return falha(QStringLiteral("criar"), causaErroArquivo(codigo, m_destinoReal));
     }
     return falha(QStringLiteral("criar"), QStringLiteral("não há nome livre para o arquivo temporário"));
 }
@@ -163,7 +220,7 @@ bool ArquivoSeguro::reservaTemporario()
         return false;
     m_arquivo->close();
     if (m_arquivo->error() != QFileDevice::NoError)
-        return falha(QStringLiteral("criar"), m_arquivo->errorString());
+        return falha(QStringLiteral("criar"), causaErroArquivo(errno, m_destinoReal));
     return true;
 }
 
@@ -184,12 +241,18 @@ bool ArquivoSeguro::escreve(QByteArrayView bytes)
         return true;
     }
     if (!m_pendente.isEmpty()) {
-        if (m_arquivo->write(m_pendente) != m_pendente.size())
-            return falha(QStringLiteral("gravar"), m_arquivo->errorString());
+        if (!escreveNoArquivo(m_pendente))
+            return false;
         m_pendente.clear();
     }
+    return escreveNoArquivo(bytes);
+}
+
+bool ArquivoSeguro::escreveNoArquivo(QByteArrayView bytes)
+{
+    errno = 0;
     if (m_arquivo->write(bytes.data(), bytes.size()) != bytes.size())
-        return falha(QStringLiteral("gravar"), m_arquivo->errorString());
+        return falhaSistema(QStringLiteral("gravar"));
     return true;
 }
 
@@ -199,16 +262,18 @@ bool ArquivoSeguro::sincronizaEFecha()
         // Written by a library: open it again to sync what it wrote.
         if (!QFileInfo(m_temporario).isFile())
             return falha(QStringLiteral("gravar"), QStringLiteral("o arquivo temporário não foi gravado"));
+        errno = 0;
         if (!m_arquivo->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-            return falha(QStringLiteral("gravar"), m_arquivo->errorString());
+            return falhaSistema(QStringLiteral("gravar"));
     }
     if (!m_pendente.isEmpty()) {
-        if (m_arquivo->write(m_pendente) != m_pendente.size())
-            return falha(QStringLiteral("gravar"), m_arquivo->errorString());
+        if (!escreveNoArquivo(m_pendente))
+            return false;
         m_pendente.clear();
     }
+    errno = 0;
     if (!m_arquivo->flush())
-        return falha(QStringLiteral("gravar"), m_arquivo->errorString());
+        return falhaSistema(QStringLiteral("gravar"));
     // Streaming: every byte handed over; a library's file: what it wrote.
     const qint64 tamanho = m_escritos >= 0 ? m_escritos : m_arquivo->size();
 #ifdef Q_OS_WIN
@@ -217,14 +282,17 @@ bool ArquivoSeguro::sincronizaEFecha()
         return falha(QStringLiteral("gravar"), QStringLiteral("falha ao descarregar o arquivo no disco"));
 #else
     if (::fsync(m_arquivo->handle()) != 0)
-        return falha(QStringLiteral("gravar"), textoErroSistema(errno));
+        return falhaSistema(QStringLiteral("gravar"));
 #endif
+    errno = 0;
     m_arquivo->close();
     if (m_arquivo->error() != QFileDevice::NoError)
-        return falha(QStringLiteral("gravar"), m_arquivo->errorString());
+        return falhaSistema(QStringLiteral("gravar"));
     // What the disk holds must be what was written.
     if (QFileInfo(m_temporario).size() != tamanho)
-        return falha(QStringLiteral("gravar"), QStringLiteral("o arquivo gravado está incompleto"));
+        return falha(QStringLiteral("gravar"), discoCheio(m_destinoReal)
+                                                   ? causaErroArquivo(ENOSPC)
+                                                   : QStringLiteral("o arquivo gravado está incompleto"));
     // The new file keeps the rights of the one it replaces.
     const QFileInfo anterior(m_destinoReal);
     if (anterior.exists())
@@ -239,7 +307,7 @@ bool ArquivoSeguro::substituiDestino()
         return falha(QStringLiteral("gravar"),
                      QStringLiteral("o arquivo não pôde ser substituído (erro %1)").arg(qulonglong(GetLastError())));
 #else
-        return falha(QStringLiteral("gravar"), textoErroSistema(errno));
+        return falhaSistema(QStringLiteral("gravar"));
 #endif
     }
 #ifndef Q_OS_WIN
@@ -352,6 +420,27 @@ bool ArquivoSeguro::concluiJuntos(const std::vector<ArquivoSeguro *> &arquivos, 
     for (ArquivoSeguro *a : arquivos)
         a->finaliza();
     return true;
+}
+
+int ArquivoSeguro::removeAbandonados(const QString &pasta, const QStringList &nomes, int idadeSegundos)
+{
+    QDir dir(pasta);
+    if (nomes.isEmpty() || !dir.exists())
+        return 0;
+    QStringList escapados;
+    for (const QString &n : nomes)
+        escapados << QRegularExpression::escape(n);
+    // The names nomeTemporario() gives.
+    const QRegularExpression temporario(QStringLiteral("^(?:%1)\\.[a-z0-9]{6}\\.tmp$").arg(escapados.join(u'|')),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QDateTime limite = QDateTime::currentDateTimeUtc().addSecs(-idadeSegundos);
+    int removidos = 0;
+    const QFileInfoList arquivos = dir.entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo &f : arquivos)
+        if (temporario.match(f.fileName()).hasMatch() && f.lastModified().toUTC() < limite &&
+            QFile::remove(f.absoluteFilePath()))
+            ++removidos;
+    return removidos;
 }
 
 void ArquivoSeguro::descarta()

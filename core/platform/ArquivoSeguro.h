@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -11,6 +12,12 @@ class QFile;
 class QIODevice;
 
 namespace kvo {
+
+/// The cause of a failed file operation, as Portuguese text: `codigo` is the
+/// system's error number taken right after the operation (0 when none was
+/// left, as after a short write). A disk with no room left under `caminho`
+/// is named as full even then.
+QString causaErroArquivo(int codigo, const QString &caminho = {});
 
 /// The one writer of whole files (court files, packets, INI files, layouts,
 /// PDFs, workbooks). The bytes go to a temporary file in the target's folder;
@@ -83,6 +90,12 @@ public:
     static bool concluiJuntos(const std::vector<ArquivoSeguro *> &arquivos, QString *erro = nullptr,
                               bool *intactos = nullptr);
 
+    /// Removes from `pasta` the temporary files that writers of the files
+    /// named `nomes` left behind (a run killed before conclui()): those not
+    /// written to for `idadeSegundos`, so that a writer at work keeps its
+    /// own. Returns how many were removed.
+    static int removeAbandonados(const QString &pasta, const QStringList &nomes, int idadeSegundos = 600);
+
     bool concluido() const { return m_concluido; }
     /// The error naming the file, or empty.
     const QString &erro() const { return m_erro; }
@@ -90,6 +103,9 @@ public:
 private:
     bool criaTemporario();
     bool falha(const QString &acao, const QString &causa);
+    /// falha() with the cause the system's errno gives.
+    bool falhaSistema(const QString &acao);
+    bool escreveNoArquivo(QByteArrayView bytes);
     bool preparaTroca();
     bool sincronizaEFecha();
     bool substituiDestino();

@@ -148,6 +148,7 @@ FormGerador::FormGerador(GeracaoMensal *geracao, const QString &nome, QWidget *p
 
 FormGerador::~FormGerador()
 {
+    soltaControles(this);
     if (m_geracao && m_geracao->observador() == this)
         m_geracao->setObservador(nullptr);
 }

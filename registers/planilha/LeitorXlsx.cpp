@@ -225,8 +225,11 @@ ValorCelula dataIso(const QString &texto)
     ValorCelula c;
     const QString t = texto.trimmed();
     const qsizetype sep = t.indexOf(u'T');
-    const QString parteData = sep < 0 ? t : t.left(sep);
-    QString parteHora = sep < 0 ? QString() : t.mid(sep + 1);
+    // A time alone comes as "T10:10:10" or as "10:10:10".
+    const qsizetype doisPontos = t.indexOf(u':');
+    const bool soHora = sep < 0 && (doisPontos == 1 || doisPontos == 2);
+    const QString parteData = soHora ? QString() : sep < 0 ? t : t.left(sep);
+    QString parteHora = soHora ? t : sep < 0 ? QString() : t.mid(sep + 1);
     // The clock time only: fractions of a second and a zone are left out.
     const qsizetype corte = parteHora.indexOf(QRegularExpression(QStringLiteral("[.,Z+-]")));
     if (corte >= 0)

@@ -1,6 +1,8 @@
 #include "registers/ui/PesquisasDispensa.h"
 
+#include "core/FiltrosSql.h"
 #include "core/Tdm.h"
+#include "core/Windows1252.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/DataSetModel.h"
 #include "coreui/ResultadoModal.h"
@@ -19,6 +21,9 @@
 namespace kvo {
 
 namespace {
+
+// The columns are compared as texts of this length.
+constexpr int TamanhoTextoPesquisa = 255;
 
 QPushButton *botoes(QDialog *d, QVBoxLayout *layout, QPushButton **fechar)
 {
@@ -73,11 +78,21 @@ void PesquisaCadastro::pesquisa()
     // The search text is a bound value matched as plain text: "%" or a quote
     // is just a character.
     const QString texto = EdPesquisa->text().trimmed().toUpper();
+    if (!aceitaTextoPesquisa(texto, TamanhoTextoPesquisa)) {
+        // The search runs as the user types: what the database cannot take
+        // goes, and the search runs again on what is left.
+        QString resto;
+        for (const QChar c : EdPesquisa->text())
+            if (CabeEmWindows1252(QStringView(&c, 1)))
+                resto += c;
+        EdPesquisa->setText(resto.left(TamanhoTextoPesquisa));
+        return;
+    }
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(m_forma.colunas.join(QStringLiteral(", ")), m_forma.tabela);
     if (!texto.isEmpty()) {
         QStringList condicoes;
         for (const QString &c : m_forma.colunas)
-            condicoes << QStringLiteral("CAST(%1 AS VARCHAR(255)) CONTAINING :TEXTO").arg(c);
+            condicoes << QStringLiteral("CAST(%1 AS VARCHAR(%2)) CONTAINING :TEXTO").arg(c).arg(TamanhoTextoPesquisa);
         sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" OR "));
     }
     sql += QStringLiteral(" ORDER BY ") + m_forma.ordem;

@@ -445,8 +445,12 @@ void TFRelatorio::CarregarDeArquivo()
     }
     if (nome->isEmpty())
         return;
-    QFile f(caminho);
-    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QByteArray bytes;
+    QString erro;
+    if (!report::readLayoutFileBytes(caminho, bytes, erro)) {
+        showMessage(QStringLiteral("Carregar de Arquivo"), erro, MessageIcon::Error);
+        return;
+    }
     soltaPrevia();
     const report::Report::StoredLayoutOutcome r = Relatorio->loadStoredLayout(bytes, QFileInfo(caminho).fileName());
     if (!r.loaded()) {

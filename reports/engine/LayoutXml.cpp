@@ -2,11 +2,15 @@
 
 #include "core/platform/ArquivoSeguro.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <array>
+#include <cerrno>
 #include <utility>
 
 namespace kvo::report {
@@ -329,6 +333,14 @@ public:
             else if (!bodyElement(layout))
                 m_xml.skipCurrentElement();
         }
+        if (m_tooDeep) {
+            r.status = LayoutReadResult::Status::TooLarge;
+            r.error = QStringLiteral("tem regiões e sub-relatórios aninhados em mais de %1 níveis, o limite deste "
+                                     "sistema")
+                          .arg(MaxLayoutNesting);
+            r.layout = ReportLayout();
+            return r;
+        }
         if (m_xml.hasError()) {
             r.status = LayoutReadResult::Status::Invalid;
             r.error = m_xml.errorString() + QStringLiteral(" (linha ") + QString::number(m_xml.lineNumber()) + u')';
@@ -429,6 +441,19 @@ private:
         }
     }
 
+    // Into a region or sub-report, one level below the ones around it;
+    // false (and the reading stops) past the limit.
+    bool enter()
+    {
+        if (m_depth < MaxLayoutNesting) {
+            ++m_depth;
+            return true;
+        }
+        m_tooDeep = true;
+        m_xml.raiseError(QStringLiteral("aninhamento acima do limite"));
+        return false;
+    }
+
     std::optional<Component> component()
     {
         bool known = false;
@@ -442,6 +467,10 @@ private:
         }
         Component c;
         c.kind = valueOf(ComponentNames, m_xml.name(), ComponentKind::Label);
+        const bool nests = c.kind == ComponentKind::Region || c.kind == ComponentKind::SubReport;
+        if (nests && !enter())
+            return std::nullopt;
+        const auto leave = qScopeGuard([this, nests] { m_depth -= nests ? 1 : 0; });
         c.name = text(u"name");
         c.left = length(u"left", 0);
         c.top = length(u"top", 0);
@@ -514,7 +543,21 @@ private:
     }
 
     QXmlStreamReader m_xml;
+    int m_depth = 0;
+    bool m_tooDeep = false;
 };
+
+QString megabytes(qint64 bytes)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(double(bytes) / (1024 * 1024), 'f', 1) +
+           QStringLiteral(" MB");
+}
+
+QString tooLargeText(qint64 bytes)
+{
+    return QStringLiteral("tem %1, mais que o limite de %2 deste sistema")
+        .arg(megabytes(bytes), megabytes(MaxLayoutBytes));
+}
 
 bool looksLikeXml(const QByteArray &bytes)
 {
@@ -530,6 +573,12 @@ bool looksLikeXml(const QByteArray &bytes)
 
 LayoutReadResult readLayout(const QByteArray &bytes)
 {
+    if (bytes.size() > MaxLayoutBytes) {
+        LayoutReadResult r;
+        r.status = LayoutReadResult::Status::TooLarge;
+        r.error = tooLargeText(bytes.size());
+        return r;
+    }
     if (!looksLikeXml(bytes)) {
         LayoutReadResult r;
         r.status = LayoutReadResult::Status::Foreign;
@@ -546,16 +595,45 @@ QByteArray writeLayout(const ReportLayout &layout)
     return out;
 }
 
+bool readLayoutFileBytes(const QString &path, QByteArray &bytes, QString &error)
+{
+    bytes.clear();
+    const QString nome = QDir::toNativeSeparators(path);
+    QFile f(path);
+    if (!f.exists()) {
+        error = QStringLiteral("O arquivo %1 não existe.").arg(nome);
+        return false;
+    }
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("O arquivo %1 não pôde ser aberto: %2.").arg(nome, causaErroArquivo(errno));
+        return false;
+    }
+    if (f.size() > MaxLayoutBytes) {
+        error = QStringLiteral("O layout %1 %2.").arg(nome, tooLargeText(f.size()));
+        return false;
+    }
+    errno = 0;
+    bytes = f.read(MaxLayoutBytes + 1);
+    if (f.error() != QFileDevice::NoError) {
+        bytes.clear();
+        error = QStringLiteral("O arquivo %1 não pôde ser lido: %2.").arg(nome, causaErroArquivo(errno));
+        return false;
+    }
+    return true;
+}
+
 LayoutReadResult readLayoutFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    QString error;
+    if (!readLayoutFileBytes(path, bytes, error)) {
         LayoutReadResult r;
         r.status = LayoutReadResult::Status::Invalid;
-        r.error = QStringLiteral("não foi possível abrir ") + path + QStringLiteral(": ") + f.errorString();
+        r.error = error;
         return r;
     }
-    return readLayout(f.readAll());
+    return readLayout(bytes);
 }
 
 bool writeLayoutFile(const ReportLayout &layout, const QString &path, QString *error)

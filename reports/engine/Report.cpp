@@ -105,7 +105,8 @@ Report::StoredLayoutOutcome Report::loadStoredLayout(const QByteArray &bytes, co
     m_layout = m_designed;
     const QString what = r.status == LayoutReadResult::Status::Foreign
                              ? QStringLiteral("foi gravado em um formato que este sistema não lê")
-                             : QStringLiteral("está danificado");
+                         : r.status == LayoutReadResult::Status::TooLarge ? r.error
+                                                                          : QStringLiteral("está danificado");
     return {
         StoredLayout::Unreadable,
         QStringLiteral("O layout gravado para este relatório (") + layoutKey + QStringLiteral(") ") + what +

@@ -9,6 +9,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <set>
 
@@ -127,15 +128,37 @@ ReportOutcome writeXlsx(const std::vector<Page> &pages, const SpreadsheetSetting
         worksheet_set_column(sheet, lxw_col_t(k), lxw_col_t(k), std::clamp((next - columns[k]) / 200.0, 2.0, 80.0),
                              nullptr);
     }
-    const lxw_error err = workbook_close(book);
-    if (err != LXW_NO_ERROR) {
+    const QString cause = closeWorkbook(book, path);
+    if (!cause.isEmpty()) {
         file.descarta();
-        return ReportOutcome::failure(QStringLiteral("A planilha ") + path + QStringLiteral(" não foi gravada.\r") +
-                                      QString::fromUtf8(lxw_strerror(err)));
+        return ReportOutcome::failure(QStringLiteral("A planilha ") + path + QStringLiteral(" não foi gravada: ") +
+                                      cause + u'.');
     }
     if (!file.conclui())
         return ReportOutcome::failure(QStringLiteral("A planilha não foi gravada.\r") + file.erro());
     return ReportOutcome::success();
+}
+
+QString closeWorkbook(void *workbook, const QString &path)
+{
+    errno = 0;
+    const lxw_error err = workbook_close(static_cast<lxw_workbook *>(workbook));
+    const int systemError = errno;
+    switch (err) {
+    case LXW_NO_ERROR:
+        return {};
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("falta memória para montar a planilha");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return causaErroArquivo(systemError, path);
+    default:
+        return QStringLiteral("a biblioteca de planilhas recusou o conteúdo (erro %1)").arg(int(err));
+    }
 }
 
 } // namespace kvo::report

@@ -19,4 +19,9 @@ namespace kvo::report {
 ReportOutcome writeXlsx(const std::vector<Page> &pages, const SpreadsheetSettings &settings, const QString &title,
                         const QString &path);
 
+/// Closes a libxlsxwriter workbook (`lxw_workbook *`) that writes into the
+/// folder of `path`; empty when it went through, or else why it did not, as
+/// Portuguese text (the disk is full, no permission...).
+QString closeWorkbook(void *workbook, const QString &path);
+
 } // namespace kvo::report

@@ -2,15 +2,18 @@
 #include "core/data/ClientDataSet.h"
 #include "core/data/DataErrors.h"
 #include "core/platform/IniFile.h"
+#include "reports/engine/XlsxOutput.h"
 
 #include "tests/support/DiscoPequeno.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include <xlsxwriter.h>
@@ -183,6 +186,7 @@ TEST(ArquivoSeguroDiscoCheio, WorkbookWrittenByTheLibrary)
     test::DiscoPequeno disco;
     KVO_EXIGE_DISCO_PEQUENO(disco);
     const QString alvo = disco.pasta() + u"Licitacoes.xlsx"_s;
+    QString causa;
     auto escreve = [&](int linhas) {
         ArquivoSeguro a(alvo);
         if (!a.reservaTemporario())
@@ -194,7 +198,8 @@ TEST(ArquivoSeguroDiscoCheio, WorkbookWrittenByTheLibrary)
         for (int l = 0; l < linhas; ++l)
             worksheet_write_string(folha, lxw_row_t(l), 0, QByteArray::number(l).rightJustified(200, 'x').constData(),
                                    nullptr);
-        if (workbook_close(livro) != LXW_NO_ERROR) {
+        causa = report::closeWorkbook(livro, alvo);
+        if (!causa.isEmpty()) {
             a.descarta();
             return false;
         }
@@ -205,9 +210,42 @@ TEST(ArquivoSeguroDiscoCheio, WorkbookWrittenByTheLibrary)
     EXPECT_TRUE(primeira.startsWith("PK"));
     disco.enche(4096);
     EXPECT_FALSE(escreve(2000));
+    EXPECT_EQ(causa, u"o disco está cheio"_s) << "not the library's \"ZIP_ERRNO\"";
     disco.esvazia();
     EXPECT_EQ(le(alvo), primeira);
     EXPECT_EQ(arquivos(disco.pasta()), QStringList{u"Licitacoes.xlsx"_s});
+}
+
+// What a killed run left: its own temporaries once they are old; the
+// temporaries of other files, the previous-file copies and a writer at work
+// stay.
+TEST_F(ArquivoSeguroTest, AbandonedTemporariesOfTheGivenFilesAreRemoved)
+{
+    const QString pasta = dir.path();
+    const QStringList todos{u"Orgao.txt.a1b2c3.tmp"_s, u"ORGAO.TXT.zz99zz.tmp"_s, u"Orgao.txt.novo00.tmp"_s,
+                            u"Orgao.txt.a1b2c3.ant"_s, u"Outro.txt.a1b2c3.tmp"_s, u"Orgao.txt"_s,
+                            u"Orgao.txt.a1b2c.tmp"_s};
+    for (const QString &n : todos)
+        grava(dir.filePath(n), "x");
+    const QDateTime antiga = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString &n : todos)
+        if (n != u"Orgao.txt.novo00.tmp"_s) {
+            QFile f(dir.filePath(n));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(antiga, QFileDevice::FileModificationTime));
+        }
+    EXPECT_EQ(ArquivoSeguro::removeAbandonados(pasta, {u"Orgao.txt"_s, u"Contrato.txt"_s}), 2);
+    EXPECT_EQ(arquivos(pasta), (QStringList{u"Orgao.txt"_s, u"Orgao.txt.a1b2c.tmp"_s, u"Orgao.txt.a1b2c3.ant"_s,
+                                            u"Orgao.txt.novo00.tmp"_s, u"Outro.txt.a1b2c3.tmp"_s}));
+}
+
+// Causes named in Portuguese, never the system's English text.
+TEST(ArquivoSeguroCausa, NamesTheCauseInPortuguese)
+{
+    EXPECT_EQ(causaErroArquivo(ENOSPC), u"o disco está cheio"_s);
+    EXPECT_EQ(causaErroArquivo(ENOENT), u"o arquivo ou a pasta não existe"_s);
+    EXPECT_EQ(causaErroArquivo(EACCES), u"sem permissão de acesso"_s);
+    EXPECT_EQ(causaErroArquivo(0), u"a gravação não se completou"_s);
 }
 
 TEST_F(ArquivoSeguroTest, FilesCompletedTogetherAreAllReplacedOrNone)
@@ -255,6 +293,7 @@ TEST(ArquivoSeguroDiscoCheio, FullDiskKeepsThePreviousFileAndSaysSo)
         QString erro;
         EXPECT_FALSE(ArquivoSeguro::grava(alvo, QByteArray(tamanho, 'z'), &erro));
         EXPECT_TRUE(erro.contains(alvo)) << erro.toStdString();
+        EXPECT_TRUE(erro.endsWith(u": o disco está cheio"_s)) << erro.toStdString();
         EXPECT_EQ(le(alvo), QByteArray("ANTIGO\r\n"));
         disco.esvazia();
         EXPECT_EQ(arquivos(disco.pasta()), QStringList{u"ContaCont.txt"_s});

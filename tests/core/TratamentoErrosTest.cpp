@@ -247,11 +247,26 @@ TEST_F(TratamentoErrosTest, GlobalHandlerNamesUnknownColumnsAndTables)
     EXPECT_TRUE(caixas.boxes()[0].text.startsWith(QStringLiteral("A Tabela \"DESPES_X\" não foi encontrada")))
         << caixas.boxes()[0].text.toStdString();
     caixas.clear();
+    // A letter typed in a numeric field.
+    trataExcecaoGlobal(nullptr, data::DataSetError(QStringLiteral("'abc' is not a valid integer value")));
+    EXPECT_EQ(caixas.boxes()[0].text,
+              QStringLiteral("Número inválido: 'abc' não é um número inteiro. Digite apenas algarismos."));
+    caixas.clear();
     trataExcecaoGlobal(nullptr, ErroConversao(QStringLiteral("'x' is not a valid integer value")));
     EXPECT_TRUE(caixas.boxes()[0].text.startsWith(QStringLiteral("Data ou Número Inválido.")));
     caixas.clear();
     trataExcecaoGlobal(nullptr, std::runtime_error("boom"));
     EXPECT_EQ(caixas.boxes()[0].text, QStringLiteral("O seguinte erro ocorreu...\rErro:boom"));
+}
+
+// A run that loses the server: the cause in Portuguese, not the engine's text.
+TEST_F(TratamentoErrosTest, LostServerDuringARunIsToldInPortuguese)
+{
+    TrataErroBanco(QStringLiteral("Unable to complete network request to host \"srv\".\nError reading data from the "
+                                  "connection."));
+    ASSERT_EQ(caixas.boxes().size(), 1);
+    EXPECT_EQ(caixas.boxes()[0].text,
+              QStringLiteral("Ocorreram Problemas...\rA conexão com o servidor do banco de dados (srv) foi perdida."));
 }
 
 TEST_F(TratamentoErrosTest, LostConnectionReconnectsOnceAndReportsOnce)
@@ -266,6 +281,7 @@ TEST_F(TratamentoErrosTest, LostConnectionReconnectsOnceAndReportsOnce)
                        data::DatabaseError(QStringLiteral("Unable to complete network request to host \"srv\"")));
     EXPECT_EQ(tentativas, 1);
     ASSERT_EQ(caixas.boxes().size(), 2);
-    EXPECT_TRUE(caixas.boxes()[0].text.startsWith(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!")));
+    EXPECT_EQ(caixas.boxes()[0].text, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!\rA conexão com o servidor do "
+                                                     "banco de dados (srv) foi perdida."));
     EXPECT_TRUE(caixas.boxes()[1].text.startsWith(QStringLiteral("O seguinte erro ocorreu...")));
 }

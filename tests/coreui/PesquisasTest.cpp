@@ -425,6 +425,45 @@ TEST_F(PesquisasTest, GenericLookupDefaultsAndCallerFields)
     }
 }
 
+// A text longer than the column, or with characters the database's code page
+// lacks, is refused before the query, naming the cause; the list stays.
+TEST_F(PesquisasTest, GenericLookupChecksTheSearchTextBeforeTheQuery)
+{
+    Tfrmpesquisa f;
+    auto *grade = componente<GradePesquisa>(&f, "DBGrid1");
+    f.MostraCampos = s("FONINDUSO, DESCRICAO");
+    f.TABELA = s("FONINDUSO");
+    f.CAMPO = s("DESCRICAO");
+    setTag(&f, 8);
+    exibe(f, [&] {
+        const QStringList todas = coluna(grade, s("DESCRICAO"));
+        ASSERT_EQ(todas.size(), 3);
+        const int tamanho = f.query1->fieldByName(s("DESCRICAO")).size();
+        ASSERT_GT(tamanho, 0);
+        const struct
+        {
+            QString texto;
+            QString causa;
+        } casos[] = {
+            {QString(tamanho + 1, u'A'), s("longo demais: tem %1 caracteres e o campo pesquisado aceita no máximo %2")
+                                             .arg(tamanho + 1)
+                                             .arg(tamanho)},
+            {s("contra ☃"), s("caracteres que o banco de dados não guarda (☃)")},
+        };
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.texto.toStdString());
+            caixas.clear();
+            f.EditPesquisa->setText(c.texto);
+            f.Pesquisar();
+            ASSERT_EQ(caixas.boxes().size(), 1);
+            EXPECT_EQ(caixas.boxes()[0].caption, s("Pesquisa"));
+            EXPECT_TRUE(caixas.texts()[0].contains(c.causa)) << caixas.texts()[0].toStdString();
+            EXPECT_EQ(coluna(grade, s("DESCRICAO")), todas);
+        }
+        f.reject();
+    });
+}
+
 TEST_F(PesquisasTest, GenericLookupStaysOpenWhenTheDatabaseRefusesTheSearch)
 {
     Tfrmpesquisa f;

@@ -76,6 +76,10 @@ TEST(AnexosRegras, EntityCodeIsTheWholeNumberBeforeTheDash)
     EXPECT_FALSE(anexos::codigoDoItem(u"X - Y"_s));
     EXPECT_EQ(anexos::sufixoEntidade(u"105 - FUNDO"_s), u"105"_s);
     EXPECT_EQ(anexos::sufixoEntidade(u"3 - A"_s), u"03"_s);
+    EXPECT_EQ(anexos::sufixoEntidade(u"00 - CONSOLIDADO"_s), u"00"_s);
+    // A negative code is not the consolidated entity's folder.
+    EXPECT_FALSE(anexos::sufixoEntidade(u"-1 - X"_s));
+    EXPECT_FALSE(anexos::sufixoEntidade(u"-01 - X"_s));
     EXPECT_EQ(anexos::linhaEntidade(7, u"X"_s), u"07 - X"_s);
 }
 

@@ -4,6 +4,7 @@
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Params.h"
+#include "core/platform/ArquivoSeguro.h"
 #include "reports/comum/TFRelatorio.h"
 #include "reports/comum/TFRelatorioImp.h"
 #include "reports/comum/TdmRelatorios.h"
@@ -275,6 +276,51 @@ TEST_F(LayoutsGravadosTest, ManagerAddsCopiesRenamesAndRefusesWhatItMustNot)
     EXPECT_TRUE(padroes().contains(u"DO ARQUIVO=N"_s));
     EXPECT_TRUE(nomes.allAnswered());
     EXPECT_EQ(nomes.unexpected(), 0);
+}
+
+// A missing file, one nested past the limit and one past the size limit are
+// refused with their cause; nothing is stored.
+TEST_F(LayoutsGravadosTest, LoadingAMissingOrHostileFileIsRefusedNamingTheCause)
+{
+    report::Report r = novoRelatorio();
+    TFRelatorio gerenciador;
+    abre(gerenciador, r);
+    const QString antes = padroes();
+    FileChoiceAnswers arquivos;
+    TextInputAnswers nomes;
+
+    const QString fundo = test::scratchPath(u"fundo.RTM"_s);
+    QByteArray regioes;
+    for (int i = 0; i < 10000; ++i)
+        regioes += "<region name=\"r\" width=\"10\" height=\"5\">";
+    for (int i = 0; i < 10000; ++i)
+        regioes += "</region>";
+    ASSERT_TRUE(ArquivoSeguro::grava(fundo, "<kvoReport version=\"1\"><band kind=\"detail\" height=\"5\">" + regioes +
+                                                "</band></kvoReport>"));
+    const QString grande = test::scratchPath(u"grande.RTM"_s);
+    ASSERT_TRUE(ArquivoSeguro::grava(grande, QByteArray(report::MaxLayoutBytes + 1, ' ')));
+
+    const struct
+    {
+        QString arquivo;
+        QString causa;
+    } casos[] = {
+        {test::scratchPath(u"naoexiste.RTM"_s), u"não existe"_s},
+        {fundo, u"aninhados em mais de 32 níveis"_s},
+        {grande, u"mais que o limite de 16,0 MB"_s},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.arquivo.toStdString());
+        mensagens.clear();
+        arquivos.queueAnswer(c.arquivo);
+        nomes.queueAnswer(u"HOSTIL"_s);
+        gerenciador.CarregarDeArquivo();
+        ASSERT_EQ(mensagens.boxes().size(), 1);
+        EXPECT_EQ(mensagens.boxes()[0].caption, u"Carregar de Arquivo"_s);
+        EXPECT_TRUE(mensagens.texts()[0].contains(c.causa)) << mensagens.texts()[0].toStdString();
+        EXPECT_FALSE(mensagens.texts()[0].contains(u"formato"_s)) << mensagens.texts()[0].toStdString();
+        EXPECT_EQ(padroes(), antes);
+    }
 }
 
 TEST_F(LayoutsGravadosTest, DesignerChangeSavedAsDefaultPrintsNextTimeAndOriginalRestores)

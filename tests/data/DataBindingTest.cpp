@@ -138,6 +138,9 @@ TEST(DataBinding, InvalidTypedValueIsReportedAndFailsThePost)
     emit data.editingFinished();
     EXPECT_EQ(errors, QStringList{QStringLiteral("'31/02/2024' is not a valid date")});
     EXPECT_EQ(data.text(), QStringLiteral("31/02/2024"));
+    // Leaving it again with the same text (towards "Cancelar") says nothing more.
+    emit data.editingFinished();
+    EXPECT_EQ(errors.size(), 1);
     EXPECT_THROW(cds.post(), DataSetError);
     data.setText(QStringLiteral("29/02/2024"));
     emit data.textEdited(data.text());

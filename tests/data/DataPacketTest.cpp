@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -260,12 +261,12 @@ TEST(DataPacket, BinaryValueEncodings)
     p.rows.push_back(
         {QDate(1, 1, 2), QDateTime(QDate(1, 1, 1), QTime(0, 0, 1)), true, QVariant::fromValue(dec("-123.45"))});
     const QByteArray b = writeDataPacket(p, PacketFormat::Binary);
-    const auto headerSize = *reinterpret_cast<const std::uint16_t *>(b.constData() + 22);
+    const auto headerSize = qFromUnaligned<std::uint16_t>(b.constData() + 22);
     const QByteArray rec = b.mid(headerSize);
     ASSERT_EQ(rec.size(), 1 + 1 + 4 + 8 + 2 + 34);
-    EXPECT_EQ(*reinterpret_cast<const std::int32_t *>(rec.constData() + 2), 2);
-    EXPECT_DOUBLE_EQ(*reinterpret_cast<const double *>(rec.constData() + 6), 86400000.0 + 1000.0);
-    EXPECT_EQ(*reinterpret_cast<const std::uint16_t *>(rec.constData() + 14), 1);
+    EXPECT_EQ(qFromUnaligned<std::int32_t>(rec.constData() + 2), 2);
+    EXPECT_DOUBLE_EQ(qFromUnaligned<double>(rec.constData() + 6), 86400000.0 + 1000.0);
+    EXPECT_EQ(qFromUnaligned<std::uint16_t>(rec.constData() + 14), 1);
     const char *bcd = rec.constData() + 16;
     EXPECT_EQ(int(static_cast<unsigned char>(bcd[0])), 5);    // digits
     EXPECT_EQ(int(static_cast<unsigned char>(bcd[1])), 0x82); // negative, two places

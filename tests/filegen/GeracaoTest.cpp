@@ -17,6 +17,7 @@
 #include "tests/support/TestInstalacao.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -420,8 +421,30 @@ TEST_F(GeracaoTest, FullDiskFailsTheRunAndKeepsThePreviousFile)
     EXPECT_EQ(leArquivo(orgao), QByteArray("ANTIGO\r\n"));
     ASSERT_FALSE(caixas.boxes().isEmpty());
     EXPECT_TRUE(caixas.texts().join(u'|').contains(u"Orgao.txt"_s)) << caixas.texts().join(u'|').toStdString();
+    EXPECT_TRUE(caixas.texts().join(u'|').contains(u"o disco está cheio"_s)) << caixas.texts().join(u'|').toStdString();
     disco.esvazia();
     EXPECT_EQ(QDir(pasta(u"03 - Março"_s)).entryList(QDir::Files), (QStringList{MarcaDaPasta, u"Orgao.txt"_s}));
+}
+
+// A killed run left temporaries of its court files in the month folder: the
+// next run removes them; another program's files stay.
+TEST_F(GeracaoTest, NextRunRemovesTheTemporariesAKilledRunLeft)
+{
+    preparaMes(u"03 - Março"_s);
+    const QString mes = pasta(u"03 - Março"_s);
+    QDir().mkpath(mes);
+    const QStringList deixados{u"Orgao.txt.k9x2m1.tmp"_s, u"Empenho.txt.000aaa.tmp"_s};
+    for (const QString &n : deixados + QStringList{u"Planilha.xls.000aaa.tmp"_s}) {
+        gravaArquivo(mes + n, "meio arquivo");
+        QFile f(mes + n);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(g->GERAR_ARQUIVOS(), ResultadoGeracao::Sucesso);
+    for (const QString &n : deixados)
+        EXPECT_FALSE(QFile::exists(mes + n)) << n.toStdString();
+    EXPECT_TRUE(QFile::exists(mes + u"Planilha.xls.000aaa.tmp"_s));
+    EXPECT_TRUE(QDir(mes).entryList({u"*.tmp"_s}, QDir::Files) == QStringList{u"Planilha.xls.000aaa.tmp"_s});
 }
 
 TEST_F(GeracaoTest, FolderTypedWithoutSeparatorIsUsedAsTyped)

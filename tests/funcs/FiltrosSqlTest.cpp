@@ -170,3 +170,15 @@ TEST_F(FiltrosNoBanco, ListaMarcadaEGrupo)
     f.junta(MontaFiltroLike(QStringLiteral("NOME"), QStringLiteral("jos")));
     EXPECT_EQ(ids(f), QList<int>({2}));
 }
+
+TEST(FiltrosSql, SearchTextTooLongOrOutsideTheCodePageIsNamed)
+{
+    EXPECT_TRUE(problemaTextoPesquisa(QStringLiteral("JOSÉ; ação ºª"), 20).isEmpty());
+    EXPECT_TRUE(problemaTextoPesquisa(QString(300, u'x')).isEmpty()) << "no limit given";
+    EXPECT_EQ(problemaTextoPesquisa(QStringLiteral("ABCDEF"), 5),
+              QStringLiteral("O texto da pesquisa é longo demais: tem 6 caracteres e o campo pesquisado aceita no "
+                             "máximo 5."));
+    EXPECT_EQ(problemaTextoPesquisa(QStringLiteral("a→b→ç") + QChar(0x4E2D)),
+              QStringLiteral("O texto da pesquisa tem caracteres que o banco de dados não guarda (→") + QChar(0x4E2D) +
+                  QStringLiteral("): retire-os e pesquise de novo."));
+}

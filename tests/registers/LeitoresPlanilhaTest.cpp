@@ -382,7 +382,8 @@ TEST(LeitorXlsx, IsoDatesEmptySharedStringsEscapesAndChartSheets)
         "<row r=\"1\"><c r=\"A1\" t=\"d\"><v>2026-03-31</v></c><c r=\"B1\" t=\"d\"><v>2026-03-31T10:20:30.5Z</v></c>"
         "<c r=\"C1\" t=\"s\"><v>1</v></c><c r=\"D1\" t=\"s\"><v>2</v></c><c r=\"E1\" t=\"s\"><v></v></c>"
         "<c r=\"F1\" t=\"s\"><v>3</v></c><c r=\"G1\" t=\"inlineStr\"><is><t>a_x0009_b</t></is></c>"
-        "<c r=\"H1\" t=\"s\"><v>0</v></c></row>";
+        "<c r=\"H1\" t=\"s\"><v>0</v></c><c r=\"I1\" t=\"d\"><v>10:10:10</v></c>"
+        "<c r=\"J1\" t=\"d\"><v>T08:05</v></c></row>";
     Livro livro;
     QString erro;
     ASSERT_TRUE(leXlsx(xlsx({{"Um", celulas}, {"Dois", "<row r=\"2\"><c r=\"A2\"><v>5</v></c></row>"}}, textos, true),
@@ -399,6 +400,10 @@ TEST(LeitorXlsx, IsoDatesEmptySharedStringsEscapesAndChartSheets)
     EXPECT_EQ(textoDe(f, 0, 5), QStringLiteral("linha\rfim _x000D_"));
     EXPECT_EQ(textoDe(f, 0, 6), QStringLiteral("a\tb"));
     EXPECT_EQ(textoDe(f, 0, 7), QStringLiteral("primeiro"));
+    // A time alone, with or without the 'T'.
+    EXPECT_EQ(f.celula(0, 8).tipo, ValorCelula::Tipo::Hora);
+    EXPECT_EQ(textoDe(f, 0, 8), QStringLiteral("10:10:10"));
+    EXPECT_EQ(textoDe(f, 0, 9), QStringLiteral("08:05:00"));
     // The chart sheet between them is not a worksheet.
     EXPECT_EQ(livro.folhas[1].nome, QStringLiteral("Dois"));
     EXPECT_EQ(textoDe(livro.folhas[1], 1, 0), QStringLiteral("5"));

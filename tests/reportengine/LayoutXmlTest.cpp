@@ -122,6 +122,50 @@ TEST(LayoutXml, RecognisesWhatItCannotRead)
     }
 }
 
+// A layout nested past the limit, or larger than it, is refused naming the
+// limit (the reader, the renderer and the copies recurse down the nesting).
+QByteArray aninhado(int niveis, bool subRelatorios)
+{
+    QByteArray abre, fecha;
+    for (int i = 0; i < niveis; ++i) {
+        if (subRelatorios) {
+            abre += "<subReport name=\"s\" width=\"10\" height=\"5\"><report><band kind=\"detail\" height=\"5\">";
+            fecha.prepend("</band></report></subReport>");
+        } else {
+            abre += "<region name=\"r\" width=\"10\" height=\"5\">";
+            fecha.prepend("</region>");
+        }
+    }
+    return "<kvoReport version=\"1\"><band kind=\"detail\" height=\"5\">" + abre + fecha + "</band></kvoReport>";
+}
+
+TEST(LayoutXml, RefusesLayoutsNestedTooDeepOrTooLarge)
+{
+    for (const bool sub : {false, true}) {
+        SCOPED_TRACE(sub ? "sub-reports" : "regions");
+        EXPECT_TRUE(readLayout(aninhado(MaxLayoutNesting, sub)).ok());
+        for (const int niveis : {MaxLayoutNesting + 1, sub ? 5000 : 10000}) {
+            const LayoutReadResult r = readLayout(aninhado(niveis, sub));
+            EXPECT_EQ(r.status, LayoutReadResult::Status::TooLarge);
+            EXPECT_TRUE(r.error.contains(QStringLiteral("mais de 32 níveis"))) << r.error.toStdString();
+            EXPECT_TRUE(r.layout.bands.empty());
+        }
+    }
+    QByteArray grande = aninhado(1, false);
+    grande.insert(grande.indexOf("</band>"), "<label text=\"" + QByteArray(MaxLayoutBytes, 'x') + "\"/>");
+    const LayoutReadResult r = readLayout(grande);
+    EXPECT_EQ(r.status, LayoutReadResult::Status::TooLarge);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("mais que o limite de 16,0 MB"))) << r.error.toStdString();
+
+    // A stored one prints the design and says why.
+    Report report = Report::fromResource(QStringLiteral(":/reportengine/ListaSimples.xml"));
+    const Report::StoredLayoutOutcome fundo = report.loadStoredLayout(aninhado(10000, false), QStringLiteral("dmX"));
+    EXPECT_FALSE(fundo.loaded());
+    EXPECT_TRUE(fundo.message.startsWith(QStringLiteral("O layout gravado para este relatório (dmX) tem regiões e "
+                                                        "sub-relatórios aninhados em mais de 32 níveis")))
+        << fundo.message.toStdString();
+}
+
 TEST(LayoutXml, LayoutFilesCarryNoCode)
 {
     LayoutReadResult r = readLayout(R"(<kvoReport version="1">

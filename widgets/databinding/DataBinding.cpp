@@ -1,6 +1,7 @@
 #include "widgets/databinding/DataBinding.h"
 
 #include "core/Messages.h"
+#include "core/TratamentoErros.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/DataErrors.h"
 #include "core/data/DataSetModel.h"
@@ -28,23 +29,6 @@ void DataBinding::setErrorHandler(std::function<void(const std::exception &)> ha
     errorHandler() = std::move(handler);
 }
 
-// Writes from a widget's signal: an error cannot travel through Qt's event
-// loop, so it is reported here.
-void DataBinding::writeFromWidget(Link &link, bool force)
-{
-    try {
-        writeLink(link, force);
-    } catch (const data::DataError &e) {
-        if (errorHandler())
-            errorHandler()(e);
-        else
-            showMessage(QStringLiteral("Atenção"), e.message(), MessageIcon::Warning);
-    }
-}
-
-using data::DataSetState;
-using data::FieldType;
-
 struct DataBinding::Link
 {
     enum Kind { LineEdit, CheckBox, ComboBox, PlainText, RichText, Table } kind;
@@ -56,7 +40,29 @@ struct DataBinding::Link
     bool dirty = false; // typed text not yet written to the field
     data::DataSetModel *model = nullptr;
     QList<QMetaObject::Connection> connections;
+    QString refused = QString(); // the edit's text last refused
 };
+
+// Writes from a widget's signal: an error cannot travel through Qt's event
+// loop, so it is reported here.
+void DataBinding::writeFromWidget(Link &link, bool force)
+{
+    try {
+        writeLink(link, force);
+    } catch (const data::DataError &e) {
+        // Told once: leaving the control again with the same text (for
+        // "Cancelar") says nothing; the post still refuses it.
+        if (link.kind == Link::LineEdit)
+            link.refused = static_cast<QLineEdit *>(link.widget.data())->text();
+        if (errorHandler())
+            errorHandler()(e);
+        else if (!trataExcecaoGlobal(link.widget, e))
+            showMessage(QStringLiteral("Atenção"), e.message(), MessageIcon::Warning);
+    }
+}
+
+using data::DataSetState;
+using data::FieldType;
 
 DataBinding::DataBinding(data::ClientDataSet *dataSet, QObject *parent)
     : QObject(parent)
@@ -112,8 +118,8 @@ void DataBinding::bind(QLineEdit *edit, const QString &fieldName)
         link->dirty = true;
         writeFromWidget(*link, false);
     });
-    link->connections << connect(edit, &QLineEdit::editingFinished, this, [this, link] {
-        if (link->dirty)
+    link->connections << connect(edit, &QLineEdit::editingFinished, this, [this, link, edit] {
+        if (link->dirty && (link->refused.isNull() || edit->text() != link->refused))
             writeFromWidget(*link, true);
     });
 }
@@ -351,6 +357,7 @@ void DataBinding::writeLink(Link &link, bool force)
             if (text_field || force) {
                 f->setAsString(text);
                 link.dirty = false;
+                link.refused.clear();
             }
             break;
         }

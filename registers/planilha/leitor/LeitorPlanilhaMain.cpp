@@ -10,12 +10,39 @@
 #include <QFile>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KVO_COM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KVO_COM_ASAN 1
+#endif
+#endif
+
 namespace {
+
+// The address space the process holds before it reads: with the address
+// sanitizer, its shadow memory and allocator space, reserved at start
+// (terabytes, not the workbook's), which the memory limit comes on top of.
+rlim_t jaReservado()
+{
+#ifdef KVO_COM_ASAN
+    unsigned long long paginas = 0;
+    if (std::FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%llu", &paginas) != 1)
+            paginas = 0;
+        std::fclose(f);
+    }
+    return rlim_t(paginas) * rlim_t(sysconf(_SC_PAGESIZE));
+#else
+    return 0;
+#endif
+}
 
 void limita(int recurso, rlim_t valor)
 {
@@ -40,7 +67,7 @@ int main(int argc, char **argv)
     const long long segundos = argc > 3 ? std::atoll(argv[3]) : 60;
     limita(RLIMIT_CORE, 0);
     if (memoriaMiB > 0)
-        limita(RLIMIT_AS, rlim_t(memoriaMiB) * 1024 * 1024);
+        limita(RLIMIT_AS, jaReservado() + rlim_t(memoriaMiB) * 1024 * 1024);
     if (segundos > 0)
         limita(RLIMIT_CPU, rlim_t(segundos));
 

@@ -263,7 +263,12 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent)
     rebuild();
 }
 
-ReportDesigner::~ReportDesigner() = default;
+ReportDesigner::~ReportDesigner()
+{
+    // The scene goes with the dialog's children, after this part is gone:
+    // its last selectionChanged must not reach it.
+    disconnect(m_scene, nullptr, this, nullptr);
+}
 
 bool ReportDesigner::edit(QWidget *parent, Report &report)
 {
