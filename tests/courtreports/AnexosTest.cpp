@@ -7,6 +7,7 @@
 #include "core/data/Field.h"
 #include "core/data/SqlQuery.h"
 #include "courtreports/CatalogoAnexos.h"
+#include "courtreports/RegistroModelos.h"
 #include "courtreports/TFrmAnexos285.h"
 #include "courtreports/TfrmQZ_ANEXOS.h"
 #include "courtreports/d277/TdmModelo20_D277.h"
@@ -198,17 +199,30 @@ TEST_F(AnexosTest, RightsDatesAndModelsNotBuiltYet)
     entra(u"ADMIN"_s, QString());
     f = abre<TfrmQZ_ANEXOS>();
     mensagens.clear();
-    f->List277_2019->setCurrentItem(f->List277_2019->topLevelItem(1));
-    EXPECT_EQ(f->List277_2019->topLevelItem(1)->foreground(0).color(), QColor(Qt::gray));
+    // The first printed item of a list whose model is not registered yet
+    // (-1 once every model of the list is).
+    const auto semModelo = [](const std::vector<anexos::ItemCatalogo> &itens) {
+        for (int i = 0; i < int(itens.size()); ++i)
+            if (itens[std::size_t(i)].acao == anexos::Acao::Impresso &&
+                !anexos::RegistroModelos::programa().procura(itens[std::size_t(i)].classe))
+                return i;
+        return -1;
+    };
+    if (const int i = semModelo(anexos::itens277_2019()); i >= 0) {
+        f->List277_2019->setCurrentItem(f->List277_2019->topLevelItem(i));
+        EXPECT_EQ(f->List277_2019->topLevelItem(i)->foreground(0).color(), QColor(Qt::gray));
+        f->BtnImprimir277_2019Click();
+        EXPECT_EQ(mensagens.texts(), QStringList{anexos::MensagemNaoDisponivel});
+    }
     EXPECT_NE(f->List277_2019->topLevelItem(21)->foreground(0).color(), QColor(Qt::gray));
-    f->BtnImprimir277_2019Click();
-    EXPECT_EQ(mensagens.texts(), QStringList{anexos::MensagemNaoDisponivel});
     EXPECT_EQ(impressos, 0);
-    mensagens.clear();
-    clica(f->lstMunicipal, 10);
-    EXPECT_EQ(mensagens.texts(), QStringList{anexos::MensagemNaoDisponivel});
-    EXPECT_EQ(f->lstMunicipal->topLevelItem(10)->data(0, CatalogoBase::PapelEstado).toInt(), 0);
-    EXPECT_EQ(f->lstMunicipal->topLevelItem(11)->data(0, CatalogoBase::PapelEstado).toInt(), 1);
+    // A dispatched item of the 200/96 list is marked used (a document: it opens no form).
+    int documento = 0;
+    while (anexos::itens200()[std::size_t(documento)].acao == anexos::Acao::Impresso)
+        ++documento;
+    clica(f->lstMunicipal, documento);
+    EXPECT_EQ(f->lstMunicipal->topLevelItem(documento)->data(0, CatalogoBase::PapelEstado).toInt(), 0);
+    EXPECT_EQ(f->lstMunicipal->topLevelItem(documento + 1)->data(0, CatalogoBase::PapelEstado).toInt(), 1);
 
     // The period is refused before anything else.
     mensagens.clear();
@@ -223,8 +237,10 @@ TEST_F(AnexosTest, RightsDatesAndModelsNotBuiltYet)
 
     auto g = abre<TFrmAnexos285>();
     mensagens.clear();
-    clica(g->List285_2021, 3);
-    EXPECT_EQ(mensagens.texts(), QStringList{anexos::MensagemNaoDisponivel});
+    if (const int i = semModelo(anexos::itens285_2021()); i >= 0) {
+        clica(g->List285_2021, i);
+        EXPECT_EQ(mensagens.texts(), QStringList{anexos::MensagemNaoDisponivel});
+    }
 }
 
 TEST_F(AnexosTest, TemplatesAreCopiedOncePerEntityAndOpened)
@@ -451,8 +467,9 @@ TEST_F(AnexosTest, PayablesSplitIntoProcessedAndNotProcessed)
     }
 }
 
-// The conciliation of each bank account: the book balance before the date,
-// the items open at its end and the balance the statement shows.
+// The conciliation of each bank account at the end of a date: the book
+// balance (group 5), the items open then and the statement balance (group 0),
+// the book balance less the debits (1, 3) plus the credits (2, 4).
 TEST_F(AnexosTest, ConciliationOfTheBankAccountsAtADate)
 {
     data::SqlQuery concilia(dm->Conexao,
@@ -466,8 +483,9 @@ TEST_F(AnexosTest, ConciliationOfTheBankAccountsAtADate)
     };
     const auto dec = [](const QString &t) { return Decimal::parse(t).value(); };
     auto inicio = grupos(QDate(2026, 1, 1), u"12345"_s);
-    EXPECT_EQ(inicio[0], std::vector{u"1250000.00"_s}) << "the opening balance on the first day";
+    EXPECT_EQ(inicio[5], std::vector{u"1250000.00"_s}) << "the book balance on the first day";
     EXPECT_EQ(inicio[3], std::vector{u"-2150.00"_s}) << "the cheque of 29/12/2025, cleared on 12/01";
+    EXPECT_EQ(inicio[0], std::vector{u"1247850.00"_s}) << "the statement: the book balance less the cheque";
     EXPECT_EQ(grupos(QDate(2026, 1, 12), u"12345"_s).count(3), 0u);
 
     // The bank charge of 31/01 stays open until it is settled on 05/02.
@@ -475,17 +493,14 @@ TEST_F(AnexosTest, ConciliationOfTheBankAccountsAtADate)
     EXPECT_EQ(grupos(QDate(2026, 2, 4), u"12345"_s)[1], std::vector{u"189.90"_s});
     EXPECT_EQ(grupos(QDate(2026, 2, 5), u"12345"_s).count(1), 0u);
 
-    // A credit the books lack (312.45) raises the statement above the books;
-    // the next day opens on the books' balance.
+    // A credit the books lack (312.45) and a deposit not credited yet
+    // (3,540.20) are credits: the statement stands above the books by them.
     auto marco = grupos(QDate(2026, 3, 31), u"67890"_s);
     ASSERT_EQ(marco[2], std::vector{u"-312.45"_s});
-    const auto abril = grupos(QDate(2026, 4, 1), u"67890"_s);
-    EXPECT_EQ(s((dec(marco[5].at(0)) - dec(abril.at(0).at(0))).toString()), "312.45");
-    // A deposit not credited yet (3,540.20) lowers it.
+    EXPECT_EQ(s((dec(marco[0].at(0)) - dec(marco[5].at(0))).toString()), "312.45");
     auto deposito = grupos(QDate(2026, 3, 31), u"12345"_s);
     ASSERT_EQ(deposito[4], std::vector{u"3540.20"_s});
-    EXPECT_EQ(s((dec(grupos(QDate(2026, 4, 1), u"12345"_s).at(0).at(0)) - dec(deposito[5].at(0))).toString()),
-              "3540.20");
+    EXPECT_EQ(s((dec(deposito[0].at(0)) - dec(deposito[5].at(0))).toString()), "3540.20");
 
     EXPECT_TRUE(grupos(QDate(2026, 3, 31), u"100"_s).empty()) << "the cash account has no bank";
 }
