@@ -7,6 +7,7 @@
 #include "courtreports/RegistroModelos.h"
 #include "courtreports/TfrmQZ_ANEXOS.h"
 #include "courtreports/d277/ArrolamentoD277.h"
+#include "courtreports/d277/TdmModelo29_D277.h"
 #include "tests/courtreports/TesteModelos.h"
 #include "tests/support/Modal.h"
 #include "widgets/GrupoRadio.h"
@@ -57,9 +58,9 @@ protected:
     }
 };
 
-TEST_F(Patrimonio277Test, BothListingsAreRegistered)
+TEST_F(Patrimonio277Test, EveryModelIsRegistered)
 {
-    for (const QString &classe : {u"TFrmModelo26_D277"_s, u"TFrmModelo27_D277"_s}) {
+    for (const QString &classe : {u"TFrmModelo26_D277"_s, u"TFrmModelo27_D277"_s, u"TFrmModelo29_D277"_s}) {
         const auto *m = anexos::RegistroModelos::programa().procura(classe);
         ASSERT_NE(m, nullptr) << s(classe);
         EXPECT_TRUE(m->layout);
@@ -239,6 +240,93 @@ TEST_F(Patrimonio277Test, TwinsSignByTheTabsRule)
         // (the desk is written off); model 24: the building 850000.
         EXPECT_TRUE(texto.contains(classe == u"TFrmModelo26_D277" ? u"172.925,00"_s : u"850.000,00"_s))
             << s(texto) << s(mensagens.texts().join(u'|'));
+    }
+}
+
+// Model 26: per account, by movement dates (four-digit accounts) or by
+// accounting dates (depreciation on its accumulated account).
+TEST_F(Patrimonio277Test, MovementPerAccountByMovementAndAccountingDates)
+{
+    const struct
+    {
+        int empresa, exercicio, cbOpcao;
+        bool ckTipo;
+        QString esperado; // EMPRESA BALCO SALDO_ANTERIOR ENTRADAS0 ENTRADAS_REAV SAIDAS SAIDAS_REAV SALDO_ATUAL
+    } casos[] = {
+        // The city hall, Jan-Sep 2026, by movement dates, the box unticked.
+        // 1231: before 4500 + 1200; in 178000 (the bus); out -1200 (the
+        // desk); transfers -1200 + 1200; at the end 182500.
+        // 1232: 800000 before, the revaluation 50000 in its own column only
+        // (not in "Aquisições"), 850000 at the end.
+        // 1238: -450 before, -225 - 8900 outside the entry columns, -9575.
+        {1, 2026, 0, false,
+         u"1 123100000 5700 178000 0 -1200 0 182500 | 1 123200000 800000 0 50000 0 0 850000 | "
+         "1 123800000 -450 0 0 0 0 -9575"_s},
+        // Ticked: the depreciations enter the revaluation column, -225 - 8900.
+        {1, 2026, 0, true,
+         u"1 123100000 5700 178000 0 -1200 0 182500 | 1 123200000 800000 0 50000 0 0 850000 | "
+         "1 123800000 -450 0 0 0 -9125 -9575"_s},
+        // Consolidated: each entity on its own rows (the chamber's 1231:
+        // 1000 - 400 before, 750 in, -600 out; its licence 5000 on 1241).
+        {0, 2026, 0, false,
+         u"1 123100000 5700 178000 0 -1200 0 182500 | 1 123200000 800000 0 50000 0 0 850000 | "
+         "1 123800000 -450 0 0 0 0 -9575 | 2 123100000 600 750 0 -600 0 750 | 2 124100000 0 0 0 0 0 5000 | "
+         "3 123100000 210000 18500 0 -18500 -10000 200000 | 3 123800000 0 0 0 0 0 -10500"_s},
+        // By accounting dates: 12311010100 5700 - 1200 = 4500 (the desk's
+        // transfers net 0); the bus 178000; the building + 50000; the
+        // depreciation of 1231101... on 123810101: -450 before, 225 + 8900 out.
+        {1, 2026, 1, false,
+         u"1 12311010100 5700 0 0 1200 0 4500 | 1 12311010200 0 178000 0 0 0 178000 | "
+         "1 12321010100 800000 0 50000 0 0 850000 | 1 123810101 -450 0 0 0 9125 -9575"_s},
+        // The health fund, Jan-Mar 2027 by accounting dates: the ambulance
+        // 210000 - 10000 before and the defibrillator's first part 3000 (the
+        // battery kit is booked in April); depreciation -10500 before, 300
+        // out; the fitting on 12300000000 has no accumulated account: its
+        // 100 is a warning line.
+        {3, 2027, 1, false,
+         u"3 12300000000 0 1000 0 0 0 1000 | 3 12311010200 200000 3000 0 0 0 203000 | "
+         "3 123810101 -10500 0 0 0 300 -10800 | 3 SEM CONTA 0 0 0 0 100 -100"_s},
+    };
+    for (const auto &caso : casos) {
+        TdmModelo29_D277 modulo;
+        const QDate fim = caso.exercicio == 2027 ? QDate(2027, 3, 31) : QDate(2026, 9, 30);
+        modulo.abreDados(contexto(caso.empresa, QDate(caso.exercicio, 1, 1), fim, caso.exercicio), caso.ckTipo,
+                         caso.cbOpcao);
+        QStringList r;
+        auto &cds = *modulo.cdsResumo;
+        for (cds.first(); !cds.eof(); cds.next()) {
+            QStringList l;
+            for (const auto &c : {u"EMPRESA"_s, u"BALCO"_s, u"SALDO_ANTERIOR"_s, u"ENTRADAS0"_s, u"ENTRADAS_REAV"_s,
+                                  u"SAIDAS"_s, u"SAIDAS_REAV"_s, u"SALDO_ATUAL"_s})
+                l << cds.fieldByName(c).asString().trimmed();
+            r << l.join(u' ');
+        }
+        EXPECT_EQ(s(r.join(u" | ")), s(caso.esperado)) << caso.empresa << " view " << caso.cbOpcao;
+        if (caso.empresa == 3) {
+            cds.last();
+            EXPECT_EQ(s(cds.fieldByName(u"TITCO"_s).asString().trimmed()), "DEPRECIAÇÃO SEM CONTA ACUMULADA: 1230000");
+        }
+    }
+
+    // The title by exercise, the caption by numbering.
+    for (int ano : {2020, 2021}) {
+        for (const QString &delib : {u"277_2018"_s, u"277"_s}) {
+            assinaturasDe(u"1"_s);
+            TdmModelo29_D277 modulo;
+            modulo.Delib = delib;
+            const int antes = impressos;
+            modulo.Imprimir(contexto(1, QDate(ano, 1, 1), QDate(ano, 9, 30), ano), nullptr, false, 0, 0);
+            ASSERT_EQ(impressos, antes + 1) << s(mensagens.texts().join(u'|'));
+            const QString t = textoImpresso().simplified();
+            EXPECT_TRUE(t.contains(ano < 2021 ? u"DEMONSTRATIVO DA MOVIMENTAÇÃO (RESUMO) DE 01/01/2020 A 30/09/2020"_s
+                                              : u"MODELO 26 - DEMONSTRATIVO DA MOVIMENTAÇÃO DOS BENS PATRIMONIAIS NO "
+                                                "EXERCÍCIO."_s))
+                << s(t);
+            EXPECT_TRUE(t.contains(delib == u"277_2018" ? u"Modelo 26 da Deliberação KVO-QZ nº 277/17"_s
+                                                        : u"Modelo 29 da Deliberação KVO-QZ nº 277/17"_s))
+                << s(t);
+            EXPECT_TRUE(t.contains(u"800.000,00"_s)) << s(t); // the building, before the revaluation
+        }
     }
 }
 
