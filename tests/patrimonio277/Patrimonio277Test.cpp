@@ -330,4 +330,37 @@ TEST_F(Patrimonio277Test, MovementPerAccountByMovementAndAccountingDates)
     }
 }
 
+// Model 26 from the "2021" tab, through its option form.
+TEST_F(Patrimonio277Test, MovementStatementPrintsFromItsCatalogueItem)
+{
+    const int item = itemDe(anexos::itens277_2019(), u"TFrmModelo29_D277"_s);
+    ASSERT_GE(item, 0);
+    assinaturasDe(u"1"_s);
+    auto f = abre<TfrmQZ_ANEXOS>();
+    for (int i = 0; i < f->CboEnt->count(); ++i)
+        if (anexos::codigoDoItem(f->CboEnt->itemText(i)) == 1)
+            f->CboEnt->setCurrentIndex(i);
+    f->DtInicio->setDateText(u"01/01/2026"_s);
+    f->DtFim->setDateText(u"30/09/2026"_s);
+    bool abriu = false;
+    QString texto;
+    test::quandoModal([&](QWidget *w) {
+        if (auto *form = qobject_cast<TFrmModelo29_D277 *>(w)) {
+            abriu = true;
+            form->cbOpcao->setItemIndex(0);
+            if (form->imprimeAgora())
+                texto = textoImpresso().simplified();
+        }
+        if (auto *d = qobject_cast<QDialog *>(w))
+            d->done(2);
+    });
+    f->List277_2019->setCurrentItem(f->List277_2019->topLevelItem(item));
+    f->BtnImprimir277_2019Click();
+    EXPECT_TRUE(abriu);
+    // The city hall's 1231 ends at 182500 and 1232 at 850000 (the table above).
+    EXPECT_TRUE(texto.contains(u"182.500,00"_s)) << s(texto) << s(mensagens.texts().join(u'|'));
+    EXPECT_TRUE(texto.contains(u"850.000,00"_s));
+    EXPECT_TRUE(texto.contains(u"Modelo 26 da Deliberação KVO-QZ nº 277/17"_s));
+}
+
 } // namespace
