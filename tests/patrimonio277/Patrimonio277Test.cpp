@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QTreeWidget>
 
+#include <functional>
+
 using namespace kvo;
 using namespace Qt::StringLiterals;
 
@@ -55,6 +57,37 @@ protected:
             if (itens[std::size_t(i)].classe == classe)
                 return i;
         return -1;
+    }
+    // Prints the item of `classe` from the "2021" tab for the city hall,
+    // January to September 2026, through its option form of type F, which
+    // `escolhe` sets up; the printed text, empty when the form did not open
+    // or printed nothing.
+    template <class F> QString imprimeDoCatalogo(const QString &classe, const std::function<void(F &)> &escolhe)
+    {
+        const int item = itemDe(anexos::itens277_2019(), classe);
+        EXPECT_GE(item, 0) << s(classe);
+        if (item < 0)
+            return {};
+        assinaturasDe(u"1"_s);
+        auto f = abre<TfrmQZ_ANEXOS>();
+        for (int i = 0; i < f->CboEnt->count(); ++i)
+            if (anexos::codigoDoItem(f->CboEnt->itemText(i)) == 1)
+                f->CboEnt->setCurrentIndex(i);
+        f->DtInicio->setDateText(u"01/01/2026"_s);
+        f->DtFim->setDateText(u"30/09/2026"_s);
+        QString texto;
+        test::quandoModal([&](QWidget *w) {
+            if (auto *form = qobject_cast<F *>(w)) {
+                escolhe(*form);
+                if (form->imprimeAgora())
+                    texto = textoImpresso().simplified();
+            }
+            if (auto *d = qobject_cast<QDialog *>(w))
+                d->done(2);
+        });
+        f->List277_2019->setCurrentItem(f->List277_2019->topLevelItem(item));
+        f->BtnImprimir277_2019Click();
+        return texto;
     }
 };
 
@@ -208,38 +241,16 @@ TEST_F(Patrimonio277Test, TwinsSignByTheTabsRule)
     }
 
     // From the "2021" tab, through the option form.
-    const auto &itens = anexos::itens277_2019();
     for (const QString &classe : {u"TFrmModelo26_D277"_s, u"TFrmModelo27_D277"_s}) {
-        const int item = itemDe(itens, classe);
-        ASSERT_GE(item, 0);
-        assinaturasDe(u"1"_s);
-        auto f = abre<TfrmQZ_ANEXOS>();
-        for (int i = 0; i < f->CboEnt->count(); ++i)
-            if (anexos::codigoDoItem(f->CboEnt->itemText(i)) == 1)
-                f->CboEnt->setCurrentIndex(i);
-        f->DtInicio->setDateText(u"01/01/2026"_s);
-        f->DtFim->setDateText(u"30/09/2026"_s);
-        bool abriu = false;
-        QString texto;
-        test::quandoModal([&](QWidget *w) {
-            if (auto *form = qobject_cast<TFrmArrolamento_D277 *>(w)) {
-                abriu = true;
-                EXPECT_EQ(form->ComboOrdem->count(), 8);
-                EXPECT_TRUE(form->CkTipo->isChecked());
-                form->RadioGroup1->setItemIndex(1);
-                if (form->imprimeAgora())
-                    texto = textoImpresso().simplified();
-            }
-            if (auto *d = qobject_cast<QDialog *>(w))
-                d->done(2);
+        const QString texto = imprimeDoCatalogo<TFrmArrolamento_D277>(classe, [](TFrmArrolamento_D277 &form) {
+            EXPECT_EQ(form.ComboOrdem->count(), 8);
+            EXPECT_TRUE(form.CkTipo->isChecked());
+            form.RadioGroup1->setItemIndex(1);
         });
-        f->List277_2019->setCurrentItem(f->List277_2019->topLevelItem(item));
-        f->BtnImprimir277_2019Click();
-        EXPECT_TRUE(abriu) << s(classe);
         // Model 23: the computer 4500 - 450 - 225, the bus 178000 - 8900
         // (the desk is written off); model 24: the building 850000.
         EXPECT_TRUE(texto.contains(classe == u"TFrmModelo26_D277" ? u"172.925,00"_s : u"850.000,00"_s))
-            << s(texto) << s(mensagens.texts().join(u'|'));
+            << s(classe) << s(texto) << s(mensagens.texts().join(u'|'));
     }
 }
 
@@ -333,30 +344,8 @@ TEST_F(Patrimonio277Test, MovementPerAccountByMovementAndAccountingDates)
 // Model 26 from the "2021" tab, through its option form.
 TEST_F(Patrimonio277Test, MovementStatementPrintsFromItsCatalogueItem)
 {
-    const int item = itemDe(anexos::itens277_2019(), u"TFrmModelo29_D277"_s);
-    ASSERT_GE(item, 0);
-    assinaturasDe(u"1"_s);
-    auto f = abre<TfrmQZ_ANEXOS>();
-    for (int i = 0; i < f->CboEnt->count(); ++i)
-        if (anexos::codigoDoItem(f->CboEnt->itemText(i)) == 1)
-            f->CboEnt->setCurrentIndex(i);
-    f->DtInicio->setDateText(u"01/01/2026"_s);
-    f->DtFim->setDateText(u"30/09/2026"_s);
-    bool abriu = false;
-    QString texto;
-    test::quandoModal([&](QWidget *w) {
-        if (auto *form = qobject_cast<TFrmModelo29_D277 *>(w)) {
-            abriu = true;
-            form->cbOpcao->setItemIndex(0);
-            if (form->imprimeAgora())
-                texto = textoImpresso().simplified();
-        }
-        if (auto *d = qobject_cast<QDialog *>(w))
-            d->done(2);
-    });
-    f->List277_2019->setCurrentItem(f->List277_2019->topLevelItem(item));
-    f->BtnImprimir277_2019Click();
-    EXPECT_TRUE(abriu);
+    const QString texto = imprimeDoCatalogo<TFrmModelo29_D277>(
+        u"TFrmModelo29_D277"_s, [](TFrmModelo29_D277 &form) { form.cbOpcao->setItemIndex(0); });
     // The city hall's 1231 ends at 182500 and 1232 at 850000 (the table above).
     EXPECT_TRUE(texto.contains(u"182.500,00"_s)) << s(texto) << s(mensagens.texts().join(u'|'));
     EXPECT_TRUE(texto.contains(u"850.000,00"_s));
