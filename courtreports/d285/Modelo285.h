@@ -4,7 +4,10 @@
 #include "courtreports/FormModelo.h"
 #include "courtreports/RegistroModelos.h"
 
+#include <QScopeGuard>
 #include <QString>
+
+#include <memory>
 
 namespace kvo::data {
 class Params;
@@ -31,6 +34,24 @@ template <class Formulario> ModeloRegistrado formulario285(const QString &classe
             },
             {},
             false};
+}
+
+/// One print from an option form: the model's data module created with the
+/// form as owner (`atual` points at it while it lives), the form's context
+/// and the choices `prepara` copies handed over, `Imprimir`, freed.
+template <class Modulo, class Prepara> bool imprimeModulo(FormModelo *form, Modulo *&atual, Prepara prepara)
+{
+    auto modulo = std::make_unique<Modulo>(form);
+    atual = modulo.get();
+    const auto solta = qScopeGuard([&atual] { atual = nullptr; });
+    modulo->Contexto = form->Contexto;
+    prepara(*modulo);
+    modulo->Imprimir(form);
+    return true;
+}
+template <class Modulo> bool imprimeModulo(FormModelo *form, Modulo *&atual)
+{
+    return imprimeModulo(form, atual, [](Modulo &) {});
 }
 
 /// The financial movements of the journal in the period (:INICIO, :FIM) as

@@ -95,13 +95,7 @@ TFrmModelo03_D285::~TFrmModelo03_D285() = default;
 
 bool TFrmModelo03_D285::imprime()
 {
-    auto modulo = std::make_unique<TdmModelo03_D285>(this);
-    _dmModelo03_D285 = modulo.get();
-    const auto solta = qScopeGuard([this] { _dmModelo03_D285 = nullptr; });
-    modulo->Contexto = Contexto;
-    modulo->rgParidade = paridade();
-    modulo->Imprimir(this);
-    return true;
+    return anexos::imprimeModulo(this, _dmModelo03_D285, [this](TdmModelo03_D285 &m) { m.rgParidade = paridade(); });
 }
 
 namespace {

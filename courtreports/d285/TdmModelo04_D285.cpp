@@ -102,13 +102,7 @@ TFrmModelo04_D285::~TFrmModelo04_D285() = default;
 
 bool TFrmModelo04_D285::imprime()
 {
-    auto modulo = std::make_unique<TdmModelo04_D285>(this);
-    _dmModelo04_D285 = modulo.get();
-    const auto solta = qScopeGuard([this] { _dmModelo04_D285 = nullptr; });
-    modulo->Contexto = Contexto;
-    modulo->rgParidade = paridade();
-    modulo->Imprimir(this);
-    return true;
+    return anexos::imprimeModulo(this, _dmModelo04_D285, [this](TdmModelo04_D285 &m) { m.rgParidade = paridade(); });
 }
 
 namespace {

@@ -78,12 +78,7 @@ TFrmModelo05_D285::~TFrmModelo05_D285() = default;
 
 bool TFrmModelo05_D285::imprime()
 {
-    auto modulo = std::make_unique<TdmModelo05_D285>(this);
-    _dmModelo05_D285 = modulo.get();
-    const auto solta = qScopeGuard([this] { _dmModelo05_D285 = nullptr; });
-    modulo->Contexto = Contexto;
-    modulo->Imprimir(this);
-    return true;
+    return anexos::imprimeModulo(this, _dmModelo05_D285);
 }
 
 namespace {

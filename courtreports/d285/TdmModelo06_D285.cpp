@@ -138,12 +138,7 @@ TFrmModelo06_D285::~TFrmModelo06_D285() = default;
 
 bool TFrmModelo06_D285::imprime()
 {
-    auto modulo = std::make_unique<TdmModelo06_D285>(this);
-    _dmModelo06_D285 = modulo.get();
-    const auto solta = qScopeGuard([this] { _dmModelo06_D285 = nullptr; });
-    modulo->Contexto = Contexto;
-    modulo->Imprimir(this);
-    return true;
+    return anexos::imprimeModulo(this, _dmModelo06_D285);
 }
 
 namespace {

@@ -141,13 +141,7 @@ TFrmModelo09_D285::~TFrmModelo09_D285() = default;
 
 bool TFrmModelo09_D285::imprime()
 {
-    auto modulo = std::make_unique<TdmModelo09_D285>(this);
-    _dmModelo09_D285 = modulo.get();
-    const auto solta = qScopeGuard([this] { _dmModelo09_D285 = nullptr; });
-    modulo->Contexto = Contexto;
-    modulo->rgParidade = paridade();
-    modulo->Imprimir(this);
-    return true;
+    return anexos::imprimeModulo(this, _dmModelo09_D285, [this](TdmModelo09_D285 &m) { m.rgParidade = paridade(); });
 }
 
 namespace {

@@ -83,12 +83,7 @@ TFrmModelo10_D285::~TFrmModelo10_D285() = default;
 
 bool TFrmModelo10_D285::imprime()
 {
-    auto modulo = std::make_unique<TdmModelo10_D285>(this);
-    _dmModelo10_D285 = modulo.get();
-    const auto solta = qScopeGuard([this] { _dmModelo10_D285 = nullptr; });
-    modulo->Contexto = Contexto;
-    modulo->Imprimir(this);
-    return true;
+    return anexos::imprimeModulo(this, _dmModelo10_D285);
 }
 
 namespace {
