@@ -8,6 +8,7 @@
 #include "core/data/SqlQuery.h"
 #include "courtreports/RegistroModelos.h"
 #include "courtreports/d285/FiltrosFontes.h"
+#include "courtreports/d285/Modelo285.h"
 #include "reports/engine/DataSetPipeline.h"
 #include "reports/engine/DisplayFormat.h"
 
@@ -260,27 +261,9 @@ TFrmModelo17_D285::TFrmModelo17_D285(const anexos::ContextoImpressao &contexto, 
 
 namespace {
 
-// Shown modally, or printed at once when the item says so.
-template <class Formulario> anexos::ModeloRegistrado registra(const QString &classe)
-{
-    return {classe,
-            anexos::Familia::D285,
-            [](const anexos::Despacho &d) {
-                Formulario form(d.contexto, d.parent);
-                if (d.item.variante) {
-                    form.imprimeAgora();
-                } else {
-                    anexos::AguardeModelo::fecha();
-                    form.exec();
-                }
-            },
-            {},
-            false};
-}
-
-const anexos::RegistraModelo registro11{registra<TFrmModelo11C4_D285>(u"TFrmModelo11C4_D285"_s)};
-const anexos::RegistraModelo registro13{registra<TFrmModelo13_D285>(u"TFrmModelo13_D285"_s)};
-const anexos::RegistraModelo registro17{registra<TFrmModelo17_D285>(u"TFrmModelo17_D285"_s)};
+const anexos::RegistraModelo registro11{anexos::formulario285<TFrmModelo11C4_D285>(u"TFrmModelo11C4_D285"_s)};
+const anexos::RegistraModelo registro13{anexos::formulario285<TFrmModelo13_D285>(u"TFrmModelo13_D285"_s)};
+const anexos::RegistraModelo registro17{anexos::formulario285<TFrmModelo17_D285>(u"TFrmModelo17_D285"_s)};
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "core/data/ClientDataSet.h"
 #include "courtreports/CreditoAdicional.h"
 #include "courtreports/RegistroModelos.h"
+#include "courtreports/d285/Modelo285.h"
 #include "reports/engine/DataSetPipeline.h"
 
 using namespace Qt::StringLiterals;
@@ -142,25 +143,8 @@ bool TFrmModelo08_D285::imprime()
 
 namespace {
 
-template <class Formulario> anexos::ModeloRegistrado registro(const QString &classe)
-{
-    return {classe,
-            anexos::Familia::D285,
-            [](const anexos::Despacho &d) {
-                Formulario form(d.contexto, d.parent);
-                if (d.item.variante) {
-                    form.imprimeAgora();
-                } else {
-                    anexos::AguardeModelo::fecha(); // the form waits for the user
-                    form.exec();
-                }
-            },
-            {},
-            false};
-}
-
-const anexos::RegistraModelo r07{registro<TFrmModelo07_D285>(u"TFrmModelo07_D285"_s)};
-const anexos::RegistraModelo r08{registro<TFrmModelo08_D285>(u"TFrmModelo08_D285"_s)};
+const anexos::RegistraModelo r07{anexos::formulario285<TFrmModelo07_D285>(u"TFrmModelo07_D285"_s)};
+const anexos::RegistraModelo r08{anexos::formulario285<TFrmModelo08_D285>(u"TFrmModelo08_D285"_s)};
 
 } // namespace
 
