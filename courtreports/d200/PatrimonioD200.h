@@ -2,6 +2,7 @@
 
 #include "courtreports/FrameModelo.h"
 #include "courtreports/RegistroModelos.h"
+#include "courtreports/d200/ComumD200.h"
 
 #include <QString>
 
@@ -32,18 +33,5 @@ QString comValorUnitario();
 /// before `resto` (the grouping and order).
 void abrePeriodo(data::ClientDataSet &cds, QString sql, const ContextoImpressao &c, const QString &condicaoEmpresa,
                  const QString &resto);
-
-/// A model whose option form the catalogue shows modally.
-template <class Form> ModeloRegistrado comFormulario(const QString &classe)
-{
-    return {classe,
-            Familia::D200,
-            [](const Despacho &d) {
-                Form f(d.contexto, d.parent);
-                f.exec();
-            },
-            {},
-            false};
-}
 
 } // namespace kvo::anexos::d200

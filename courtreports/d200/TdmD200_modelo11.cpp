@@ -5,6 +5,7 @@
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Field.h"
+#include "courtreports/d200/ComumD200.h"
 #include "courtreports/d200/PatrimonioD200.h"
 #include "reports/engine/DataSetPipeline.h"
 #include "reports/engine/Report.h"
@@ -183,7 +184,7 @@ bool TFRelD200_Modelo11::imprime()
 }
 
 namespace {
-const anexos::RegistraModelo registro{anexos::d200::comFormulario<TFRelD200_Modelo11>(u"TFRelD200_Modelo11"_s)};
+const anexos::RegistraModelo registro{d200::comFormulario<TFRelD200_Modelo11>(u"TFRelD200_Modelo11"_s)};
 } // namespace
 
 } // namespace kvo

@@ -2,6 +2,7 @@
 
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
+#include "courtreports/d200/ComumD200.h"
 #include "courtreports/d200/PatrimonioD200.h"
 #include "reports/engine/DataSetPipeline.h"
 #include "reports/engine/Report.h"
@@ -180,7 +181,7 @@ bool TFRelD200_Modelo12::imprime()
 }
 
 namespace {
-const anexos::RegistraModelo registro{anexos::d200::comFormulario<TFRelD200_Modelo12>(u"TFRelD200_Modelo12"_s)};
+const anexos::RegistraModelo registro{d200::comFormulario<TFRelD200_Modelo12>(u"TFRelD200_Modelo12"_s)};
 } // namespace
 
 } // namespace kvo

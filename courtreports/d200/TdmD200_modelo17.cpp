@@ -7,6 +7,7 @@
 #include "core/Windows1252.h"
 #include "core/data/ClientDataSet.h"
 #include "core/platform/ArquivoSeguro.h"
+#include "courtreports/d200/ComumD200.h"
 #include "courtreports/d200/PatrimonioD200.h"
 #include "reports/engine/DataSetPipeline.h"
 #include "reports/engine/Report.h"
@@ -149,7 +150,7 @@ bool TFRelD200_Modelo17::imprime()
 }
 
 namespace {
-const anexos::RegistraModelo registro{anexos::d200::comFormulario<TFRelD200_Modelo17>(u"TFRelD200_Modelo17"_s)};
+const anexos::RegistraModelo registro{d200::comFormulario<TFRelD200_Modelo17>(u"TFRelD200_Modelo17"_s)};
 } // namespace
 
 } // namespace kvo

@@ -2,6 +2,7 @@
 
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
+#include "courtreports/d200/ComumD200.h"
 #include "courtreports/d200/PatrimonioD200.h"
 #include "reports/engine/DataSetPipeline.h"
 #include "reports/engine/Report.h"
@@ -82,7 +83,7 @@ bool TFRelD200_Modelo18::imprime()
 }
 
 namespace {
-const anexos::RegistraModelo registro{anexos::d200::comFormulario<TFRelD200_Modelo18>(u"TFRelD200_Modelo18"_s)};
+const anexos::RegistraModelo registro{d200::comFormulario<TFRelD200_Modelo18>(u"TFRelD200_Modelo18"_s)};
 } // namespace
 
 } // namespace kvo

@@ -3,6 +3,7 @@
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Field.h"
+#include "courtreports/d200/ComumD200.h"
 #include "courtreports/d200/PatrimonioD200.h"
 #include "reports/engine/DataSetPipeline.h"
 #include "reports/engine/Report.h"
@@ -129,7 +130,7 @@ bool TFRelD200_Modelo20::imprime()
 }
 
 namespace {
-const anexos::RegistraModelo registro{anexos::d200::comFormulario<TFRelD200_Modelo20>(u"TFRelD200_Modelo20"_s)};
+const anexos::RegistraModelo registro{d200::comFormulario<TFRelD200_Modelo20>(u"TFRelD200_Modelo20"_s)};
 } // namespace
 
 } // namespace kvo
