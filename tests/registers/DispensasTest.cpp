@@ -96,6 +96,12 @@ protected:
             QApplication::sendEvent(e, &sai);
         }
     }
+    // Shows the register on a waiver of the seed.
+    static bool abreNa(TFrmDispensaInexig &f, int codigo)
+    {
+        f.show();
+        return f.CdsDispensa->locate(u"CODIGO"_s, QVariant(codigo));
+    }
     static QList<TEvDBDateEdit *> datas(const TFrmDispensaInexig &f)
     {
         return {f.EdDataDispensa, f.EdDataPubl, f.EdDataPublCanc, f.EdDataRatif};
@@ -390,8 +396,7 @@ TEST_F(DispensasTest, LegalBasisChangedMeanwhileIsNotOverwritten)
 TEST_F(DispensasTest, DatesAreEditedOnTheRecordAndSaved)
 {
     TFrmDispensaInexig f;
-    f.show();
-    ASSERT_TRUE(f.CdsDispensa->locate(u"CODIGO"_s, QVariant(1)));
+    ASSERT_TRUE(abreNa(f, 1));
     f.mostraDispensa();
     EXPECT_EQ(f.EdDataDispensa->Text(), u"02/03/2026"_s);
     EXPECT_EQ(f.EdDataPubl->Text(), u"03/03/2026"_s);
@@ -450,8 +455,7 @@ TEST_F(DispensasTest, CancellingRestoresTheDates)
 {
     const int antes = conta(u"SELECT COUNT(*) FROM DISPINEX"_s);
     TFrmDispensaInexig f;
-    f.show();
-    ASSERT_TRUE(f.CdsDispensa->locate(u"CODIGO"_s, QVariant(1)));
+    ASSERT_TRUE(abreNa(f, 1));
     f.BtnAlterarClick();
     digita(f.EdDataDispensa, u"20032026"_s, true);
     digita(f.EdDataPubl, QString(), true);
@@ -478,8 +482,7 @@ TEST_F(DispensasTest, CancellingRestoresTheDates)
 TEST_F(DispensasTest, InvalidDateIsRefusedAndKept)
 {
     TFrmDispensaInexig f;
-    f.show();
-    ASSERT_TRUE(f.CdsDispensa->locate(u"CODIGO"_s, QVariant(1)));
+    ASSERT_TRUE(abreNa(f, 1));
     f.BtnAlterarClick();
     f.EdObjeto->setText(u"OBJETO CORRIGIDO"_s);
     digita(f.EdDataPubl, u"31022026"_s, true);
@@ -508,8 +511,7 @@ TEST_F(DispensasTest, InvalidDateIsRefusedAndKept)
 TEST_F(DispensasTest, WaiverChangedMeanwhileIsNotOverwritten)
 {
     TFrmDispensaInexig f;
-    f.show();
-    ASSERT_TRUE(f.CdsDispensa->locate(u"CODIGO"_s, QVariant(1)));
+    ASSERT_TRUE(abreNa(f, 1));
     f.BtnAlterarClick();
     data::Connection outra(configuracaoBanco(QStringLiteral("QIRA"), inst.arquivoBanco()));
     outra.open();
