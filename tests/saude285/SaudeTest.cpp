@@ -153,12 +153,14 @@ protected:
 
     static Tres tres(const anexos::ValoresSaude &v) { return {v[0].toDouble(), v[1].toDouble(), v[2].toDouble()}; }
 
-    // Clicks the item of `classe` on the 2021 tab for November 2026 and the
+    // Clicks the item of `classe` on the tab of the edition for November 2026 and the
     // entity's line (the administrator's combo: 0 consolidated, then 1, 2,
     // 3), answers the option form with `paridade` and returns the print.
-    QString imprime(const char *classe, int linhaEntidade, int paridade = 0)
+    QString imprime(const char *classe, int linhaEntidade, int paridade = 0, int edicao = 2021)
     {
-        const auto &itens = anexos::itens285_2021();
+        const auto &itens = edicao == 2019   ? anexos::itens285_2018()
+                            : edicao == 2020 ? anexos::itens285_2020()
+                                             : anexos::itens285_2021();
         int indice = -1;
         for (size_t i = 0; i < itens.size(); ++i)
             if (itens[i].classe == QLatin1StringView(classe))
@@ -181,7 +183,7 @@ protected:
             form->btncancelar->click();
         });
         const int antes = impressos;
-        clica(f->List285_2021, indice);
+        clica(edicao == 2019 ? f->List285_2018 : edicao == 2020 ? f->List285_2020 : f->List285_2021, indice);
         EXPECT_EQ(impressos, antes + 1) << classe << s(mensagens.texts().join(u'|'));
         EXPECT_FALSE(formulario.isEmpty()) << "the option form is shown";
         return impressos > antes ? test::pdfText(pdf, true).simplified() : QString();
@@ -343,21 +345,17 @@ TEST_F(SaudeTest, PrintedFromTheCatalogueItems)
     }
 }
 
-// Up to exercise 2020 the titles name the quadros.
-TEST_F(SaudeTest, Exercise2020TitlesNameTheQuadros)
+// The editions of 2019 and 2020 (exercises up to 2020): the titles name the
+// quadros.
+TEST_F(SaudeTest, EditionsUpTo2020TitlesNameTheQuadros)
 {
-    auto c = novembro(1);
-    c.AnoATUAL = u"2020"_s;
-    {
-        TFrmModelo15_D285 f(c, nullptr);
-        ASSERT_TRUE(f.imprimeAgora()) << s(mensagens.texts().join(u'|'));
-        const QString t = test::pdfText(pdf, true).simplified();
+    for (int ano : {2019, 2020}) {
+        SCOPED_TRACE(ano);
+        exercicio(ano);
+        QString t = imprime("TFrmModelo15_D285", 1, 0, ano);
         EXPECT_TRUE(t.contains(u"QUADRO E.1 - MODELO 15 - TODAS AS FONTES DE RECURSOS"_s)) << s(t);
-    }
-    {
-        TFrmModelo16_D285 f(c, nullptr);
-        ASSERT_TRUE(f.imprimeAgora()) << s(mensagens.texts().join(u'|'));
-        const QString t = test::pdfText(pdf, true).simplified();
+        EXPECT_TRUE(t.contains(u"TOTAL 1.500,00 1.300,00 900,00"_s)) << s(t);
+        t = imprime("TFrmModelo16_D285", 1, 0, ano);
         EXPECT_TRUE(t.contains(u"QUADRO E.2 - MODELO 16"_s)) << s(t);
         EXPECT_TRUE(t.contains(TdmModelo16_D285::declaracaoQuadroE1().simplified())) << s(t);
     }
