@@ -74,9 +74,7 @@ void TdmModelo15_D285::Imprimir(QWidget *parent)
     m.declaracao(u"ppMemo3"_s, rgParidade == 1);
     calcula();
     anexos::linhaForaDasLinhas(m, ForaDosGrupos);
-    m.cabecalho(Contexto.CODEMP);
-    m.blocosPorEntidade(u"2"_s);
-    m.periodo(true);
+    m.moldura285();
     report::DataSetPipeline rel(u"PipeRel"_s, *CdsRelatorio);
     m.pipeline(&rel);
     m.imprime(parent);

@@ -100,9 +100,7 @@ void TdmModelo16_D285::Imprimir(QWidget *parent)
     calcula();
     anexos::linhaForaDasLinhas(m, SemClasse);
     m.texto(u"MemoParidadeE1"_s, guardaParidadeE1() ? declaracaoQuadroE1() : avisoSemParidade(TotaisE1, TotaisE2));
-    m.cabecalho(Contexto.CODEMP);
-    m.blocosPorEntidade(u"2"_s);
-    m.periodo(true);
+    m.moldura285();
     report::DataSetPipeline rel(u"PipeRel"_s, *CdsRelatorio);
     m.pipeline(&rel);
     m.imprime(parent);
