@@ -71,11 +71,14 @@ QString TdmModelo12_D285::recursoLayout()
     return u":/courtreports/d285/layouts/dmModelo12_D285.xml"_s;
 }
 
-TdmModelo12_D285::Rotulos TdmModelo12_D285::rotulos(int)
+TdmModelo12_D285::Rotulos TdmModelo12_D285::rotulos(int exercicio)
 {
-    // FundebRemuneracao60 and FundebOutrasDespesas40 select the 60 % and
-    // 40 % sources whatever the exercise: the captions name them.
-    return {u"Remuneração do Magistério (60%) - (a)"_s, u"Outras Despesas (40%) (b)"_s};
+    // The same two conditions select the remuneration and the other share in
+    // every exercise; the captions give the share the law of the exercise
+    // sets (60/40 up to 2020, 70/30 from 2021), as the court's form does.
+    if (exercicio <= 2020)
+        return {u"Remuneração do Magistério (60%) - (a)"_s, u"Outras Despesas (40%) (b)"_s};
+    return {u"Remuneração do Magistério (70%) - (a)"_s, u"Outras Despesas (30%) (b)"_s};
 }
 
 TdmModelo12_D285::TdmModelo12_D285(QObject *parent)

@@ -31,8 +31,8 @@ public:
 
     static QString recursoLayout();
 
-    /// The captions of the two shares: the shares the source conditions
-    /// select (the 60 % and 40 % sources), in every exercise.
+    /// The captions of the two shares by exercise: 60/40 up to 2020, 70/30
+    /// from 2021 (the same two source conditions in every exercise).
     struct Rotulos
     {
         QString remuneracao, outras;

@@ -306,9 +306,10 @@ TEST_F(Modelo12Test, PrintedFromTheCatalogueWithSubtotalsAndTotals)
     EXPECT_TRUE(todas.simplified().contains(u"Declaro que os valores acima descritos guardam paridade"_s));
 }
 
-// The captions name the shares the two conditions select, the 60 % and 40 %
-// sources, in every exercise; the one title prints in both editions.
-TEST_F(Modelo12Test, CaptionsNameTheSharesTheConditionsSelectInEveryExercise)
+// The captions give the exercise's shares (60/40 up to 2020, 70/30 from
+// 2021) over the amounts of the same two conditions; the one title prints in
+// both editions.
+TEST_F(Modelo12Test, CaptionsFollowTheExercisesSharesOverTheSameConditions)
 {
     for (int ano : {2020, 2021}) {
         exercicio(ano);
@@ -316,9 +317,12 @@ TEST_F(Modelo12Test, CaptionsNameTheSharesTheConditionsSelectInEveryExercise)
                                          : imprimeDoCatalogo(&TFrmAnexos285::List285_2021, anexos::itens285_2021(), 1);
         // The captions wrap in their columns: the text as read, not as laid out.
         const QString t = textoImpresso().simplified();
-        EXPECT_EQ(t.count(u"Remuneração do Magistério (60%) - (a)"_s), 3) << ano << s(t);
-        EXPECT_EQ(t.count(u"Outras Despesas (40%) (b)"_s), 3) << ano;
-        EXPECT_FALSE(t.contains(u"70%"_s) || t.contains(u"30%"_s)) << ano;
+        const QString remuneracao = ano < 2021 ? u"(60%)"_s : u"(70%)"_s;
+        const QString outras = ano < 2021 ? u"(40%)"_s : u"(30%)"_s;
+        const QString alheias = ano < 2021 ? u"70%"_s : u"60%"_s;
+        EXPECT_EQ(t.count(u"Remuneração do Magistério %1 - (a)"_s.arg(remuneracao)), 3) << ano << s(t);
+        EXPECT_EQ(t.count(u"Outras Despesas %1 (b)"_s.arg(outras)), 3) << ano;
+        EXPECT_FALSE(t.contains(alheias)) << ano;
         EXPECT_EQ(s(linha(texto, u"QUADRO D.1"_s)), "QUADRO D.1 - MODELO 12 - DESPESAS REALIZADAS COM O FUNDEB") << ano;
         // The amounts under them come from the same conditions.
         EXPECT_EQ(s(linha(texto, u"365 -"_s)),
