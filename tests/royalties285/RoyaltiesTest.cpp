@@ -242,10 +242,13 @@ TEST_F(RoyaltiesTest, Model19ByGroupOfNatureOfExpense)
 {
     const struct
     {
-        int empresa;
+        int exercicio, empresa;
+        const char *titulo;
         const char *linhas[7];
     } casos[] = {
-        {1,
+        {2020,
+         1,
+         "QUADRO F.1 - MODELO 19",
          {
              "PESSOAL E ENCARGOS SOCIAIS 400,00 400,00 400,00", // 5408: its own 140 on a 111 sheet (5411's "04" not)
              "JUROS E ENCARGOS DA DÍVIDA 0,00 0,00 0,00",
@@ -256,7 +259,9 @@ TEST_F(RoyaltiesTest, Model19ByGroupOfNatureOfExpense)
              "OUTRAS DESPESAS DE CAPITAL 300,00 0,00 0,00", // 5405 group 5 250 + 5412 without group 50
              "TOTAL 4.650,00 3.850,00 3.500,00",
          }},
-        {0,
+        {2021,
+         0,
+         "MODELO 19",
          {
              "PESSOAL E ENCARGOS SOCIAIS 400,00 400,00 400,00",
              "JUROS E ENCARGOS DA DÍVIDA 0,00 0,00 0,00",
@@ -269,12 +274,12 @@ TEST_F(RoyaltiesTest, Model19ByGroupOfNatureOfExpense)
          }},
     };
     for (const auto &c : casos) {
-        const QStringList t = imprime(u"TFrmModelo19_D285"_s, 2021, 2021, c.empresa);
+        const QStringList t = imprime(u"TFrmModelo19_D285"_s, c.exercicio, 2021, c.empresa);
         for (const char *esperado : c.linhas) {
             const QString e = QString::fromUtf8(esperado);
             EXPECT_EQ(s(linha(t, e.left(e.indexOf(QRegularExpression(u" [-0-9]"_s))))), s(e)) << c.empresa;
         }
-        EXPECT_TRUE(t.contains(u"MODELO 19"_s)) << s(t.join(u'\n'));
+        EXPECT_TRUE(t.contains(QString::fromUtf8(c.titulo))) << s(t.join(u'\n'));
         EXPECT_TRUE(
             t.contains(u"DESPESAS CUSTEADAS COM RECURSOS DOS ROYALTIES POR GRUPO DE NATUREZA DE DESPESA - GND"_s));
         EXPECT_TRUE(linha(t, u"Obs. 3:"_s).startsWith(u"Obs. 3: Na ocorrência de despesas com dívida"_s));
@@ -289,10 +294,13 @@ TEST_F(RoyaltiesTest, Model20ByFunctionMatchesModel19)
 {
     const struct
     {
-        int empresa;
+        int exercicio, empresa;
+        const char *titulo;
         QStringList linhas;
     } casos[] = {
-        {1,
+        {2020,
+         1,
+         "QUADRO F.2 - MODELO 20",
          {
              u"04 ADMINISTRAÇÃO 2.300,00 1.500,00 1.000,00"_s, // 5403 2000/1500/1000 + 5405 250 + 5412 50
              u"12 EDUCAÇÃO 1.400,00 1.400,00 1.100,00"_s,      // 5401 1000/1000/700 + 5408 400/400/400
@@ -301,7 +309,9 @@ TEST_F(RoyaltiesTest, Model20ByFunctionMatchesModel19)
              u"28 ENCARGOS ESPECIAIS 800,00 800,00 800,00"_s,  // 5404
              u"TOTAL 4.650,00 3.850,00 3.500,00"_s,
          }},
-        {0,
+        {2021,
+         0,
+         "MODELO 20",
          {
              u"01 LEGISLATIVA 90,00 90,00 90,00"_s, // the chamber's 5413
              u"04 ADMINISTRAÇÃO 2.300,00 1.500,00 1.000,00"_s,
@@ -314,7 +324,8 @@ TEST_F(RoyaltiesTest, Model20ByFunctionMatchesModel19)
          }},
     };
     for (const auto &c : casos) {
-        const QStringList t = imprime(u"TFrmModelo20_D285"_s, 2021, 2021, c.empresa, 1);
+        const QStringList t = imprime(u"TFrmModelo20_D285"_s, c.exercicio, 2021, c.empresa, 1);
+        EXPECT_TRUE(t.contains(QString::fromUtf8(c.titulo))) << s(t.join(u'\n'));
         QStringList impressas;
         for (const QString &l : t)
             if (l.size() > 3 && l[0].isDigit() && l[1].isDigit() && l[2] == u' ')
