@@ -194,6 +194,7 @@ const char *const kColumns[][2] = {
     {"ORDCAI", "NLANC, CONTA, CONTAD, DTLAN, CHEQN, NOME, DEBIT, CREDI, DTCONCILIA"},
     {"DESPES", "FONTE_STN, FRC"},
     {"RECDIS", "FONTE_STN"},
+    {"RECEIT", "FICHA, VAREC, DTREC"},
     {"DESDIS", "FONTE_STN, TIPO_MSC, FUNCAO, FONCODIGO"},
     {"DESCON_DETALHE", "FONTE_STN, TIPO_MSC"},
     // The advances, subsidies and payment lists of the older court models.

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/Decimal.h"
+#include "core/FiltrosSql.h"
+#include "courtreports/FormModelo.h"
+#include "courtreports/d285/Modelo285.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace kvo::data {
+class ClientDataSet;
+}
+
+namespace kvo::anexos {
+
+/// The royalties classes of the expense statements by group and by
+/// function: the effective source class (the commitment's FONTE_STN, else
+/// its sheet's) is 140 (royalties applied in education), 240 (in health), 530
+/// or 540. Each expense meets it once, whatever its class.
+QString condicaoRoyalties();
+
+/// The effective source class of a commitment A on its sheet B.
+QString classeDespesaSql();
+
+/// One fixed row of a royalties table.
+struct LinhaRoyalties
+{
+    int grupo;
+    QString descricao;
+};
+
+/// The row table of the royalties statements: GRUPO, DESCRICAO (100),
+/// EMPENHADO, LIQUIDADO, PAGO, created empty with `linhas`, amounts 0, in
+/// GRUPO order.
+void criaLinhasRoyalties(data::ClientDataSet &tabela, const std::vector<LinhaRoyalties> &linhas);
+
+/// Writes committed, liquidated and paid into the current row of `tabela`.
+void escreveEstagios(data::ClientDataSet &tabela, const std::array<Decimal, 3> &valores);
+
+/// The entity of a print in `coluna` (an alias' column): the chosen entity
+/// (:EMPRESA), or, consolidated, the entities the user may see.
+FiltroSql entidadeDaImpressao(const ContextoImpressao &contexto, const QString &coluna);
+
+/// The option form of a royalties statement: the declaration choice, the
+/// module printed with it.
+template <class Modulo> class FrmRoyalties_D285 : public FormModelo
+{
+public:
+    FrmRoyalties_D285(const QString &titulo, const QString &nome, Modulo *&atual, const ContextoImpressao &contexto,
+                      QWidget *parent)
+        : FormModelo(titulo, contexto, parent)
+        , m_atual(atual)
+    {
+        setObjectName(nome);
+        adicionaParidade();
+    }
+
+protected:
+    bool imprime() override
+    {
+        return imprimeModulo(this, m_atual, [this](Modulo &m) { m.rgParidade = paridade(); });
+    }
+
+private:
+    Modulo *&m_atual;
+};
+
+} // namespace kvo::anexos
