@@ -172,9 +172,7 @@ void TdmModelo11_D285::Imprimir(QWidget *parent)
     m.visivel(u"LblObs2"_s, m_quadro.observacoes);
     calcula();
     m.texto(u"TxtSemClasse"_s, anexos::valor285(QVariant::fromValue(SemClasse)));
-    m.cabecalho(Contexto.CODEMP);
-    m.blocosPorEntidade(u"2"_s);
-    m.periodo(true);
+    m.moldura285();
     report::DataSetPipeline rel(u"PipeRel"_s, *CdsRelatorio);
     m.pipeline(&rel);
     m.imprime(parent);
