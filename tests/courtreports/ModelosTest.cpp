@@ -170,7 +170,19 @@ TEST_F(ModelosTest, EveryPrintedItemPrintsThroughTheRegistryOrIsUnavailable)
             EXPECT_TRUE(mensagens.texts().contains(anexos::MensagemNaoDisponivel)) << s(item.modelo);
             ++recusados;
         }
-    EXPECT_GT(recusados, 0);
+    // With every item of the lists built, an item whose model is not
+    // registered is refused the same way.
+    struct Catalogo : TFrmAnexos285
+    {
+        using CatalogoBase::despachaModelo;
+    } catalogo;
+    anexos::ItemCatalogo semModelo;
+    semModelo.modelo = u"MODELO X"_s;
+    semModelo.classe = u"TFrmModeloInexistente"_s;
+    EXPECT_FALSE(CatalogoBase::modeloDisponivel(semModelo));
+    mensagens.clear();
+    catalogo.despachaModelo(semModelo);
+    EXPECT_TRUE(mensagens.texts().contains(anexos::MensagemNaoDisponivel)) << recusados;
     EXPECT_EQ(impressos, 0);
 
     anexos::RegistroModelos proprio;
