@@ -6,12 +6,16 @@
 #include "core/data/ClientDataSet.h"
 #include "core/data/Field.h"
 #include "courtreports/CatalogoAnexos.h"
+#include "courtreports/FormModelo.h"
 #include "courtreports/FrameModelo.h"
 #include "reports/engine/PdfOutput.h"
 #include "tests/reportengine/ReportTestSupport.h"
+#include "tests/support/Modal.h"
+#include "widgets/GrupoRadio.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -62,6 +66,41 @@ void TesteModelos::clica(QTreeWidget *lista, int indice)
 {
     lista->setCurrentItem(lista->topLevelItem(indice));
     emit lista->itemClicked(lista->topLevelItem(indice), 0);
+}
+
+int TesteModelos::posicao(const std::vector<anexos::ItemCatalogo> &itens, const QString &classe)
+{
+    for (std::size_t i = 0; i < itens.size(); ++i)
+        if (itens[i].classe == classe)
+            return int(i);
+    ADD_FAILURE() << "no catalogue item carries " << s(classe);
+    return -1;
+}
+
+QString TesteModelos::imprimeItem(QTreeWidget *lista, int indice, int paridade, QString *formulario, bool modal)
+{
+    QString mostrado;
+    if (modal) {
+        quandoModal([&mostrado, paridade](QWidget *w) {
+            auto *form = qobject_cast<anexos::FormModelo *>(w);
+            if (!form) {
+                w->close();
+                return;
+            }
+            mostrado = form->objectName();
+            if (form->RgParidade)
+                form->RgParidade->setItemIndex(paridade);
+            form->BtnImprimir->click();
+            form->btncancelar->click();
+        });
+    }
+    const int antes = impressos;
+    if (indice >= 0)
+        clica(lista, indice);
+    EXPECT_EQ(impressos, antes + 1) << s(mensagens.texts().join(u'|'));
+    if (formulario)
+        *formulario = mostrado;
+    return impressos > antes ? pdfText(pdf, true) : QString();
 }
 
 QStringList TesteModelos::abas(const QTabWidget *pc)

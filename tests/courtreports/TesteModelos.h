@@ -12,9 +12,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QTabWidget;
 class QTreeWidget;
+
+namespace kvo::anexos {
+struct ItemCatalogo;
+}
 
 namespace kvo::test {
 
@@ -39,6 +44,15 @@ protected:
         return f;
     }
     static void clica(QTreeWidget *lista, int indice);
+    /// The position of the item of `classe` in `itens`; -1, and a failure,
+    /// when no item carries it.
+    static int posicao(const std::vector<anexos::ItemCatalogo> &itens, const QString &classe);
+    /// Clicks item `indice` of `lista`; with `modal` the option form it shows
+    /// is answered with the declaration `paridade`, printed and closed.
+    /// Expects one print and returns its text (empty when nothing printed);
+    /// `formulario` gets the objectName of the form shown ("" for none).
+    QString imprimeItem(QTreeWidget *lista, int indice, int paridade = 0, QString *formulario = nullptr,
+                        bool modal = true);
     static QStringList abas(const QTabWidget *pc);
     /// A template of the court in the code-table folder.
     QString modelo(const QString &pasta, const QString &arquivo, const QByteArray &conteudo = "modelo");

@@ -182,33 +182,15 @@ protected:
     {
         exercicio(ano);
         auto f = abre<TFrmAnexos285>();
-        QTreeWidget *lista = ano == 2020 ? f->List285_2020 : f->List285_2021;
-        const auto &itens = ano == 2020 ? anexos::itens285_2020() : anexos::itens285_2021();
-        int indice = -1;
-        for (std::size_t i = 0; i < itens.size(); ++i)
-            if (itens[i].classe == classe)
-                indice = int(i);
-        EXPECT_GE(indice, 0) << s(classe);
         f->DtInicio->setDateText(u"01/06/2026"_s);
         f->DtFim->setDateText(u"30/06/2026"_s);
         f->CboEnt->setCurrentIndex(linhaEntidade);
         QString formulario;
-        test::quandoModal([&formulario, paridade](QWidget *w) {
-            auto *form = qobject_cast<anexos::FormModelo *>(w);
-            if (!form) {
-                w->close();
-                return;
-            }
-            formulario = form->objectName();
-            form->RgParidade->setItemIndex(paridade);
-            form->BtnImprimir->click();
-            form->btncancelar->click();
-        });
-        const int antes = impressos;
-        clica(lista, indice);
-        EXPECT_EQ(impressos, antes + 1) << s(classe) << s(mensagens.texts().join(u'|'));
+        const QString texto =
+            ano == 2020 ? imprimeItem(f->List285_2020, posicao(anexos::itens285_2020(), classe), paridade, &formulario)
+                        : imprimeItem(f->List285_2021, posicao(anexos::itens285_2021(), classe), paridade, &formulario);
         EXPECT_EQ(s(formulario), s(classe.mid(1))) << "the option form is shown";
-        return impressos > antes ? test::pdfText(pdf, true) : QString();
+        return texto;
     }
 };
 

@@ -213,11 +213,7 @@ protected:
     QString imprimeDoCatalogo(QTreeWidget *TFrmAnexos285::*lista, const std::vector<anexos::ItemCatalogo> &itens,
                               int linhaEntidade, int paridade = 0)
     {
-        int indice = -1;
-        for (size_t i = 0; i < itens.size(); ++i)
-            if (itens[i].classe == u"TFrmModelo12_D285"_s)
-                indice = int(i);
-        EXPECT_GE(indice, 0);
+        const int indice = posicao(itens, u"TFrmModelo12_D285"_s);
         if (indice < 0)
             return {};
         auto f = abre<TFrmAnexos285>();
@@ -225,22 +221,9 @@ protected:
         f->DtFim->setDateText(u"31/10/2026"_s);
         f->CboEnt->setCurrentIndex(linhaEntidade);
         QString formulario;
-        test::quandoModal([&formulario, paridade](QWidget *w) {
-            auto *form = qobject_cast<anexos::FormModelo *>(w);
-            if (!form) {
-                w->close();
-                return;
-            }
-            formulario = form->objectName();
-            form->RgParidade->setItemIndex(paridade);
-            form->BtnImprimir->click();
-            form->btncancelar->click();
-        });
-        const int antes = impressos;
-        clica((*f).*lista, indice);
+        const QString texto = imprimeItem((*f).*lista, indice, paridade, &formulario);
         EXPECT_EQ(formulario, u"FrmModelo12_D285"_s);
-        EXPECT_EQ(impressos, antes + 1) << s(mensagens.texts().join(u'|'));
-        return impressos > antes ? test::pdfText(pdf, true) : QString();
+        return texto;
     }
 };
 

@@ -218,25 +218,9 @@ protected:
         f->DtFim->setDateText(u"30/11/2026"_s);
         f->CboEnt->setCurrentIndex(linhaEntidade);
         QString formulario;
-        if (modal) {
-            test::quandoModal([&formulario, paridade](QWidget *w) {
-                auto *form = qobject_cast<anexos::FormModelo *>(w);
-                if (!form) {
-                    w->close();
-                    return;
-                }
-                formulario = form->objectName();
-                if (form->RgParidade)
-                    form->RgParidade->setItemIndex(paridade);
-                form->BtnImprimir->click();
-                form->btncancelar->click();
-            });
-        }
-        const int antes = impressos;
-        clica(f->List285_2021, posicao);
-        EXPECT_EQ(impressos, antes + 1) << s(mensagens.texts().join(u'|'));
+        const QString texto = imprimeItem(f->List285_2021, posicao, paridade, &formulario, modal);
         EXPECT_EQ(formulario.isEmpty(), !modal) << "the option form is shown for the modal items only";
-        return impressos > antes ? test::pdfText(pdf, true) : QString();
+        return texto;
     }
 
     // The printed line that holds `chave`, blanks folded.

@@ -196,33 +196,15 @@ protected:
             if (anexos::codigoDoItem(f->CboEnt->itemText(i)) == empresa)
                 f->CboEnt->setCurrentIndex(i);
         const bool de2021 = exercicioCliente >= 2021;
-        const auto &itens = de2021 ? anexos::itens285_2021() : anexos::itens285_2018();
-        int indice = -1;
-        for (size_t i = 0; i < itens.size(); ++i)
-            if (itens[i].classe == classe)
-                indice = int(i);
-        EXPECT_GE(indice, 0) << s(classe);
         QString formulario;
-        test::quandoModal([&formulario, paridade](QWidget *w) {
-            auto *form = qobject_cast<anexos::FormModelo *>(w);
-            if (!form) {
-                w->close();
-                return;
-            }
-            formulario = form->objectName();
-            form->RgParidade->setItemIndex(paridade);
-            form->BtnImprimir->click();
-            form->btncancelar->click();
-        });
-        const int antes = impressos;
-        clica(de2021 ? f->List285_2021 : f->List285_2018, indice);
-        EXPECT_EQ(impressos, antes + 1) << s(classe) << " " << s(mensagens.texts().join(u'|'));
+        const QString texto =
+            de2021 ? imprimeItem(f->List285_2021, posicao(anexos::itens285_2021(), classe), paridade, &formulario)
+                   : imprimeItem(f->List285_2018, posicao(anexos::itens285_2018(), classe), paridade, &formulario);
         EXPECT_EQ(formulario, classe.mid(1)) << "the modal option form";
         QStringList linhas;
-        if (impressos > antes)
-            for (const QString &l : test::pdfText(pdf, true).split(u'\n'))
-                if (!l.simplified().isEmpty())
-                    linhas << l.simplified();
+        for (const QString &l : texto.split(u'\n'))
+            if (!l.simplified().isEmpty())
+                linhas << l.simplified();
         return linhas;
     }
 

@@ -161,32 +161,17 @@ protected:
         const auto &itens = edicao == 2019   ? anexos::itens285_2018()
                             : edicao == 2020 ? anexos::itens285_2020()
                                              : anexos::itens285_2021();
-        int indice = -1;
-        for (size_t i = 0; i < itens.size(); ++i)
-            if (itens[i].classe == QLatin1StringView(classe))
-                indice = int(i);
-        EXPECT_GE(indice, 0) << classe;
         auto f = abre<TFrmAnexos285>();
         f->DtInicio->setDateText(u"01/11/2026"_s);
         f->DtFim->setDateText(u"30/11/2026"_s);
         f->CboEnt->setCurrentIndex(linhaEntidade);
         QString formulario;
-        test::quandoModal([&formulario, paridade](QWidget *w) {
-            auto *form = qobject_cast<anexos::FormModelo *>(w);
-            if (!form) {
-                w->close();
-                return;
-            }
-            formulario = form->objectName();
-            form->RgParidade->setItemIndex(paridade);
-            form->BtnImprimir->click();
-            form->btncancelar->click();
-        });
-        const int antes = impressos;
-        clica(edicao == 2019 ? f->List285_2018 : edicao == 2020 ? f->List285_2020 : f->List285_2021, indice);
-        EXPECT_EQ(impressos, antes + 1) << classe << s(mensagens.texts().join(u'|'));
+        const QString texto = imprimeItem(edicao == 2019   ? f->List285_2018
+                                          : edicao == 2020 ? f->List285_2020
+                                                           : f->List285_2021,
+                                          posicao(itens, QString::fromLatin1(classe)), paridade, &formulario);
         EXPECT_FALSE(formulario.isEmpty()) << "the option form is shown";
-        return impressos > antes ? test::pdfText(pdf, true).simplified() : QString();
+        return texto.simplified();
     }
 };
 
