@@ -174,6 +174,13 @@ void ImpressaoModelo::periodo(bool comPrefixo)
         texto(u"LReferencia"_s, comPrefixo ? u"Período: "_s + periodo : periodo);
 }
 
+void ImpressaoModelo::moldura285()
+{
+    cabecalho(m_contexto.CODEMP);
+    blocosPorEntidade(u"2"_s);
+    periodo(true);
+}
+
 void ImpressaoModelo::blocosPorEntidade(const QString &sufixo)
 {
     visivel(u"ppRegionESQ"_s + sufixo, m_contexto.RegiaoESQ);

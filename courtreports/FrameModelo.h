@@ -149,6 +149,9 @@ public:
     /// Deliberations 200 and 285: the blocks as the entity's signatories say
     /// (names with `sufixo`, "2" in deliberation 285).
     void blocosPorEntidade(const QString &sufixo = QString());
+    /// Deliberation 285's frame in one step: the header of the context's
+    /// entity, the blocks of suffix "2" and the period.
+    void moldura285();
 
     /// Deliberation 277, signatures by the catalogue radio: the dynamic
     /// blocks as the entity's signatories say (only centre and right with

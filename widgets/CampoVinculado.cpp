@@ -16,6 +16,10 @@ void CampoVinculado::vincula(QObject *controle, DataSourceLink *fonte, std::func
     m_fonte = fonte;
     if (fonte) {
         QObject::connect(fonte, &DataSourceLink::dataChanged, controle, aoMudarDados);
+        QObject::connect(fonte, &DataSourceLink::fieldChanged, controle, [this, aoMudarDados](const QString &mudou) {
+            if (mudou.compare(campo, Qt::CaseInsensitive) == 0)
+                aoMudarDados();
+        });
         QObject::connect(fonte, &DataSourceLink::stateChanged, controle, aoMudarEstado);
         QObject::connect(fonte, &QObject::destroyed, controle, [aoMudarDados, aoMudarEstado] {
             aoMudarDados();

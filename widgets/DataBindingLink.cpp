@@ -137,12 +137,13 @@ void DataBindingLink::setFieldValue(const QString &field, const QVariant &value)
 
 void DataBindingLink::recordUpdated()
 {
+    QStringList mudaram;
     for (auto it = m_shown.cbegin(); it != m_shown.cend(); ++it) {
-        if (mostrado(m_dataSet ? m_dataSet->findField(it.key()) : nullptr) != it.value()) {
-            emit dataChanged();
-            return;
-        }
+        if (mostrado(m_dataSet ? m_dataSet->findField(it.key()) : nullptr) != it.value())
+            mudaram << it.key();
     }
+    for (const QString &campo : mudaram)
+        emit fieldChanged(campo);
 }
 
 void bindDateEdit(TEvDBDateEdit *edit, DataBinding *binding, const QString &field)

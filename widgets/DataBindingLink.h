@@ -43,7 +43,8 @@ private:
     QPointer<data::ClientDataSet> m_dataSet;
     QPointer<DataBinding> m_binding;
     /// The last value the edits were shown of each field asked for, so that
-    /// a change to another field of the record leaves a typed date alone.
+    /// a change to one field of the record leaves a date typed into another
+    /// edit alone.
     mutable QVariantMap m_shown;
 };
 

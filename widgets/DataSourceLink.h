@@ -56,6 +56,9 @@ signals:
     /// The record moved, the dataset was opened or closed, or a field of the
     /// current record changed.
     void dataChanged();
+    /// One field of the current record changed: only the controls bound to
+    /// it show it again, the others keep what was typed into them.
+    void fieldChanged(const QString &field);
     /// The record entered or left edit or insert mode.
     void stateChanged();
 

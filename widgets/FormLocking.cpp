@@ -305,4 +305,10 @@ void LiberaCampos(QWidget *form)
     switchForm(form, false);
 }
 
+void travaControlesDeDados(QWidget *form, bool trava)
+{
+    if (form)
+        lockDataControls(components(form), trava);
+}
+
 } // namespace kvo

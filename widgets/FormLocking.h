@@ -35,5 +35,9 @@ void BloqueiaCampos(QWidget *form);
 /// enabled). On an MDI child only the data-aware controls are unlocked, and
 /// the main window's buttons and menu items are disabled until the edit ends.
 void LiberaCampos(QWidget *form);
+/// Locks (browsing) or unlocks (editing) only the form's data-aware
+/// controls, as the two above do on an MDI child, leaving the form's other
+/// fields and buttons to the form.
+void travaControlesDeDados(QWidget *form, bool trava);
 
 } // namespace kvo

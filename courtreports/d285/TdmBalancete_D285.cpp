@@ -201,9 +201,7 @@ void TdmBalancete_D285::Imprimir(QWidget *parent)
     m.texto(u"varSuperavit"_s, valor(r.superavit));
     m.texto(u"varAtivo"_s, valor(r.ativo));
     m.texto(u"varPassivo"_s, valor(r.passivo));
-    m.cabecalho(Contexto.CODEMP);
-    m.blocosPorEntidade(u"2"_s);
-    m.periodo(true);
+    m.moldura285();
     report::DataSetPipeline rel(u"PipeRel"_s, *CdsRel);
     report::DataSetPipeline ativo(u"PipeAtivo"_s, *CdsAtivo);
     report::DataSetPipeline passivo(u"PipePassivo"_s, *CdsPassivo);

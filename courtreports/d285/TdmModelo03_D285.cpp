@@ -72,9 +72,7 @@ void TdmModelo03_D285::Imprimir(QWidget *parent)
     m.declaracao(u"ppMemo3"_s, rgParidade == 1);
     abreDados();
     m.texto(u"ppLeiNumero"_s, leiOrcamentaria());
-    m.cabecalho(Contexto.CODEMP);
-    m.blocosPorEntidade(u"2"_s);
-    m.periodo(true);
+    m.moldura285();
     report::DataSetPipeline rel(u"PipeRel"_s, *CdsRel);
     report::DataSetPipeline semFonte(u"PipeSemFonte"_s, *CdsSemFonte);
     m.pipeline(&rel);

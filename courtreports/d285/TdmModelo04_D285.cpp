@@ -79,9 +79,7 @@ void TdmModelo04_D285::Imprimir(QWidget *parent)
     m.titulo285(u"QUADRO A.2 - MODELO 4 - LEIS ESPECÍFICAS"_s, u"MODELO 4 - LEIS ESPECÍFICAS"_s);
     m.declaracao(u"ppMemo3"_s, rgParidade == 1);
     abreDados();
-    m.cabecalho(Contexto.CODEMP);
-    m.blocosPorEntidade(u"2"_s);
-    m.periodo(true);
+    m.moldura285();
     report::DataSetPipeline rel(u"PipeRel"_s, *CdsRel);
     report::DataSetPipeline semFonte(u"PipeSemFonte"_s, *CdsSemFonte);
     m.pipeline(&rel);

@@ -59,9 +59,7 @@ void TdmModelo05_D285::Imprimir(QWidget *parent)
     anexos::ImpressaoModelo m(anexos::Familia::D285, Contexto, recursoLayout(), u"MODELO 5"_s);
     m.titulo285(u"QUADRO A.3 - MODELO 5"_s, u"MODELO 5"_s);
     abreDados();
-    m.cabecalho(Contexto.CODEMP);
-    m.blocosPorEntidade(u"2"_s);
-    m.periodo(true);
+    m.moldura285();
     report::DataSetPipeline rel(u"PipeRel"_s, *CdsRel);
     m.pipeline(&rel);
     m.imprime(parent);

@@ -118,9 +118,7 @@ void TdmModelo06_D285::Imprimir(QWidget *parent)
     m.texto(u"ppTotalAtivo"_s, anexos::valor285(QVariant::fromValue(t.ativo)));
     m.texto(u"ppTotalPassivo"_s, anexos::valor285(QVariant::fromValue(t.passivo)));
     m.texto(u"ppTotalResultado"_s, anexos::valor285(QVariant::fromValue(t.resultado)));
-    m.cabecalho(Contexto.CODEMP);
-    m.blocosPorEntidade(u"2"_s);
-    m.periodo(true);
+    m.moldura285();
     report::DataSetPipeline rel(u"PipeRel"_s, *CdsRel);
     m.pipeline(&rel);
     m.imprime(parent);

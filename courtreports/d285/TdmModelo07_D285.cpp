@@ -98,9 +98,7 @@ void TdmAberturaCredito285::Imprimir(const anexos::ContextoImpressao &c, QWidget
     anexos::ImpressaoModelo m(anexos::Familia::D285, c, recursoLayout(), modelo);
     m.titulo285((m_convenio ? u"QUADRO A.6 - "_s : u"QUADRO A.5 - "_s) + modelo, modelo);
     abreDados(c);
-    m.cabecalho(c.CODEMP);
-    m.blocosPorEntidade(u"2"_s);
-    m.periodo(true);
+    m.moldura285();
     report::DataSetPipeline rel(u"PipeRel"_s, *CdsRel);
     m.pipeline(&rel);
     m.imprime(parent);

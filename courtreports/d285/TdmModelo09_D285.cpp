@@ -111,9 +111,7 @@ void TdmModelo09_D285::Imprimir(QWidget *parent)
     m.titulo285(u"QUADRO B - MODELO 9 - BALANCETE CONTÁBIL"_s, u"MODELO 9 - BALANCETE CONTÁBIL"_s);
     m.declaracao(u"ppMemo3"_s, rgParidade == 1);
     abreDados();
-    m.cabecalho(Contexto.CODEMP);
-    m.blocosPorEntidade(u"2"_s);
-    m.periodo(true);
+    m.moldura285();
     // Each source's page prints its own accounts.
     m.relatorio().registerHandler(u"CarregaFonte"_s, [this](report::PrintContext &ctx) {
         carregaFonte(ctx.fieldValue(u"FONCODIGO"_s).toString());

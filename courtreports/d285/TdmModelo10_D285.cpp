@@ -63,9 +63,7 @@ void TdmModelo10_D285::Imprimir(QWidget *parent)
     anexos::ImpressaoModelo m(anexos::Familia::D285, Contexto, recursoLayout(),
                               u"MODELO 10 - QUADRO EVIDENCIANDO A CONSOLIDAÇÃO DOS DEMONSTRATIVOS CONTÁBEIS"_s);
     abreDados();
-    m.cabecalho(Contexto.CODEMP);
-    m.blocosPorEntidade(u"2"_s);
-    m.periodo(true);
+    m.moldura285();
     report::DataSetPipeline rel(u"PipeRel"_s, *CdsRel);
     m.pipeline(&rel);
     m.imprime(parent);

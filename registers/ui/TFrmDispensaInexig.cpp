@@ -16,7 +16,12 @@
 #include "registers/EdicaoCodigos.h"
 #include "registers/ui/GradeEdicao.h"
 #include "registers/ui/PesquisasDispensa.h"
+#include "widgets/DataBindingLink.h"
+#include "widgets/DateEditText.h"
+#include "widgets/FormLocking.h"
+#include "widgets/TEvDBDateEdit.h"
 #include "widgets/TEvXPStyle.h"
+#include "widgets/databinding/DataBinding.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,21 +54,30 @@ QLineEdit *edicao(const QString &nome, QWidget *pai, int maximo = 0)
     return e;
 }
 
-QLineEdit *edicaoData(const QString &nome, QWidget *pai)
+// A date typed half or impossible is refused, never completed.
+TEvDBDateEdit *edicaoData(const QString &nome, QWidget *pai)
 {
-    QLineEdit *e = edicao(nome, pai);
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
+    auto *e = new TEvDBDateEdit(pai);
+    e->setObjectName(nome);
+    e->setShowButton(true);
+    e->setAssumeDefault(false);
     return e;
 }
 
-// A date as typed: none for a blank field, an invalid date for one half
-// typed or impossible.
-std::optional<QDate> dataDigitada(const QLineEdit *e)
+bool semData(const TEvDBDateEdit *e)
 {
-    const QString digitos = SoNumeros(e->text());
-    if (digitos.isEmpty())
-        return std::nullopt;
-    return QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy"));
+    return dateedit::isEmptyText(e->Text());
+}
+
+// Something typed that is no date.
+bool dataRecusada(const TEvDBDateEdit *e)
+{
+    return !semData(e) && e->DateEmpty();
+}
+
+QString mensagemData(const QString &rotulo)
+{
+    return QStringLiteral("Campo %1 Inválida!").arg(rotulo);
 }
 
 QTableView *grade(const QString &nome, data::DataSetModel *modelo, QWidget *pai)
@@ -157,6 +171,8 @@ void TFrmDispensaInexig::auditoria(const QString &tabela, const data::DeltaRecor
 
 void TFrmDispensaInexig::montaTela()
 {
+    m_fonteDispensa = new DataBinding(CdsDispensa, this);
+    m_fonteDispensa->setAutoEdit(false);
     m_modeloLista = new data::DataSetModel(CdsDispensa, this);
     m_modeloLista->setEditable(false);
     DBGrid1 = grade(QStringLiteral("DBGrid1"), m_modeloLista, this);
@@ -257,8 +273,16 @@ void TFrmDispensaInexig::montaTela()
         {EdDataPublCanc, QStringLiteral("DT_PUBL_CANC"), Tipo::Data, QStringLiteral("Data Public. do Cancelamento")},
         {EdDataRatif, QStringLiteral("DT_RETIF"), Tipo::Data, QStringLiteral("Dt.Ratif.Ord.")},
         {CbEntidade, QStringLiteral("EMPRESA"), Tipo::Entidade, {}}};
-    for (const Ligacao &l : m_ligacoes)
+    for (const Ligacao &l : m_ligacoes) {
         l.controle->installEventFilter(this);
+        if (l.tipo != Tipo::Data)
+            continue;
+        auto *data = static_cast<TEvDBDateEdit *>(l.controle);
+        bindDateEdit(data, m_fonteDispensa, l.campo);
+        data->OnDateError = [rotulo = l.rotulo](QObject *) {
+            showMessage(Atencao, mensagemData(rotulo), MessageIcon::Warning);
+        };
+    }
 
     TabItens = new QWidget;
     TabItens->setObjectName(QStringLiteral("TabItens"));
@@ -382,7 +406,6 @@ void TFrmDispensaInexig::paraTela()
     DBEditCodigo->setText(vazia ? QString() : CdsDispensa->fieldByName(QStringLiteral("CODIGO")).asString());
     for (const Ligacao &l : m_ligacoes) {
         const data::Field *campo = vazia ? nullptr : CdsDispensa->findField(l.campo);
-        const QVariant v = campo ? campo->value() : QVariant();
         const QString texto = campo ? campo->asString() : QString();
         switch (l.tipo) {
         case Tipo::Texto:
@@ -394,12 +417,8 @@ void TFrmDispensaInexig::paraTela()
                 ->setText(campo && !campo->isNull() ? FormataValor(Decimal::parse(texto).value_or(Decimal()), 2)
                                                     : QString());
             break;
-        case Tipo::Data: {
-            const QDate d = v.toDate();
-            static_cast<QLineEdit *>(l.controle)
-                ->setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-            break;
-        }
+        case Tipo::Data:
+            break; // the date edits show the record themselves
         case Tipo::Modalidade: {
             auto *c = static_cast<QComboBox *>(l.controle);
             c->setCurrentIndex(texto == u"05" ? 0 : texto == u"06" ? 1 : -1);
@@ -467,13 +486,9 @@ QString TFrmDispensaInexig::deTela()
             break;
         }
         case Tipo::Data: {
-            const std::optional<QDate> data = dataDigitada(static_cast<QLineEdit *>(l.controle));
-            if (data && !data->isValid())
-                return QStringLiteral("Campo %1 Inválida!").arg(l.rotulo);
-            if (data)
-                campo.setValue(*data);
-            else
-                campo.clear();
+            auto *data = static_cast<TEvDBDateEdit *>(l.controle);
+            if (dataRecusada(data) || !data->updateRecord())
+                return mensagemData(l.rotulo);
             break;
         }
         case Tipo::Modalidade:
@@ -503,7 +518,10 @@ QString TFrmDispensaInexig::deTela()
 void TFrmDispensaInexig::modoEdicao(bool edicao)
 {
     m_edicao = edicao;
+    travaControlesDeDados(this, !edicao);
     for (const Ligacao &l : m_ligacoes) {
+        if (l.tipo == Tipo::Data)
+            continue;
         if (auto *e = qobject_cast<QLineEdit *>(l.controle))
             e->setReadOnly(!edicao);
         else
@@ -526,6 +544,10 @@ void TFrmDispensaInexig::modoEdicao(bool edicao)
 void TFrmDispensaInexig::BTNINCLUIRClick()
 {
     m_nova = true;
+    // Edit mode first, so that the list's new row does not reload the lists.
+    modoEdicao(true);
+    if (CdsDispensa->isActive())
+        CdsDispensa->append();
     CdsItens->close();
     CdsItens->params().set(QStringLiteral("CODIGO"), -1);
     CdsItens->open();
@@ -535,7 +557,6 @@ void TFrmDispensaInexig::BTNINCLUIRClick()
     m_modeloItens->setDataSet(CdsItens);
     m_modeloCertidoes->setDataSet(CdsCertidoes);
     paraTela();
-    modoEdicao(true);
     PageControl1->setCurrentWidget(TabCadastro);
     DBEdit1->setFocus();
 }
@@ -546,7 +567,14 @@ void TFrmDispensaInexig::BtnAlterarClick()
         return;
     m_nova = false;
     mostraDispensa();
+    CdsDispensa->edit();
     modoEdicao(true);
+}
+
+void TFrmDispensaInexig::retomaEdicao()
+{
+    if (CdsDispensa->isActive() && !CdsDispensa->isEmpty() && CdsDispensa->state() == data::DataSetState::Browse)
+        CdsDispensa->edit();
 }
 
 bool TFrmDispensaInexig::ConfirmarClick()
@@ -570,7 +598,7 @@ bool TFrmDispensaInexig::ConfirmarClick()
         return recusa(EdObjeto, QStringLiteral("Campo Objeto Inválido!"));
     if (TextoVazio(EdValor->text()))
         return recusa(EdValor, QStringLiteral("Campo Valor Previsto Inválido!"));
-    if (SoNumeros(EdDataDispensa->text()).isEmpty())
+    if (semData(EdDataDispensa))
         return recusa(EdDataDispensa, QStringLiteral("Campo Data Dispensa Inválida!"));
     // The responsible person's CPF goes to the court: its check digits hold.
     if (!TextoVazio(EdCpfResp->text()) && !ValidaCPF(SoNumeros(EdCpfResp->text())))
@@ -590,14 +618,11 @@ bool TFrmDispensaInexig::ConfirmarClick()
         itens.insert(item);
     }
 
-    // The form's values reach the record only once they all hold.
-    if (m_nova)
-        CdsDispensa->append();
-    else
-        CdsDispensa->edit();
+    // The record is being edited since "&Incluir" or "&Alterar"; a refusal
+    // leaves it so, with everything typed.
+    retomaEdicao();
     const QString refusa = deTela();
     if (!refusa.isEmpty()) {
-        CdsDispensa->cancel();
         showMessage(Atencao, refusa, MessageIcon::Warning);
         PageControl1->setCurrentWidget(TabCadastro);
         return false;
@@ -631,6 +656,7 @@ bool TFrmDispensaInexig::ConfirmarClick()
     }
     if (!ok) {
         showMessage(QStringLiteral("Erro"), QStringLiteral("Erro ao Gravar os Dados!"), MessageIcon::Error);
+        retomaEdicao(); // the refused change stays pending, to be corrected or cancelled
         return false;
     }
     m_nova = false;

@@ -15,6 +15,8 @@ class QToolButton;
 
 namespace kvo {
 
+class DataBinding;
+class TEvDBDateEdit;
 class TEvXPStyle;
 
 namespace data {
@@ -27,9 +29,9 @@ class DeltaRecord;
 /// Possuem o Sistema de Compras)": the register of waivers (DISPINEX) with
 /// their items and suppliers (PARTDISP) and the suppliers' certificates
 /// (CERTDISP), for entities that keep no purchases in the accounting
-/// product. Browse mode shows the waivers; "&Incluir" and "&Alterar" edit
-/// one, "&Confirmar" checks and saves it whole in one transaction. Modal;
-/// freed when it closes.
+/// product. Browse mode shows the waivers; "&Incluir" and "&Alterar" put
+/// one into edit mode, "&Confirmar" checks and saves it whole in one
+/// transaction, "Cancela&r" drops the edit. Modal; freed when it closes.
 class TFrmDispensaInexig : public QDialog
 {
     Q_OBJECT
@@ -46,10 +48,12 @@ public:
     QComboBox *DBComboBox2 = nullptr; ///< basis type
     QComboBox *DBComboBox3 = nullptr; ///< legal basis
     QComboBox *CbEntidade = nullptr;
-    QLineEdit *EdComissao = nullptr, *EdDataDispensa = nullptr, *EdObjeto = nullptr, *EdValor = nullptr,
-              *EdDataPubl = nullptr, *EdVeiculo = nullptr, *DBEdit7 = nullptr, *EdCpfResp = nullptr,
-              *EdNomeResp = nullptr, *EdCargo = nullptr, *EdFormacao = nullptr, *EdMotivo = nullptr,
-              *EdDataPublCanc = nullptr, *EdDataRatif = nullptr;
+    QLineEdit *EdComissao = nullptr, *EdObjeto = nullptr, *EdValor = nullptr, *EdVeiculo = nullptr, *DBEdit7 = nullptr,
+              *EdCpfResp = nullptr, *EdNomeResp = nullptr, *EdCargo = nullptr, *EdFormacao = nullptr,
+              *EdMotivo = nullptr;
+    /// The dates, bound to the waiver's record: they are written while it is
+    /// edited (from "&Incluir" or "&Alterar" to "&Confirmar" or "Cancela&r").
+    TEvDBDateEdit *EdDataDispensa = nullptr, *EdDataPubl = nullptr, *EdDataPublCanc = nullptr, *EdDataRatif = nullptr;
     QToolButton *SpeedButton2 = nullptr; ///< the agreement picker
     QCheckBox *ChCancelado = nullptr;
     TEvXPStyle *EvXPStyle1 = nullptr; ///< the flat look, skip tag 99
@@ -93,8 +97,11 @@ private:
     void paraTela();
     QString deTela(); ///< the form's values into the waiver's record; the first refusal's message
     bool recusa(QWidget *campo, const QString &mensagem);
+    /// Puts the waiver's record into edit mode again after a refused save.
+    void retomaEdicao();
     void auditoria(const QString &tabela, const data::DeltaRecord &d);
 
+    DataBinding *m_fonteDispensa = nullptr; ///< the dates' data source
     data::DataSetModel *m_modeloLista = nullptr, *m_modeloItens = nullptr, *m_modeloCertidoes = nullptr;
     std::vector<Ligacao> m_ligacoes;
     bool m_edicao = false;

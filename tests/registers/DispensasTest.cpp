@@ -1,7 +1,8 @@
 // The bidding waiver registers on the test database: the fixed lists, a
 // waiver saved with its items and certificates, the refusals before saving,
-// the cascade delete, the numbering of two workstations, and the legal basis
-// of the purchasing module's waivers.
+// the cascade delete, the numbering of two workstations, the dates edited
+// through the data-aware date edits, and the legal basis of the purchasing
+// module's waivers.
 
 #include "registers/Dispensas.h"
 #include "app/demo/UsuariosDemo.h"
@@ -18,12 +19,17 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestInstalacao.h"
+#include "widgets/FormLocking.h"
+#include "widgets/TEvDBDateEdit.h"
 #include "widgets/TEvXPStyle.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +69,42 @@ protected:
         f.EdDataDispensa->setText(u"15/01/2026"_s);
         f.EdCpfResp->setText(u"123.456.789-09"_s);
         f.CbEntidade->setCurrentIndex(f.CbEntidade->findData(1));
+    }
+
+    QDate dataGravada(const char *coluna, int codigo)
+    {
+        return dm->Conexao
+            ->selectValue(u"SELECT "_s + QLatin1StringView(coluna) + u" FROM DISPINEX WHERE CODIGO = :C"_s,
+                          {{u"C"_s, codigo}})
+            .toDate();
+    }
+    // Types into a date edit as the user does, over its whole text; with
+    // `saindo` the field is entered first and left afterwards.
+    static void digita(TEvDBDateEdit *e, const QString &teclas, bool saindo = false)
+    {
+        if (saindo) {
+            QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(e, &entra);
+        }
+        e->selectAll();
+        if (teclas.isEmpty())
+            QTest::keyClick(e, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(e, teclas);
+        if (saindo) {
+            QFocusEvent sai(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(e, &sai);
+        }
+    }
+    // Shows the register on a waiver of the seed.
+    static bool abreNa(TFrmDispensaInexig &f, int codigo)
+    {
+        f.show();
+        return f.CdsDispensa->locate(u"CODIGO"_s, QVariant(codigo));
+    }
+    static QList<TEvDBDateEdit *> datas(const TFrmDispensaInexig &f)
+    {
+        return {f.EdDataDispensa, f.EdDataPubl, f.EdDataPublCanc, f.EdDataRatif};
     }
 
     test::MessageRecorder caixas;
@@ -346,4 +388,174 @@ TEST_F(DispensasTest, LegalBasisChangedMeanwhileIsNotOverwritten)
     EXPECT_TRUE(caixas.texts().join(u'|').contains(u"alterado por outro usuário"_s))
         << caixas.texts().join(u'|').toStdString();
     EXPECT_EQ(valor(u"SELECT INCISO_KVO FROM CADLIC WHERE NUMLIC = 102"_s).toString(), u"DA OUTRA ESTAÇÃO"_s);
+}
+
+// The dates are data-aware edits on the waiver's record: shown from the row,
+// locked while browsing, typed (or cleared to null) while editing and
+// written by "&Confirmar".
+TEST_F(DispensasTest, DatesAreEditedOnTheRecordAndSaved)
+{
+    TFrmDispensaInexig f;
+    ASSERT_TRUE(abreNa(f, 1));
+    f.mostraDispensa();
+    EXPECT_EQ(f.EdDataDispensa->Text(), u"02/03/2026"_s);
+    EXPECT_EQ(f.EdDataPubl->Text(), u"03/03/2026"_s);
+    EXPECT_TRUE(f.EdDataPublCanc->DateEmpty()) << "a null date shows blank";
+    EXPECT_EQ(f.EdDataRatif->Text(), u"02/03/2026"_s);
+    for (TEvDBDateEdit *e : datas(f)) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        EXPECT_FALSE(e->DataField().isEmpty());
+        EXPECT_TRUE(e->ShowButton());
+        EXPECT_FALSE(e->isEnabled()) << "locked while browsing";
+        EXPECT_TRUE(controlReadOnly(e));
+    }
+    // Typing in browse mode changes nothing.
+    digita(f.EdDataPubl, u"01012020"_s);
+    EXPECT_EQ(f.CdsDispensa->state(), data::DataSetState::Browse);
+    EXPECT_EQ(f.EdDataPubl->Text(), u"03/03/2026"_s);
+
+    f.BtnAlterar->click();
+    ASSERT_TRUE(f.emEdicao());
+    EXPECT_EQ(f.CdsDispensa->state(), data::DataSetState::Edit);
+    for (TEvDBDateEdit *e : datas(f)) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        EXPECT_TRUE(e->isEnabled());
+        EXPECT_FALSE(controlReadOnly(e));
+        EXPECT_FALSE(e->isReadOnly());
+    }
+    digita(f.EdDataPubl, u"10042026"_s, true);
+    EXPECT_EQ(f.CdsDispensa->fieldByName(u"DT_PUBL"_s).asDate(), QDate(2026, 4, 10)) << "written on leaving";
+    digita(f.EdDataPublCanc, u"05052026"_s);
+    digita(f.EdDataRatif, QString());
+    ASSERT_TRUE(f.ConfirmarClick()) << caixas.texts().join(u'|').toStdString();
+
+    EXPECT_EQ(dataGravada("DT_INICIO", 1), QDate(2026, 3, 2));
+    EXPECT_EQ(dataGravada("DT_PUBL", 1), QDate(2026, 4, 10));
+    EXPECT_EQ(dataGravada("DT_PUBL_CANC", 1), QDate(2026, 5, 5));
+    EXPECT_TRUE(valor(u"SELECT DT_RETIF FROM DISPINEX WHERE CODIGO = 1"_s).isNull()) << "a cleared date is null";
+    EXPECT_EQ(f.CdsDispensa->fieldByName(u"CODIGO"_s).asInteger(), 1);
+    EXPECT_EQ(f.EdDataPubl->Text(), u"10/04/2026"_s);
+    EXPECT_TRUE(f.EdDataRatif->DateEmpty());
+    EXPECT_FALSE(f.EdDataPubl->isEnabled()) << "locked again after saving";
+
+    // A new waiver takes its dates from the edits too; an empty one stays null.
+    f.BTNINCLUIR->click();
+    for (TEvDBDateEdit *e : datas(f))
+        EXPECT_TRUE(e->DateEmpty()) << e->objectName().toStdString();
+    preenche(f);
+    digita(f.EdDataDispensa, u"20012026"_s);
+    ASSERT_TRUE(f.ConfirmarClick()) << caixas.texts().join(u'|').toStdString();
+    const int codigo = conta(u"SELECT MAX(CODIGO) FROM DISPINEX"_s);
+    EXPECT_EQ(dataGravada("DT_INICIO", codigo), QDate(2026, 1, 20));
+    EXPECT_TRUE(valor(u"SELECT DT_PUBL FROM DISPINEX WHERE CODIGO = "_s + QString::number(codigo)).isNull());
+}
+
+// "Cancela&r" drops what was typed, of an edited waiver as of a new one.
+TEST_F(DispensasTest, CancellingRestoresTheDates)
+{
+    const int antes = conta(u"SELECT COUNT(*) FROM DISPINEX"_s);
+    TFrmDispensaInexig f;
+    ASSERT_TRUE(abreNa(f, 1));
+    f.BtnAlterarClick();
+    digita(f.EdDataDispensa, u"20032026"_s, true);
+    digita(f.EdDataPubl, QString(), true);
+    f.Fechar->click();
+    EXPECT_FALSE(f.emEdicao());
+    EXPECT_TRUE(f.isVisible()) << "cancelling does not close the register";
+    EXPECT_EQ(f.CdsDispensa->changeCount(), 0);
+    ASSERT_TRUE(f.CdsDispensa->locate(u"CODIGO"_s, QVariant(1)));
+    EXPECT_EQ(f.EdDataDispensa->Text(), u"02/03/2026"_s);
+    EXPECT_EQ(f.EdDataPubl->Text(), u"03/03/2026"_s);
+    EXPECT_EQ(dataGravada("DT_INICIO", 1), QDate(2026, 3, 2));
+
+    const int linhas = f.CdsDispensa->recordCount();
+    f.BTNINCLUIRClick();
+    preenche(f);
+    f.FecharClick();
+    EXPECT_EQ(conta(u"SELECT COUNT(*) FROM DISPINEX"_s), antes);
+    EXPECT_EQ(f.CdsDispensa->recordCount(), linhas);
+    EXPECT_TRUE(caixas.boxes().isEmpty()) << caixas.texts().join(u'|').toStdString();
+}
+
+// A typed date that is no date is refused with its message, on leaving the
+// field and on saving, and nothing typed is lost: corrected, it is saved.
+TEST_F(DispensasTest, InvalidDateIsRefusedAndKept)
+{
+    TFrmDispensaInexig f;
+    ASSERT_TRUE(abreNa(f, 1));
+    f.BtnAlterarClick();
+    f.EdObjeto->setText(u"OBJETO CORRIGIDO"_s);
+    digita(f.EdDataPubl, u"31022026"_s, true);
+    ASSERT_FALSE(caixas.boxes().isEmpty());
+    EXPECT_EQ(caixas.boxes().last().text, u"Campo Data Public. Inválida!"_s);
+    EXPECT_EQ(caixas.boxes().last().caption, u"Atenção"_s);
+    caixas.clear();
+    EXPECT_FALSE(f.ConfirmarClick());
+    ASSERT_EQ(caixas.boxes().size(), 1) << caixas.texts().join(u'|').toStdString();
+    EXPECT_EQ(caixas.boxes().last().text, u"Campo Data Public. Inválida!"_s);
+    EXPECT_TRUE(f.emEdicao());
+    EXPECT_EQ(f.CdsDispensa->state(), data::DataSetState::Edit);
+    EXPECT_EQ(f.EdDataPubl->Text(), u"31/02/2026"_s);
+    EXPECT_EQ(f.EdObjeto->text(), u"OBJETO CORRIGIDO"_s);
+    EXPECT_EQ(dataGravada("DT_PUBL", 1), QDate(2026, 3, 3));
+
+    digita(f.EdDataPubl, u"28022026"_s);
+    ASSERT_TRUE(f.ConfirmarClick()) << caixas.texts().join(u'|').toStdString();
+    EXPECT_EQ(dataGravada("DT_PUBL", 1), QDate(2026, 2, 28));
+    EXPECT_EQ(valor(u"SELECT OBJETO FROM DISPINEX WHERE CODIGO = 1"_s).toString(), u"OBJETO CORRIGIDO"_s);
+}
+
+// A waiver another workstation changed since it was read is not
+// overwritten: the save is refused with its reason, the edit stays pending
+// and "Cancela&r" shows the other workstation's date.
+TEST_F(DispensasTest, WaiverChangedMeanwhileIsNotOverwritten)
+{
+    TFrmDispensaInexig f;
+    ASSERT_TRUE(abreNa(f, 1));
+    f.BtnAlterarClick();
+    data::Connection outra(configuracaoBanco(QStringLiteral("QIRA"), inst.arquivoBanco()));
+    outra.open();
+    outra.execute(u"UPDATE DISPINEX SET DT_PUBL = '2026-03-09' WHERE CODIGO = 1"_s);
+    digita(f.EdDataPubl, u"10042026"_s, true);
+    EXPECT_FALSE(f.ConfirmarClick());
+    const QString textos = caixas.texts().join(u'|');
+    EXPECT_TRUE(textos.contains(u"alterado por outro usuário"_s)) << textos.toStdString();
+    EXPECT_TRUE(textos.contains(u"Erro ao Gravar os Dados!"_s)) << textos.toStdString();
+    EXPECT_TRUE(f.emEdicao());
+    EXPECT_EQ(f.CdsDispensa->state(), data::DataSetState::Edit);
+    EXPECT_TRUE(f.EdDataPubl->isEnabled());
+    EXPECT_EQ(f.EdDataPubl->Text(), u"10/04/2026"_s);
+    EXPECT_EQ(dataGravada("DT_PUBL", 1), QDate(2026, 3, 9));
+
+    f.FecharClick();
+    ASSERT_TRUE(f.CdsDispensa->locate(u"CODIGO"_s, QVariant(1)));
+    EXPECT_EQ(f.EdDataPubl->Text(), u"09/03/2026"_s);
+    EXPECT_EQ(f.CdsDispensa->changeCount(), 0);
+}
+
+// A new waiver the database refuses stays pending in edit mode, its dates
+// kept; corrected, it is saved once.
+TEST_F(DispensasTest, RefusedNewWaiverIsSavedOnceWhenCorrected)
+{
+    inst.destroiTdm();
+    inst.execIsql(u"ALTER TABLE DISPINEX ADD CONSTRAINT CK_DISP_TESTE CHECK (OBJETO <> 'RECUSADO'); COMMIT;"_s);
+    inst.criaTdm();
+    const int antes = conta(u"SELECT COUNT(*) FROM DISPINEX"_s);
+    TFrmDispensaInexig f;
+    f.show();
+    f.BTNINCLUIRClick();
+    preenche(f);
+    f.EdObjeto->setText(u"RECUSADO"_s);
+    digita(f.EdDataPubl, u"16012026"_s, true);
+    EXPECT_FALSE(f.ConfirmarClick());
+    EXPECT_TRUE(caixas.texts().contains(u"Erro ao Gravar os Dados!"_s)) << caixas.texts().join(u'|').toStdString();
+    EXPECT_TRUE(f.emEdicao());
+    EXPECT_TRUE(f.EdDataPubl->isEnabled());
+    EXPECT_EQ(f.EdDataPubl->Text(), u"16/01/2026"_s);
+    EXPECT_EQ(conta(u"SELECT COUNT(*) FROM DISPINEX"_s), antes);
+
+    f.EdObjeto->setText(u"ACEITO"_s);
+    ASSERT_TRUE(f.ConfirmarClick()) << caixas.texts().join(u'|').toStdString();
+    EXPECT_EQ(conta(u"SELECT COUNT(*) FROM DISPINEX"_s), antes + 1);
+    EXPECT_EQ(conta(u"SELECT COUNT(*) FROM DISPINEX WHERE OBJETO = 'ACEITO' AND DT_PUBL = '2026-01-16'"_s), 1);
 }

@@ -106,3 +106,39 @@ TEST_F(DateEditOnDataSet, ClearingWritesNullAndReadOnlyProtectsTheField)
 }
 
 } // namespace
+
+// Writing one date field shows it again in its own edit only: a date typed
+// into another edit of the record is kept until that edit writes it.
+TEST(DateEditsOnOneRecord, WritingOneFieldKeepsTheOthersTypedText)
+{
+    kvo::test::ScopedClock clock{QDate(2025, 3, 31)};
+    data::ClientDataSet cds;
+    cds.fieldDefs().append(data::FieldDef(QStringLiteral("DT_INICIO"), data::FieldType::Date));
+    cds.fieldDefs().append(data::FieldDef(QStringLiteral("DT_PUBL"), data::FieldType::Date));
+    cds.createDataSet();
+    cds.appendRecord({QDate(2024, 1, 10), QDate(2024, 1, 11)});
+    QWidget form;
+    auto *inicio = new TEvDBDateEdit(&form);
+    auto *publ = new TEvDBDateEdit(&form);
+    auto *link = new DataBindingLink(&cds, nullptr, &form);
+    inicio->setDataSource(link);
+    inicio->setDataField(QStringLiteral("DT_INICIO"));
+    publ->setDataSource(link);
+    publ->setDataField(QStringLiteral("DT_PUBL"));
+    cds.edit();
+    publ->selectAll();
+    QTest::keyClick(publ, Qt::Key_Backspace);
+    inicio->selectAll();
+    QTest::keyClicks(inicio, QStringLiteral("20022024"));
+    ASSERT_TRUE(inicio->updateRecord());
+    EXPECT_TRUE(publ->DateEmpty()) << "the cleared date is still pending";
+    cds.fieldByName(QStringLiteral("DT_PUBL")).setAsDate(QDate(2024, 5, 6));
+    EXPECT_EQ(publ->Text(), QStringLiteral("06/05/2024")) << "its own field written elsewhere shows";
+    inicio->selectAll();
+    QTest::keyClicks(inicio, QStringLiteral("21022024"));
+    publ->selectAll();
+    QTest::keyClick(publ, Qt::Key_Backspace);
+    cds.post();
+    EXPECT_EQ(cds.fieldByName(QStringLiteral("DT_INICIO")).asDate(), QDate(2024, 2, 21));
+    EXPECT_TRUE(cds.fieldByName(QStringLiteral("DT_PUBL")).isNull());
+}

@@ -187,6 +187,28 @@ TEST_F(RegisterForm, EditingUnlocksTheFieldsAndOnlyOkAndCancel)
     EXPECT_EQ(source.saved.value(QStringLiteral("DATA")).toDate(), QDate(2024, 4, 2));
 }
 
+// A dialog that fills its plain fields itself locks only its data-aware
+// controls: the plain fields keep their text and the buttons their state.
+TEST_F(RegisterForm, OnlyTheDataControlsAreSwitchedWhenAsked)
+{
+    travaControlesDeDados(&form, true);
+    check(&form, {
+                     {"DBEdtNome", false, 1, false},
+                     {"DBCmbTipo", false, 1, false},
+                     {"DBEdtData", false, 1, false},
+                     {"MskCpf", true, 0, false},
+                     {"EdtDescricao", true, 0, false},
+                     {"MemNotas", true, 0, false},
+                     {"CmbFiltro", true, 0, false},
+                     {"BtnOk", true, -1, false},
+                     {"BtnIncluir", true, -1, false},
+                 });
+    EXPECT_TRUE(child<TEvDBDateEdit>(&form, "DBEdtData")->ReadOnly());
+    travaControlesDeDados(&form, false);
+    check(&form, {{"DBEdtData", true, 0, false}, {"EdtDescricao", true, 0, false}, {"BtnOk", true, -1, false}});
+    EXPECT_FALSE(child<TEvDBDateEdit>(&form, "DBEdtData")->ReadOnly());
+}
+
 TEST(FormLockingMdi, AnMdiChildSwitchesTheMainWindowAndOnlyItsDataControls)
 {
     QMainWindow main;
