@@ -257,6 +257,36 @@ TEST_F(Modelo14Test, EachLineAgainstTheRows)
     }
 }
 
+// A list of accounts longer than any fixed text: every account is listed
+// and counted.
+TEST_F(Modelo14Test, AnyNumberOfAccounts)
+{
+    QStringList contas{u"F5501"_s, u"F5502"_s, u"F5504"_s};
+    for (int n = 5505; n <= 5599; ++n) {
+        const QString conta = u"FUNDEB-%1"_s.arg(n);
+        contas << conta;
+        ASSERT_TRUE(ExecutaComando(
+            u"INSERT INTO DESCON (CONTA, EMPRESA, BANCO, SALDOINICIAL) VALUES (:C, 1, '001', 1)"_s, {{u"C"_s, conta}}));
+        ASSERT_TRUE(
+            ExecutaComando(u"INSERT INTO DESCON_DETALHE (CONTA, CONTAD, FONTE_STN) VALUES (:C, 1, '1.116.0060')"_s,
+                           {{u"C"_s, conta}}));
+        ASSERT_TRUE(ExecutaComando(u"INSERT INTO ORDCAI (NLANC, CONTA, CONTAD, DTLAN, DEBIT, CREDI) "
+                                   "VALUES (:N, :C, 1, '2026-01-02', 0, 1)"_s,
+                                   {{u"N"_s, n}, {u"C"_s, conta}}));
+    }
+    TdmModelo14_D285 m;
+    m.Contexto = contexto(QDate(2026, 1, 1), QDate(2026, 12, 31), 1);
+    m.CriaLinhas();
+    ASSERT_TRUE(m.CalculaValores(m.Contexto.Inicio, m.Contexto.Fim));
+    const QString lista = m.CdsContas->fieldByName(u"CONTAS"_s).asString();
+    EXPECT_GT(lista.size(), 1024);
+    EXPECT_EQ(lista, contas.join(u", "_s));
+    const Valores v = valores(m);
+    EXPECT_EQ(v[0], 1600 + 95) << "each new account's opening 1,00";
+    EXPECT_EQ(v[12], 3249 + 95);
+    EXPECT_EQ(v[13], 41);
+}
+
 // Printed from its catalogue item through the option form: every line, the
 // accounts, the title, the note and the declaration; the totals bold.
 TEST_F(Modelo14Test, PrintedFromTheCatalogueItem)
