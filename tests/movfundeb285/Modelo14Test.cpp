@@ -14,11 +14,8 @@
 #include "reports/engine/ReportRenderer.h"
 #include "tests/courtreports/TesteModelos.h"
 #include "tests/reportengine/ReportTestSupport.h"
-#include "tests/support/Modal.h"
 #include "widgets/TEvDateEdit.h"
 
-#include <QDialog>
-#include <QPushButton>
 #include <QTreeWidget>
 
 #include <array>
@@ -291,11 +288,7 @@ TEST_F(Modelo14Test, AnyNumberOfAccounts)
 // accounts, the title, the note and the declaration; the totals bold.
 TEST_F(Modelo14Test, PrintedFromTheCatalogueItem)
 {
-    const auto &itens = anexos::itens285_2018();
-    int indice = -1;
-    for (size_t i = 0; i < itens.size(); ++i)
-        if (itens[i].classe == u"TFrmModelo14_D285"_s)
-            indice = int(i);
+    const int indice = posicao(anexos::itens285_2018(), u"TFrmModelo14_D285"_s);
     ASSERT_GE(indice, 0);
     std::vector<report::Page> paginas;
     anexos::impressaoModelos() = [this, &paginas](report::Report &r, QWidget *) {
@@ -307,14 +300,10 @@ TEST_F(Modelo14Test, PrintedFromTheCatalogueItem)
     auto g = abre<TFrmAnexos285>();
     g->DtInicio->setDateText(u"01/01/2026"_s);
     g->DtFim->setDateText(u"31/12/2026"_s);
-    test::quandoModal([](QWidget *w) {
-        ASSERT_EQ(w->objectName(), u"FrmModelo14_D285"_s);
-        w->findChild<QPushButton *>(u"BtnImprimir"_s)->click();
-        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
-            d->reject();
-    });
-    clica(g->List285_2018, indice);
+    QString formulario;
+    imprimeItem(g->List285_2018, indice, 0, &formulario);
     ASSERT_EQ(impressos, 1) << s(mensagens.texts().join(u'|'));
+    EXPECT_EQ(formulario, u"FrmModelo14_D285"_s);
     const QStringList t = linhasImpressas();
     for (const char *esperado : {
              "QUADRO D.3 - MODELO 14 - FUNDEB",
