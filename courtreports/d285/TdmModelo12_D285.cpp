@@ -162,9 +162,7 @@ void TdmModelo12_D285::Imprimir(QWidget *parent)
         m.componente(s(Nomes[e].somaOutras));
         m.componente(s(Nomes[e].total));
     }
-    m.cabecalho(Contexto.CODEMP);
-    m.blocosPorEntidade(u"2"_s);
-    m.periodo(true);
+    m.moldura285();
     // TOTAL A + B: the two subtotals of each stage.
     m.relatorio().registerHandler(u"SummaryBeforePrint"_s, [](report::PrintContext &ctx) {
         for (const NomesEstagio &n : Nomes)

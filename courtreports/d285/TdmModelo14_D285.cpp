@@ -209,9 +209,7 @@ void TdmModelo14_D285::Imprimir(QWidget *parent)
     CriaLinhas();
     if (!CalculaValores(Contexto.Inicio, Contexto.Fim))
         throw Erro(semContas(Contexto.Fim));
-    m.cabecalho(Contexto.CODEMP);
-    m.blocosPorEntidade(u"2"_s);
-    m.periodo(true);
+    m.moldura285();
     const QStringList textos{u"CAMPO_NUMERO"_s, u"CAMPO"_s, u"VALOR"_s};
     for (const QString &c : textos + QStringList{u"ppShape3"_s})
         m.componente(c);

@@ -83,9 +83,7 @@ void TdmModelo19_D285::Imprimir(QWidget *parent)
     m.titulo285(u"QUADRO F.1 - MODELO 19"_s, u"MODELO 19"_s);
     m.declaracao(u"ppMemo3"_s, rgParidade == 1);
     calcula();
-    m.cabecalho(Contexto.CODEMP);
-    m.blocosPorEntidade(u"2"_s);
-    m.periodo(true);
+    m.moldura285();
     report::DataSetPipeline rel(u"PipeRel"_s, *CdsRelatorio);
     m.pipeline(&rel);
     m.imprime(parent);

@@ -75,9 +75,7 @@ void TdmModelo20_D285::Imprimir(QWidget *parent)
     m.titulo285(u"QUADRO F.2 - MODELO 20"_s, u"MODELO 20"_s);
     m.declaracao(u"ppMemo3"_s, rgParidade == 1);
     AbreConsulta();
-    m.cabecalho(Contexto.CODEMP);
-    m.blocosPorEntidade(u"2"_s);
-    m.periodo(true);
+    m.moldura285();
     report::DataSetPipeline rel(u"PipeRel"_s, *CdsRel);
     m.pipeline(&rel);
     m.imprime(parent);

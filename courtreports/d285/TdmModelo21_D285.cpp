@@ -149,9 +149,7 @@ void TdmModelo21_D285::Imprimir(QWidget *parent)
     m.declaracao(u"ppMemo3"_s, rgParidade == 1);
     calcula();
     m.visivel(u"sbDespesaOnerosa"_s, comCessaoOnerosa());
-    m.cabecalho(Contexto.CODEMP);
-    m.blocosPorEntidade(u"2"_s);
-    m.periodo(true);
+    m.moldura285();
     report::DataSetPipeline receitaPreSal(u"PipeReceitaPreSal"_s, *CdsReceitaPreSal);
     report::DataSetPipeline receitaCessao(u"PipeReceitaCessaoOnerosa"_s, *CdsReceitaCessaoOnerosa);
     report::DataSetPipeline despesaPreSal(u"PipeDespesaPreSal"_s, *CdsDespesaPreSal);
