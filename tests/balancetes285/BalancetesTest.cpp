@@ -74,14 +74,7 @@ protected:
 
     static anexos::ContextoImpressao contexto(const QDate &fim, int empresa = 1)
     {
-        anexos::ContextoImpressao c;
-        c.Inicio = QDate(2026, 1, 1);
-        c.Fim = fim;
-        c.DtInicio = u"01/01/2026"_s;
-        c.DtFim = fim.toString(u"dd/MM/yyyy"_s);
-        c.DataRef = u"SÃO JOÃO DO VALE/QV, 31 de dezembro de 2026."_s;
-        c.AnoATUAL = u"2026"_s;
-        c.CODEMP = empresa;
+        anexos::ContextoImpressao c = periodo(QDate(2026, 1, 1), fim, empresa);
         c.RegiaoESQ = true;
         c.RegiaoDIR = true;
         return c;

@@ -81,14 +81,7 @@ protected:
     // The context a catalogue prepares: July to September 2026.
     static anexos::ContextoImpressao contexto(int empresa)
     {
-        anexos::ContextoImpressao c;
-        c.Inicio = QDate(2026, 7, 1);
-        c.Fim = QDate(2026, 9, 30);
-        c.DtInicio = u"01/07/2026"_s;
-        c.DtFim = u"30/09/2026"_s;
-        c.DataRef = u"SÃO JOÃO DO VALE/QV, 30 de setembro de 2026."_s;
-        c.AnoATUAL = u"2026"_s;
-        c.CODEMP = empresa;
+        anexos::ContextoImpressao c = periodo(QDate(2026, 7, 1), QDate(2026, 9, 30), empresa);
         c.RegiaoESQ = true;
         c.RegiaoCEN = false;
         c.RegiaoDIR = true;

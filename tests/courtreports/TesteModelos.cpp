@@ -62,6 +62,23 @@ void TesteModelos::exercicio(int ano)
     ASSERT_TRUE(ExecutaComando(u"UPDATE CADCLI SET MEXER = :ANO"_s, {{u"ANO"_s, QString::number(ano)}}));
 }
 
+anexos::ContextoImpressao TesteModelos::periodo(const QDate &inicio, const QDate &fim, int empresa)
+{
+    anexos::ContextoImpressao c;
+    c.Inicio = inicio;
+    c.Fim = fim;
+    c.DtInicio = inicio.toString(u"dd/MM/yyyy"_s);
+    c.DtFim = fim.toString(u"dd/MM/yyyy"_s);
+    c.DataJan = inicio.toString(u"dd.MM.yyyy"_s);
+    c.DataDez = fim.toString(u"dd.MM.yyyy"_s);
+    c.MesRef = fim.toString(u"MM"_s);
+    c.MesCatalogo = fim.month();
+    c.DataRef = anexos::linhaLocalData(u"SÃO JOÃO DO VALE"_s, u"QV"_s, fim);
+    c.AnoATUAL = QString::number(fim.year());
+    c.CODEMP = empresa;
+    return c;
+}
+
 void TesteModelos::clica(QTreeWidget *lista, int indice)
 {
     lista->setCurrentItem(lista->topLevelItem(indice));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "courtreports/FrameModelo.h"
 #include "reports/comum/TdmAssinatura_KVOQZ.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestInstalacao.h"
@@ -36,6 +37,10 @@ protected:
     static std::string s(const QString &t) { return t.toStdString(); }
     static void entra(const QString &login, const QString &codigo);
     static void exercicio(int ano);
+    /// The context the catalogue prepares for the period and the entity: the
+    /// dates in their texts, the month of the end date, the demo client's
+    /// date line, the exercise of the end date; no signature block.
+    static anexos::ContextoImpressao periodo(const QDate &inicio, const QDate &fim, int empresa);
     template <class F> std::unique_ptr<F> abre()
     {
         auto f = std::make_unique<F>();

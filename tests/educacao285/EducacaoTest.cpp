@@ -128,15 +128,7 @@ protected:
 
     static anexos::ContextoImpressao junho(int entidade)
     {
-        anexos::ContextoImpressao c;
-        c.Inicio = QDate(2026, 6, 1);
-        c.Fim = QDate(2026, 6, 30);
-        c.DtInicio = u"01/06/2026"_s;
-        c.DtFim = u"30/06/2026"_s;
-        c.DataRef = u"SÃO JOÃO DO VALE/QV, 30 de junho de 2026."_s;
-        c.AnoATUAL = u"2026"_s;
-        c.CODEMP = entidade;
-        return c;
+        return periodo(QDate(2026, 6, 1), QDate(2026, 6, 30), entidade);
     }
 
     static std::unique_ptr<TdmModelo11_D285> modulo(int tabela)

@@ -42,16 +42,7 @@ protected:
     // The health fund's February 2028, as the catalogue prepares it.
     static anexos::ContextoImpressao contexto()
     {
-        anexos::ContextoImpressao c;
-        c.Inicio = QDate(2028, 2, 1);
-        c.Fim = QDate(2028, 2, 29);
-        c.DtInicio = u"01/02/2028"_s;
-        c.DtFim = u"29/02/2028"_s;
-        c.MesRef = u"02"_s;
-        c.MesCatalogo = 2;
-        c.AnoATUAL = u"2028"_s;
-        c.DataRef = u"SÃO JOÃO DO VALE/QV, 29 de fevereiro de 2028."_s;
-        c.CODEMP = 3;
+        anexos::ContextoImpressao c = periodo(QDate(2028, 2, 1), QDate(2028, 2, 29), 3);
         c.RegiaoESQ = c.RegiaoDIR = true;
         return c;
     }

@@ -171,14 +171,8 @@ protected:
 
     static anexos::ContextoImpressao outubro(int entidade, int ano = 2026)
     {
-        anexos::ContextoImpressao c;
-        c.Inicio = QDate(2026, 10, 1);
-        c.Fim = QDate(2026, 10, 31);
-        c.DtInicio = u"01/10/2026"_s;
-        c.DtFim = u"31/10/2026"_s;
-        c.DataRef = u"SÃO JOÃO DO VALE/QV, 31 de outubro de 2026."_s;
+        anexos::ContextoImpressao c = periodo(QDate(2026, 10, 1), QDate(2026, 10, 31), entidade);
         c.AnoATUAL = QString::number(ano);
-        c.CODEMP = entidade;
         return c;
     }
 

@@ -196,15 +196,7 @@ protected:
     // The context of November 2026 for the entity, as the catalogue makes it.
     static anexos::ContextoImpressao novembro(int entidade = 0)
     {
-        anexos::ContextoImpressao c;
-        c.Inicio = QDate(2026, 11, 1);
-        c.Fim = QDate(2026, 11, 30);
-        c.DtInicio = u"01/11/2026"_s;
-        c.DtFim = u"30/11/2026"_s;
-        c.DataRef = u"SÃO JOÃO DO VALE/QV, 30 de novembro de 2026."_s;
-        c.AnoATUAL = u"2026"_s;
-        c.CODEMP = entidade;
-        return c;
+        return periodo(QDate(2026, 11, 1), QDate(2026, 11, 30), entidade);
     }
 
     // Clicks the item of the 2021 tab for November 2026 and the entity's

@@ -129,14 +129,7 @@ protected:
 
     static anexos::ContextoImpressao contexto(const QDate &inicio, const QDate &fim, int empresa)
     {
-        anexos::ContextoImpressao c;
-        c.Inicio = inicio;
-        c.Fim = fim;
-        c.DtInicio = inicio.toString(u"dd/MM/yyyy"_s);
-        c.DtFim = fim.toString(u"dd/MM/yyyy"_s);
-        c.DataRef = u"SÃO JOÃO DO VALE/QV, 31 de dezembro de 2026."_s;
-        c.AnoATUAL = QString::number(fim.year());
-        c.CODEMP = empresa;
+        anexos::ContextoImpressao c = periodo(inicio, fim, empresa);
         c.RegiaoESQ = true;
         c.RegiaoDIR = true;
         return c;

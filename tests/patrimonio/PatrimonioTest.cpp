@@ -44,16 +44,8 @@ protected:
     // The context the catalogue prepares for the period and entity.
     static anexos::ContextoImpressao contexto(int empresa, QDate inicio, QDate fim)
     {
-        anexos::ContextoImpressao c;
-        c.Inicio = inicio;
-        c.Fim = fim;
-        c.DtInicio = inicio.toString(u"dd/MM/yyyy"_s);
-        c.DtFim = fim.toString(u"dd/MM/yyyy"_s);
-        c.DataJan = inicio.toString(u"dd.MM.yyyy"_s);
-        c.DataDez = fim.toString(u"dd.MM.yyyy"_s);
-        c.MesRef = fim.toString(u"MM"_s);
+        anexos::ContextoImpressao c = periodo(inicio, fim, empresa);
         c.AnoATUAL = u"2026"_s;
-        c.CODEMP = empresa;
         c.aba = anexos::Aba::D200;
         return c;
     }

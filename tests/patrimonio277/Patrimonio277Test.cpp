@@ -29,16 +29,8 @@ class Patrimonio277Test : public test::TesteModelos
 protected:
     static anexos::ContextoImpressao contexto(int empresa, QDate inicio, QDate fim, int exercicio)
     {
-        anexos::ContextoImpressao c;
-        c.Inicio = inicio;
-        c.Fim = fim;
-        c.DtInicio = inicio.toString(u"dd/MM/yyyy"_s);
-        c.DtFim = fim.toString(u"dd/MM/yyyy"_s);
-        c.DataJan = inicio.toString(u"dd.MM.yyyy"_s);
-        c.DataDez = fim.toString(u"dd.MM.yyyy"_s);
-        c.MesRef = fim.toString(u"MM"_s);
+        anexos::ContextoImpressao c = periodo(inicio, fim, empresa);
         c.AnoATUAL = QString::number(exercicio);
-        c.CODEMP = empresa;
         c.Delib = u"277_2018"_s;
         return c;
     }
