@@ -53,6 +53,12 @@ template <class Modulo> bool imprimeModulo(FormModelo *form, Modulo *&atual)
 {
     return imprimeModulo(form, atual, [](Modulo &) {});
 }
+/// imprimeModulo() of a form with the declaration choice: the choice goes to
+/// the module's `rgParidade`.
+template <class Modulo> bool imprimeComDeclaracao(FormModelo *form, Modulo *&atual)
+{
+    return imprimeModulo(form, atual, [form](Modulo &m) { m.rgParidade = form->paridade(); });
+}
 
 /// The financial movements of the journal in the period (:INICIO, :FIM) as
 /// a derived table: UG, FONTE (the local source, "-1" without one),

@@ -59,10 +59,7 @@ public:
     }
 
 protected:
-    bool imprime() override
-    {
-        return imprimeModulo(this, m_atual, [this](Modulo &m) { m.rgParidade = paridade(); });
-    }
+    bool imprime() override { return imprimeComDeclaracao(this, m_atual); }
 
 private:
     Modulo *&m_atual;

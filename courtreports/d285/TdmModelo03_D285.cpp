@@ -93,7 +93,7 @@ TFrmModelo03_D285::~TFrmModelo03_D285() = default;
 
 bool TFrmModelo03_D285::imprime()
 {
-    return anexos::imprimeModulo(this, _dmModelo03_D285, [this](TdmModelo03_D285 &m) { m.rgParidade = paridade(); });
+    return anexos::imprimeComDeclaracao(this, _dmModelo03_D285);
 }
 
 namespace {

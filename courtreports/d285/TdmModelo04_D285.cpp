@@ -100,7 +100,7 @@ TFrmModelo04_D285::~TFrmModelo04_D285() = default;
 
 bool TFrmModelo04_D285::imprime()
 {
-    return anexos::imprimeModulo(this, _dmModelo04_D285, [this](TdmModelo04_D285 &m) { m.rgParidade = paridade(); });
+    return anexos::imprimeComDeclaracao(this, _dmModelo04_D285);
 }
 
 namespace {

@@ -139,7 +139,7 @@ TFrmModelo09_D285::~TFrmModelo09_D285() = default;
 
 bool TFrmModelo09_D285::imprime()
 {
-    return anexos::imprimeModulo(this, _dmModelo09_D285, [this](TdmModelo09_D285 &m) { m.rgParidade = paridade(); });
+    return anexos::imprimeComDeclaracao(this, _dmModelo09_D285);
 }
 
 namespace {

@@ -119,10 +119,7 @@ protected:
     TFrmModelo11_D285(const QString &nome, const anexos::ContextoImpressao &contexto, QWidget *parent);
 
     /// One print of the table's data module with the declaration chosen.
-    template <class Modulo> bool imprimeTabela(Modulo *&atual)
-    {
-        return anexos::imprimeModulo(this, atual, [this](TdmModelo11_D285 &m) { m.rgParidade = paridade(); });
-    }
+    template <class Modulo> bool imprimeTabela(Modulo *&atual) { return anexos::imprimeComDeclaracao(this, atual); }
 };
 
 class TFrmModelo11C1_D285 : public TFrmModelo11_D285

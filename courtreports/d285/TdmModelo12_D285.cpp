@@ -187,7 +187,7 @@ TFrmModelo12_D285::~TFrmModelo12_D285() = default;
 
 bool TFrmModelo12_D285::imprime()
 {
-    return anexos::imprimeModulo(this, _dmModelo12_D285, [this](TdmModelo12_D285 &m) { m.rgParidade = paridade(); });
+    return anexos::imprimeComDeclaracao(this, _dmModelo12_D285);
 }
 
 namespace {

@@ -239,7 +239,7 @@ TFrmModelo14_D285::~TFrmModelo14_D285() = default;
 
 bool TFrmModelo14_D285::imprime()
 {
-    return anexos::imprimeModulo(this, _dmModelo14_D285, [this](TdmModelo14_D285 &m) { m.rgParidade = paridade(); });
+    return anexos::imprimeComDeclaracao(this, _dmModelo14_D285);
 }
 
 namespace {

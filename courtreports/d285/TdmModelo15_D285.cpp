@@ -92,7 +92,7 @@ TFrmModelo15_D285::~TFrmModelo15_D285() = default;
 
 bool TFrmModelo15_D285::imprime()
 {
-    return anexos::imprimeModulo(this, _dmModelo15_D285, [this](TdmModelo15_D285 &m) { m.rgParidade = paridade(); });
+    return anexos::imprimeComDeclaracao(this, _dmModelo15_D285);
 }
 
 namespace {

@@ -118,7 +118,7 @@ TFrmModelo16_D285::~TFrmModelo16_D285() = default;
 
 bool TFrmModelo16_D285::imprime()
 {
-    return anexos::imprimeModulo(this, _dmModelo16_D285, [this](TdmModelo16_D285 &m) { m.rgParidade = paridade(); });
+    return anexos::imprimeComDeclaracao(this, _dmModelo16_D285);
 }
 
 namespace {
