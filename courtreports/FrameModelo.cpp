@@ -30,6 +30,14 @@ QString nomeMes(int mes)
     return mes >= 1 && mes <= 12 ? Meses.at(mes - 1) : QString();
 }
 
+void condicaoEntidade(const ContextoImpressao &c, const QString &coluna, QString &sql, data::Params &p)
+{
+    if (c.CODEMP == 0)
+        return;
+    sql += u" AND %1 = :EMPRESA"_s.arg(coluna);
+    p.set(u"EMPRESA"_s, c.CODEMP);
+}
+
 QString rotuloMes(int mes, const QString &ano)
 {
     return u"Mês de "_s + nomeMes(mes) + u" de "_s + ano;

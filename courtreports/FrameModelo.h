@@ -15,7 +15,10 @@ class QWidget;
 
 namespace kvo {
 class JanelaAguarde;
+namespace data {
+class Params;
 }
+} // namespace kvo
 
 namespace kvo::anexos {
 
@@ -63,6 +66,9 @@ struct ContextoImpressao
 
 /// "Mês de Setembro de 2026": the month label of the court models.
 QString rotuloMes(int mes, const QString &ano);
+/// The chosen entity's condition: " AND <coluna> = :EMPRESA" appended to
+/// `sql` and the entity bound in `p`; nothing when consolidated (0).
+void condicaoEntidade(const ContextoImpressao &c, const QString &coluna, QString &sql, data::Params &p);
 /// "Janeiro".."Dezembro"; empty outside 1..12.
 QString nomeMes(int mes);
 

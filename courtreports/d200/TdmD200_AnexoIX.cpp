@@ -38,10 +38,7 @@ void TdmD200_AnexoIX::abreDados(const QString &edGrupo, const QString &edSubGr, 
         "JOIN DESDIS B ON B.FICHA = V.FICHA LEFT JOIN DESFOR F ON F.CODIF = V.CODIF "
         "LEFT JOIN ORDPAG O ON O.ORDPG = V.ORDPG WHERE 1 = 1"_s;
     data::Params p{{u"INICIO"_s, m_inicio}, {u"FIM"_s, m_fim}};
-    if (m_contexto.CODEMP != 0) {
-        sql += u" AND B.EMPRESA = :EMPRESA"_s;
-        p.set(u"EMPRESA"_s, m_contexto.CODEMP);
-    }
+    anexos::condicaoEntidade(m_contexto, u"B.EMPRESA"_s, sql, p);
     const struct
     {
         QString coluna, valor, nome;

@@ -37,10 +37,7 @@ void TdmD200_Quadro::abreDados(bool ch12, bool chFUNDEB, bool ckExtra, bool ckOr
         "LEFT JOIN FONCODIGO FC ON FC.FONCODIGO = D.FONCODIGO "
         "LEFT JOIN VINCODIGO VC ON VC.VINGRUPO = D.VINGRUPO AND VC.VINCODIGO = D.VINCODIGO WHERE 1 = 1"_s;
     data::Params p{{u"INICIO"_s, m_inicio}, {u"FIM"_s, m_fim}};
-    if (m_contexto.CODEMP != 0) {
-        sql += u" AND D.EMPRESA = :EMPRESA"_s;
-        p.set(u"EMPRESA"_s, m_contexto.CODEMP);
-    }
+    anexos::condicaoEntidade(m_contexto, u"D.EMPRESA"_s, sql, p);
     if (ch12)
         sql += u" AND D.FUNCAO = '12'"_s;
     if (chFUNDEB)

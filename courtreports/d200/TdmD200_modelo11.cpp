@@ -97,10 +97,7 @@ void TdmD200_modelo11::abreDados(const anexos::ContextoImpressao &c, int RadioGr
     const QDate d = dataInventario(c, RadioGroup1);
     cdsCADPAT->setParam(u"DATAVALOR"_s, d);
     cdsCADPAT->setParam(u"DATAAQUISICAO"_s, d);
-    if (c.CODEMP != 0) {
-        sql += u" AND D.EMPRESA_DES = :EMPRESA"_s;
-        cdsCADPAT->setParam(u"EMPRESA"_s, c.CODEMP);
-    }
+    anexos::condicaoEntidade(c, u"D.EMPRESA_DES"_s, sql, cdsCADPAT->params());
     // The groups' columns first, so that each group prints whole.
     sql += u") X ORDER BY X.DESCR_UNIDADE, X.DESCR_SUBUNIDADE, X.TIPO, "_s + ordem(ComboOrdem) + u"X.CODIGO_PAT"_s;
     cdsCADPAT->setCommandText(sql);

@@ -93,10 +93,7 @@ void TdmD200_modelo12::abreDados(const anexos::ContextoImpressao &c, bool CkTipo
     cds->setParam(u"INICIO3"_s, c.Inicio);
     cds->setParam(u"FIM1"_s, c.Fim);
     cds->setParam(u"FIM2"_s, c.Fim);
-    if (c.CODEMP != 0) {
-        sql += u" AND P.EMPRESA_PAT = :EMPRESA"_s;
-        cds->setParam(u"EMPRESA"_s, c.CODEMP);
-    }
+    anexos::condicaoEntidade(c, u"P.EMPRESA_PAT"_s, sql, cds->params());
     if (sintetico) {
         sql = u"SELECT 1 AS EMPRESA, X.BALCO, "_s + Titulos + u" FROM ("_s + sql + u" GROUP BY 1) X"_s + SoComValor +
               u" ORDER BY X.BALCO"_s;

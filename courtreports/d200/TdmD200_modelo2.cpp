@@ -31,10 +31,7 @@ void TdmD200_modelo2::abreDados(const anexos::ContextoImpressao &c)
                   "LEFT JOIN DESFOR F ON F.CODIF = D.CODIF "
                   "WHERE D.TPEM = 'AD' AND D.DATAE BETWEEN :INICIO AND :FIM"_s;
     data::Params p{{u"INICIO"_s, c.Inicio}, {u"FIM"_s, c.Fim}};
-    if (c.CODEMP != 0) {
-        sql += u" AND E.EMPRESA = :EMPRESA"_s;
-        p.set(u"EMPRESA"_s, c.CODEMP);
-    }
+    anexos::condicaoEntidade(c, u"E.EMPRESA"_s, sql, p);
     sql += u" ORDER BY E.EMPRESA, D.DATAE, D.NEMPG"_s;
     cdsAd = d200::abre(sql, p);
 }

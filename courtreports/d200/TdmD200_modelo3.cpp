@@ -28,10 +28,7 @@ void TdmD200_modelo3::abreDados(const anexos::ContextoImpressao &c)
                   "JOIN TABEMPRESA E ON E.EMPRESA = B.EMPRESA LEFT JOIN DESFOR F ON F.CODIF = D.CODIF "
                   "WHERE P.DTPAG BETWEEN :INICIO AND :FIM"_s;
     data::Params p{{u"INICIO"_s, c.Inicio}, {u"FIM"_s, c.Fim}};
-    if (c.CODEMP != 0) {
-        sql += u" AND E.EMPRESA = :EMPRESA"_s;
-        p.set(u"EMPRESA"_s, c.CODEMP);
-    }
+    anexos::condicaoEntidade(c, u"E.EMPRESA"_s, sql, p);
     sql += u" ORDER BY E.EMPRESA, P.DTPAG, G.CODIGO"_s;
     cdsSub = d200::abre(sql, p);
 }

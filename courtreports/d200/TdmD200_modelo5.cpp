@@ -37,10 +37,7 @@ void TdmD200_modelo5::abreDados(const QString &ExercAno, bool CheckExercicio, in
                   "LEFT JOIN FONCODIGO T ON T.FONCODIGO = B.FONCODIGO "
                   "WHERE (B.EXTRA = 'N' OR B.BALCO STARTING WITH '3211') AND %1 > 0"_s.arg(valor);
     data::Params p{{u"DATA"_s, QDate(ano, 12, 31)}};
-    if (m_contexto.CODEMP != 0) {
-        sql += u" AND B.EMPRESA = :EMPRESA"_s;
-        p.set(u"EMPRESA"_s, m_contexto.CODEMP);
-    }
+    anexos::condicaoEntidade(m_contexto, u"B.EMPRESA"_s, sql, p);
     if (CheckExercicio) {
         sql += u" AND D.DATAE BETWEEN :INICIO AND :FIM"_s;
         p.set(u"INICIO"_s, QDate(ano, 1, 1));

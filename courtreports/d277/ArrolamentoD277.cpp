@@ -112,10 +112,7 @@ void TdmArrolamento_D277::abreDados(const anexos::ContextoImpressao &c, int Radi
     if (!CkTipo)
         cdsCADPAT->setParam(u"CONTAVALOR"_s, conta);
     // The entity that groups the pages is the one the choice filters.
-    if (c.CODEMP != 0) {
-        sql += u" AND D.EMPRESA_DES = :EMPRESA"_s;
-        cdsCADPAT->setParam(u"EMPRESA"_s, c.CODEMP);
-    }
+    anexos::condicaoEntidade(c, u"D.EMPRESA_DES"_s, sql, cdsCADPAT->params());
     // An asset whose movements sum to nothing is not listed.
     sql += u") X WHERE X.VALOR <> 0 ORDER BY X.EMPRESA, "_s + TdmD200_modelo11::ordem(ComboOrdem) +
            u"X.CODIGO_PAT_MOV, X.DATA_MOV"_s;
