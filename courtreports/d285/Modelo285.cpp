@@ -2,7 +2,9 @@
 
 #include "core/TDmPermissao.h"
 #include "core/Tdm.h"
+#include "core/data/ClientDataSet.h"
 #include "core/data/Params.h"
+#include "courtreports/FrameModelo.h"
 #include "reports/engine/DisplayFormat.h"
 
 using namespace Qt::StringLiterals;
@@ -66,6 +68,15 @@ QString excessoSemFonteSql(const QString &linha)
            "JOIN CADDECRETO D ON D.DECRETO = Z.DECRETO JOIN DESDIS X ON X.FICHA = Z.FICHA "
            "WHERE Z.IE = '2' AND %2 AND D.DTLAN BETWEEN :INICIO AND :FIM GROUP BY 1, 2 ORDER BY 1, 2"_s.arg(linha,
                                                                                                             semFonte);
+}
+
+void abreExcessoSemFonte(data::ClientDataSet &cds, const QString &linha, const ContextoImpressao &contexto)
+{
+    cds.close();
+    cds.params() = data::Params();
+    cds.setCommandText(excessoSemFonteSql(linha));
+    cds.setParam(u"INICIO"_s, contexto.Inicio).setParam(u"FIM"_s, contexto.Fim);
+    cds.open();
 }
 
 void parametrosExcesso(data::Params &p)

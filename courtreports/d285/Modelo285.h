@@ -10,8 +10,9 @@
 #include <memory>
 
 namespace kvo::data {
+class ClientDataSet;
 class Params;
-}
+} // namespace kvo::data
 
 namespace kvo::anexos {
 
@@ -85,6 +86,8 @@ QString somasDoDecretoSql();
 /// per `linha` (the expression that links it to its decree line) and sheet:
 /// LINHA, FICHA, VALOR.
 QString excessoSemFonteSql(const QString &linha);
+/// Opens excessoSemFonteSql(linha) in `cds` for the context's period.
+void abreExcessoSemFonte(data::ClientDataSet &cds, const QString &linha, const ContextoImpressao &contexto);
 /// Binds :OUTROS1 and :OUTROS2, the sources of "Outros".
 void parametrosExcesso(data::Params &p);
 

@@ -50,11 +50,7 @@ void TdmModelo03_D285::abreDados()
     anexos::parametrosExcesso(CdsRel->params());
     CdsRel->open();
 
-    CdsSemFonte->close();
-    CdsSemFonte->params() = data::Params();
-    CdsSemFonte->setCommandText(anexos::excessoSemFonteSql(linha));
-    CdsSemFonte->setParam(u"INICIO"_s, Contexto.Inicio).setParam(u"FIM"_s, Contexto.Fim);
-    CdsSemFonte->open();
+    anexos::abreExcessoSemFonte(*CdsSemFonte, linha, Contexto);
 }
 
 QString TdmModelo03_D285::leiOrcamentaria() const

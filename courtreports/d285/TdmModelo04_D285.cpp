@@ -66,11 +66,7 @@ void TdmModelo04_D285::abreDados()
     anexos::parametrosExcesso(CdsRel->params());
     CdsRel->open();
 
-    CdsSemFonte->close();
-    CdsSemFonte->params() = data::Params();
-    CdsSemFonte->setCommandText(anexos::excessoSemFonteSql(linha));
-    CdsSemFonte->setParam(u"INICIO"_s, Contexto.Inicio).setParam(u"FIM"_s, Contexto.Fim);
-    CdsSemFonte->open();
+    anexos::abreExcessoSemFonte(*CdsSemFonte, linha, Contexto);
 }
 
 void TdmModelo04_D285::Imprimir(QWidget *parent)
