@@ -26,7 +26,7 @@ QString movimentoFinanceiroSql(bool com6311)
                passivo, financeiro, com6311 ? u" OR M.BALCO STARTING WITH '6311'"_s : QString());
 }
 
-FiltroSql entidadesVisiveis(const QString &coluna)
+FiltroSql entidadesVisiveis(const QString &coluna, const QString &parametro)
 {
     TDmPermissao permissao;
     if (!permissao.Verifica_Permissao_Entidade())
@@ -36,7 +36,7 @@ FiltroSql entidadesVisiveis(const QString &coluna)
         codigos << e.toInt();
     if (codigos.isEmpty())
         return {u"1 = 0"_s, {}};
-    return FiltroGrupoEntidades(coluna, codigos, u"visivel"_s);
+    return FiltroGrupoEntidades(coluna, codigos, parametro);
 }
 
 namespace {

@@ -73,7 +73,9 @@ QString movimentoFinanceiroSql(bool com6311 = false);
 /// The condition that keeps the entities the user may see in `coluna`
 /// (an alias' column, never input): empty for users of every entity, no row
 /// for a user without any.
-FiltroSql entidadesVisiveis(const QString &coluna);
+/// `parametro` names its placeholders (two filters of one statement need
+/// two names).
+FiltroSql entidadesVisiveis(const QString &coluna, const QString &parametro = QStringLiteral("visivel"));
 
 /// The five amounts of a decree's alterations (models 03 and 04) over DESALD
 /// Z and its sheet X, each 0 without rows: ANULACAO, EXCESSO_OUTROS (excess

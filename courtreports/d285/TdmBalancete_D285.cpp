@@ -1,7 +1,6 @@
 #include "courtreports/d285/TdmBalancete_D285.h"
 
 #include "core/FiltrosSql.h"
-#include "core/TDmPermissao.h"
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "core/data/Field.h"
@@ -19,21 +18,6 @@ using namespace Qt::StringLiterals;
 namespace kvo {
 
 namespace {
-
-// The entities the user may see, in `prefixo` (an alias with its dot):
-// nothing for a user of every entity, no row for one without any.
-FiltroSql entidadesVisiveis(const QString &prefixo, const QString &parametro)
-{
-    TDmPermissao permissao;
-    if (!permissao.Verifica_Permissao_Entidade())
-        return {};
-    QVariantList codigos;
-    for (const QString &e : dm->entidadesPermitidas())
-        codigos << e.toInt();
-    if (codigos.isEmpty())
-        return {u"1 = 0"_s, {}};
-    return FiltroGrupoEntidades(prefixo, codigos, parametro);
-}
 
 // " AND <condition>" of a visibility filter, empty when there is none.
 QString e(const FiltroSql &f)
@@ -108,8 +92,8 @@ void TdmBalancete_D285::abreDados()
     FtotalPassivo = 0;
     const auto &F = m_membro.fonte;
     const int D = int(Apelido::D), X = int(Apelido::DESDIS), A = int(Apelido::A);
-    const FiltroSql bancos = entidadesVisiveis(u"C."_s, u"vb"_s);
-    const FiltroSql fichas = entidadesVisiveis(u"DESDIS."_s, u"vf"_s);
+    const FiltroSql bancos = anexos::entidadesVisiveis(u"C."_s, u"vb"_s);
+    const FiltroSql fichas = anexos::entidadesVisiveis(u"DESDIS."_s, u"vf"_s);
     const QString extra =
         u"FROM DESDIS JOIN EXTRA ON DESDIS.FICHA_EXTRA = EXTRA.EXTRA AND DESDIS.EMPRESA = EXTRA.EMPRESA "
         "WHERE EXTRA.BALCO_KVO LIKE '%1' AND DESDIS.EXTRA = 'S' AND %2%3"_s;
@@ -147,7 +131,7 @@ void TdmBalancete_D285::abreDados()
     const double extrap = cons.value(u"EXTRAP"_s).toDouble();
 
     // Payables at the end of the period.
-    const FiltroSql empenhos = entidadesVisiveis(u"DESDIS."_s, u"ve"_s);
+    const FiltroSql empenhos = anexos::entidadesVisiveis(u"DESDIS."_s, u"ve"_s);
     data::SqlQuery pag(
         dm->Conexao,
         u"SELECT CAST(CAST(COALESCE(SUM(IIF(DESDIS.EXTRA = 'N', C.NPROCESSADO, 0)), 0) AS NUMERIC(14, 2)) AS DOUBLE "

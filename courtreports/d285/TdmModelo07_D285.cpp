@@ -1,7 +1,6 @@
 #include "courtreports/d285/TdmModelo07_D285.h"
 
 #include "core/FiltrosSql.h"
-#include "core/TDmPermissao.h"
 #include "core/Tdm.h"
 #include "core/data/ClientDataSet.h"
 #include "courtreports/CreditoAdicional.h"
@@ -12,25 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace kvo {
-
-namespace {
-
-// The entities the user may see, as a condition on `coluna` (an alias'
-// column): empty for a user of every entity, no row for one without any.
-FiltroSql entidadesDoUsuario(const QString &prefixo)
-{
-    TDmPermissao permissao;
-    if (!permissao.Verifica_Permissao_Entidade())
-        return {};
-    QVariantList codigos;
-    for (const QString &e : dm->entidadesPermitidas())
-        codigos << e.toInt();
-    if (codigos.isEmpty())
-        return {u"1 = 0"_s, {}};
-    return FiltroGrupoEntidades(prefixo, codigos, u"visivel"_s);
-}
-
-} // namespace
 
 TdmAberturaCredito285::TdmAberturaCredito285(bool convenio, QObject *parent)
     : QObject(parent)
@@ -74,7 +54,7 @@ void TdmAberturaCredito285::abreDados(const anexos::ContextoImpressao &c)
               "JOIN CADCONV C ON C.CONVENIO = L.PRIMEIRO "
               "WHERE D.DTLAN BETWEEN :INICIO AND :FIM"_s;
     }
-    const FiltroSql visiveis = entidadesDoUsuario(u"X."_s);
+    const FiltroSql visiveis = anexos::entidadesVisiveis(u"X."_s);
     if (!visiveis.vazio())
         sql += u" AND "_s + visiveis.condicao;
     sql += m_convenio ? u" GROUP BY X.EMPRESA, D.DECRETO, D.DECRETONUM, ENT.NOME, L.NUMCONV, 6, 7 "
