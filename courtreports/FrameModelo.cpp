@@ -38,6 +38,14 @@ void condicaoEntidade(const ContextoImpressao &c, const QString &coluna, QString
     p.set(u"EMPRESA"_s, c.CODEMP);
 }
 
+data::ClientDataSet *criaDados(QObject *dono, const QString &nome)
+{
+    auto *cds = new data::ClientDataSet(dono);
+    cds->setObjectName(nome);
+    cds->setConnection(dm->Conexao);
+    return cds;
+}
+
 QString rotuloMes(int mes, const QString &ano)
 {
     return u"Mês de "_s + nomeMes(mes) + u" de "_s + ano;

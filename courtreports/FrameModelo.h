@@ -16,8 +16,9 @@ class QWidget;
 namespace kvo {
 class JanelaAguarde;
 namespace data {
+class ClientDataSet;
 class Params;
-}
+} // namespace data
 } // namespace kvo
 
 namespace kvo::anexos {
@@ -69,6 +70,9 @@ QString rotuloMes(int mes, const QString &ano);
 /// The chosen entity's condition: " AND <coluna> = :EMPRESA" appended to
 /// `sql` and the entity bound in `p`; nothing when consolidated (0).
 void condicaoEntidade(const ContextoImpressao &c, const QString &coluna, QString &sql, data::Params &p);
+/// A model's dataset on the program's connection, owned by `dono` and named
+/// as its layout's pipelines and handlers know it.
+data::ClientDataSet *criaDados(QObject *dono, const QString &nome);
 /// "Janeiro".."Dezembro"; empty outside 1..12.
 QString nomeMes(int mes);
 

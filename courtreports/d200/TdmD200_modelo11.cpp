@@ -26,9 +26,7 @@ TdmD200_modelo11::TdmD200_modelo11(QObject *parent)
     : QObject(parent)
 {
     setObjectName(u"dmD200_modelo11"_s);
-    cdsCADPAT = new data::ClientDataSet(this);
-    cdsCADPAT->setObjectName(u"cdsCADPAT"_s);
-    cdsCADPAT->setConnection(dm->Conexao);
+    cdsCADPAT = anexos::criaDados(this, u"cdsCADPAT"_s);
 }
 
 TdmD200_modelo11::~TdmD200_modelo11() = default;

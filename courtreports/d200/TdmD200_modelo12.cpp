@@ -39,12 +39,8 @@ TdmD200_modelo12::TdmD200_modelo12(QObject *parent)
     : QObject(parent)
 {
     setObjectName(u"dmD200_modelo12"_s);
-    cdsBENS = new data::ClientDataSet(this);
-    cdsBENS->setObjectName(u"cdsBENS"_s);
-    cdsBENS->setConnection(dm->Conexao);
-    cdsResumo = new data::ClientDataSet(this);
-    cdsResumo->setObjectName(u"cdsResumo"_s);
-    cdsResumo->setConnection(dm->Conexao);
+    cdsBENS = anexos::criaDados(this, u"cdsBENS"_s);
+    cdsResumo = anexos::criaDados(this, u"cdsResumo"_s);
 }
 
 TdmD200_modelo12::~TdmD200_modelo12() = default;

@@ -30,9 +30,7 @@ TdmD200_modelo17::TdmD200_modelo17(QObject *parent)
     : QObject(parent)
 {
     setObjectName(u"dmD200_modelo17"_s);
-    cdsBaixas = new data::ClientDataSet(this);
-    cdsBaixas->setObjectName(u"cdsBaixas"_s);
-    cdsBaixas->setConnection(dm->Conexao);
+    cdsBaixas = anexos::criaDados(this, u"cdsBaixas"_s);
 }
 
 TdmD200_modelo17::~TdmD200_modelo17() = default;

@@ -19,9 +19,7 @@ TdmD200_modelo18::TdmD200_modelo18(QObject *parent)
     : QObject(parent)
 {
     setObjectName(u"dmD200_modelo18"_s);
-    cdsFicha = new data::ClientDataSet(this);
-    cdsFicha->setObjectName(u"cdsFicha"_s);
-    cdsFicha->setConnection(dm->Conexao);
+    cdsFicha = anexos::criaDados(this, u"cdsFicha"_s);
 }
 
 TdmD200_modelo18::~TdmD200_modelo18() = default;

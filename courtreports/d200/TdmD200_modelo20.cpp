@@ -29,9 +29,7 @@ TdmD200_modelo20::TdmD200_modelo20(QObject *parent)
     : QObject(parent)
 {
     setObjectName(u"dmD200_modelo20"_s);
-    cdsEstoque = new data::ClientDataSet(this);
-    cdsEstoque->setObjectName(u"cdsEstoque"_s);
-    cdsEstoque->setConnection(dm->Conexao);
+    cdsEstoque = anexos::criaDados(this, u"cdsEstoque"_s);
 }
 
 TdmD200_modelo20::~TdmD200_modelo20() = default;

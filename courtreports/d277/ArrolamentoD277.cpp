@@ -34,9 +34,7 @@ TdmArrolamento_D277::TdmArrolamento_D277(bool imoveis, QObject *parent)
     : QObject(parent)
     , m_imoveis(imoveis)
 {
-    cdsCADPAT = new data::ClientDataSet(this);
-    cdsCADPAT->setObjectName(u"cdsCADPAT"_s);
-    cdsCADPAT->setConnection(dm->Conexao);
+    cdsCADPAT = anexos::criaDados(this, u"cdsCADPAT"_s);
     if (dmAssinatura_KVOQZ)
         dmAssinatura_KVOQZ->CriaCdsAlteraLayout();
 }

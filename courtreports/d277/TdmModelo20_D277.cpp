@@ -22,9 +22,7 @@ TdmModelo20_D277::TdmModelo20_D277(QObject *parent)
     : QObject(parent)
 {
     setObjectName(u"dmModelo20_D277"_s);
-    CDSCONV = new data::ClientDataSet(this);
-    CDSCONV->setObjectName(u"CDSCONV"_s);
-    CDSCONV->setConnection(dm->Conexao);
+    CDSCONV = anexos::criaDados(this, u"CDSCONV"_s);
     if (dmAssinatura_KVOQZ)
         dmAssinatura_KVOQZ->CriaCdsAlteraLayout();
 }

@@ -23,9 +23,7 @@ TdmModelo29_D277::TdmModelo29_D277(QObject *parent)
     : QObject(parent)
 {
     setObjectName(u"dmModelo29_D277"_s);
-    cdsResumo = new data::ClientDataSet(this);
-    cdsResumo->setObjectName(u"cdsResumo"_s);
-    cdsResumo->setConnection(dm->Conexao);
+    cdsResumo = anexos::criaDados(this, u"cdsResumo"_s);
     if (dmAssinatura_KVOQZ)
         dmAssinatura_KVOQZ->CriaCdsAlteraLayout();
 }

@@ -29,9 +29,7 @@ TdmModelo31_D277::TdmModelo31_D277(QObject *parent)
     : QObject(parent)
 {
     setObjectName(u"dmModelo31_D277"_s);
-    cdsCADPAT = new data::ClientDataSet(this);
-    cdsCADPAT->setObjectName(u"cdsCADPAT"_s);
-    cdsCADPAT->setConnection(dm->Conexao);
+    cdsCADPAT = anexos::criaDados(this, u"cdsCADPAT"_s);
     if (dmAssinatura_KVOQZ)
         dmAssinatura_KVOQZ->CriaCdsAlteraLayout();
 }

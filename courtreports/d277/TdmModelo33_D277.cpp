@@ -89,9 +89,7 @@ TdmParceria277::TdmParceria277(Familia familia, Quadro quadro, QObject *parent)
     , m_quadro(quadro)
 {
     setObjectName(QString::fromUtf16(textos(familia, quadro).chave));
-    cdsConv = new data::ClientDataSet(this);
-    cdsConv->setObjectName(u"cdsConv"_s);
-    cdsConv->setConnection(dm->Conexao);
+    cdsConv = anexos::criaDados(this, u"cdsConv"_s);
     if (dmAssinatura_KVOQZ)
         dmAssinatura_KVOQZ->CriaCdsAlteraLayout();
 }

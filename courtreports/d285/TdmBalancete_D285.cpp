@@ -42,9 +42,7 @@ TdmBalancete_D285::TdmBalancete_D285(const Membro &membro, QObject *parent)
     , m_membro(membro)
 {
     setObjectName(membro.nome);
-    CdsAtivo = new data::ClientDataSet(this);
-    CdsAtivo->setObjectName(u"CdsAtivo"_s);
-    CdsAtivo->setConnection(dm->Conexao);
+    CdsAtivo = anexos::criaDados(this, u"CdsAtivo"_s);
     CdsPassivo = new data::ClientDataSet(this);
     CdsPassivo->setObjectName(u"CdsPassivo"_s);
     CdsPassivo->fieldDefs() = {data::FieldDef(u"GRUPO"_s, data::FieldType::Integer),

@@ -34,12 +34,8 @@ TdmModelo04_D285::TdmModelo04_D285(QObject *parent)
     : QObject(parent)
 {
     setObjectName(u"dmModelo04_D285"_s);
-    CdsRel = new data::ClientDataSet(this);
-    CdsRel->setObjectName(u"CdsRel"_s);
-    CdsRel->setConnection(dm->Conexao);
-    CdsSemFonte = new data::ClientDataSet(this);
-    CdsSemFonte->setObjectName(u"CdsSemFonte"_s);
-    CdsSemFonte->setConnection(dm->Conexao);
+    CdsRel = anexos::criaDados(this, u"CdsRel"_s);
+    CdsSemFonte = anexos::criaDados(this, u"CdsSemFonte"_s);
 }
 
 TdmModelo04_D285::~TdmModelo04_D285() = default;

@@ -23,9 +23,7 @@ TdmModelo05_D285::TdmModelo05_D285(QObject *parent)
     : QObject(parent)
 {
     setObjectName(u"dmModelo05_D285"_s);
-    CdsRel = new data::ClientDataSet(this);
-    CdsRel->setObjectName(u"CdsRel"_s);
-    CdsRel->setConnection(dm->Conexao);
+    CdsRel = anexos::criaDados(this, u"CdsRel"_s);
 }
 
 TdmModelo05_D285::~TdmModelo05_D285() = default;

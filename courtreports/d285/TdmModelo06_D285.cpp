@@ -25,12 +25,8 @@ TdmModelo06_D285::TdmModelo06_D285(QObject *parent)
     : QObject(parent)
 {
     setObjectName(u"dmModelo06_D285"_s);
-    CdsCondia_KVO = new data::ClientDataSet(this);
-    CdsCondia_KVO->setObjectName(u"CdsCondia_KVO"_s);
-    CdsCondia_KVO->setConnection(dm->Conexao);
-    CdsRel = new data::ClientDataSet(this);
-    CdsRel->setObjectName(u"CdsRel"_s);
-    CdsRel->setConnection(dm->Conexao);
+    CdsCondia_KVO = anexos::criaDados(this, u"CdsCondia_KVO"_s);
+    CdsRel = anexos::criaDados(this, u"CdsRel"_s);
     for (const QString &campo : {u"ATIVO"_s, u"PASSIVO"_s, u"RESULTADO"_s}) {
         data::FieldDef d = data::FieldDef::decimal(campo, 18, 2);
         d.kind = data::FieldKind::InternalCalc;

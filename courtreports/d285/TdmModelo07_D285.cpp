@@ -17,9 +17,7 @@ TdmAberturaCredito285::TdmAberturaCredito285(bool convenio, QObject *parent)
     , m_convenio(convenio)
 {
     setObjectName(convenio ? u"dmModelo08_D285"_s : u"dmModelo07_D285"_s);
-    CdsRel = new data::ClientDataSet(this);
-    CdsRel->setObjectName(u"CdsRel"_s);
-    CdsRel->setConnection(dm->Conexao);
+    CdsRel = anexos::criaDados(this, u"CdsRel"_s);
 }
 
 TdmAberturaCredito285::~TdmAberturaCredito285() = default;

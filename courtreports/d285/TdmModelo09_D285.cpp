@@ -16,18 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace kvo {
 
-namespace {
-
-data::ClientDataSet *criaDados(QObject *dono, const QString &nome)
-{
-    auto *cds = new data::ClientDataSet(dono);
-    cds->setObjectName(nome);
-    cds->setConnection(dm->Conexao);
-    return cds;
-}
-
-} // namespace
-
 QString TdmModelo09_D285::recursoLayout()
 {
     return u":/courtreports/d285/layouts/dmModelo09_D285.xml"_s;
@@ -41,9 +29,9 @@ TdmModelo09_D285::TdmModelo09_D285(QObject *parent)
     CdsRel->setObjectName(u"CdsRel"_s);
     CdsRel->fieldDefs() = {data::FieldDef(u"FONCODIGO"_s, data::FieldType::String, 4),
                            data::FieldDef(u"CONTAS"_s, data::FieldType::Memo)};
-    CdsAtivo = criaDados(this, u"CdsAtivo"_s);
-    CdsPassivo = criaDados(this, u"CdsPassivo"_s);
-    CdsSuperavit = criaDados(this, u"CdsSuperavit"_s);
+    CdsAtivo = anexos::criaDados(this, u"CdsAtivo"_s);
+    CdsPassivo = anexos::criaDados(this, u"CdsPassivo"_s);
+    CdsSuperavit = anexos::criaDados(this, u"CdsSuperavit"_s);
     const QString movimentos = anexos::movimentoFinanceiroSql();
     CdsAtivo->setCommandText(
         u"SELECT F.FONTE AS FONCODIGO, F.BALCO, SUM(F.ATIVO) AS ATIVO FROM (%1) F "

@@ -23,9 +23,7 @@ TdmModelo10_D285::TdmModelo10_D285(QObject *parent)
     : QObject(parent)
 {
     setObjectName(u"dmModelo10_D285"_s);
-    CdsRel = new data::ClientDataSet(this);
-    CdsRel->setObjectName(u"CdsRel"_s);
-    CdsRel->setConnection(dm->Conexao);
+    CdsRel = anexos::criaDados(this, u"CdsRel"_s);
 }
 
 TdmModelo10_D285::~TdmModelo10_D285() = default;

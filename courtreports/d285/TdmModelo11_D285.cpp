@@ -103,9 +103,7 @@ TdmModelo11_D285::TdmModelo11_D285(const Quadro &quadro, QObject *parent)
     , m_quadro(quadro)
 {
     setObjectName(QString::fromUtf16(quadro.objeto));
-    CdsRel = new data::ClientDataSet(this);
-    CdsRel->setObjectName(u"CdsRel"_s);
-    CdsRel->setConnection(dm->Conexao);
+    CdsRel = anexos::criaDados(this, u"CdsRel"_s);
     CdsRelatorio = new data::ClientDataSet(this);
     CdsRelatorio->setObjectName(u"CdsRelatorio"_s);
     data::FieldDefs defs = {data::FieldDef(u"GRUPO"_s, data::FieldType::Integer),

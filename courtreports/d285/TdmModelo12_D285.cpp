@@ -93,9 +93,7 @@ TdmModelo12_D285::TdmModelo12_D285(QObject *parent)
         for (const char16_t *campo : estagio)
             campos << data::FieldDef::decimal(s(campo), 18, 2);
     CdsRelatorio->fieldDefs() = campos;
-    CdsRel = new data::ClientDataSet(this);
-    CdsRel->setObjectName(u"CdsRel"_s);
-    CdsRel->setConnection(dm->Conexao);
+    CdsRel = anexos::criaDados(this, u"CdsRel"_s);
 }
 
 TdmModelo12_D285::~TdmModelo12_D285() = default;

@@ -87,9 +87,7 @@ TdmModelo14_D285::TdmModelo14_D285(QObject *parent)
     CdsContas = new data::ClientDataSet(this);
     CdsContas->setObjectName(u"CdsContas"_s);
     CdsContas->fieldDefs() = {data::FieldDef(u"CONTAS"_s, data::FieldType::Memo)};
-    CdsLinhas = new data::ClientDataSet(this);
-    CdsLinhas->setObjectName(u"CdsLinhas"_s);
-    CdsLinhas->setConnection(dm->Conexao);
+    CdsLinhas = anexos::criaDados(this, u"CdsLinhas"_s);
     CdsRelatorio = new data::ClientDataSet(this);
     CdsRelatorio->setObjectName(u"CdsRelatorio"_s);
     CdsRelatorio->fieldDefs() = {data::FieldDef(u"ID"_s, data::FieldType::Integer),

@@ -33,9 +33,7 @@ TdmModelo15_D285::TdmModelo15_D285(QObject *parent)
     : QObject(parent)
 {
     setObjectName(u"dmModelo15_D285"_s);
-    CdsRel = new data::ClientDataSet(this);
-    CdsRel->setObjectName(u"CdsRel"_s);
-    CdsRel->setConnection(dm->Conexao);
+    CdsRel = anexos::criaDados(this, u"CdsRel"_s);
     CdsRelatorio = new data::ClientDataSet(this);
     CdsRelatorio->setObjectName(u"CdsRelatorio"_s);
 }

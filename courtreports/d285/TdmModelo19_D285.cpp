@@ -45,9 +45,7 @@ TdmModelo19_D285::TdmModelo19_D285(QObject *parent)
     setObjectName(u"dmModelo19_D285"_s);
     CdsRelatorio = new data::ClientDataSet(this);
     CdsRelatorio->setObjectName(u"CdsRelatorio"_s);
-    CdsRel = new data::ClientDataSet(this);
-    CdsRel->setObjectName(u"CdsRel"_s);
-    CdsRel->setConnection(dm->Conexao);
+    CdsRel = anexos::criaDados(this, u"CdsRel"_s);
 }
 
 TdmModelo19_D285::~TdmModelo19_D285() = default;

@@ -25,9 +25,7 @@ TdmModelo20_D285::TdmModelo20_D285(QObject *parent)
     setObjectName(u"dmModelo20_D285"_s);
     CdsRel = new data::ClientDataSet(this);
     CdsRel->setObjectName(u"CdsRel"_s);
-    CdsSoma = new data::ClientDataSet(this);
-    CdsSoma->setObjectName(u"CdsSoma"_s);
-    CdsSoma->setConnection(dm->Conexao);
+    CdsSoma = anexos::criaDados(this, u"CdsSoma"_s);
 }
 
 TdmModelo20_D285::~TdmModelo20_D285() = default;

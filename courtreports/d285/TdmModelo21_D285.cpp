@@ -33,9 +33,7 @@ TdmModelo21_D285::TdmModelo21_D285(QObject *parent)
     : QObject(parent)
 {
     setObjectName(u"dmModelo21_D285"_s);
-    cdsCli = new data::ClientDataSet(this);
-    cdsCli->setObjectName(u"cdsCli"_s);
-    cdsCli->setConnection(dm->Conexao);
+    cdsCli = anexos::criaDados(this, u"cdsCli"_s);
     cdsCli->setCommandText(u"SELECT * FROM CADCLI"_s);
     cdsCli->open();
     for (data::ClientDataSet **c :
