@@ -60,6 +60,20 @@ QString TdmD200_modelo11::ordem(int item)
     }
 }
 
+QComboBox *TdmD200_modelo11::adicionaOrdem(QWidget *pai, QVBoxLayout *layout)
+{
+    auto *linha = new QHBoxLayout;
+    linha->addWidget(new QLabel(u"Ordenar por:"_s, pai));
+    auto *combo = componente<QComboBox>(u"ComboOrdem"_s, pai);
+    combo->addItems({u"Código de Classificação"_s, u"Numero de Inventário"_s, u"Identificação"_s,
+                     u"Unidade de Medida"_s, u"Quantidade"_s, u"Valor Unitário"_s, u"Valor Global"_s,
+                     u"Observações"_s});
+    combo->setCurrentIndex(0);
+    linha->addWidget(combo, 1);
+    layout->addLayout(linha);
+    return combo;
+}
+
 QDate TdmD200_modelo11::dataInventario(const anexos::ContextoImpressao &c, int item)
 {
     return item == 1 ? c.Fim : QDate(c.exercicio() - 1, 12, 31);
@@ -151,15 +165,7 @@ TFRelD200_Modelo11::TFRelD200_Modelo11(const anexos::ContextoImpressao &contexto
                     u"Imprimir Arrolamento das Existências em "_s + contexto.DtFim});
     RadioGroup1->setItemIndex(0);
     layoutCorpo()->addWidget(RadioGroup1);
-    auto *linha = new QHBoxLayout;
-    linha->addWidget(new QLabel(u"Ordenar por:"_s, corpo()));
-    ComboOrdem = componente<QComboBox>(u"ComboOrdem"_s, corpo());
-    ComboOrdem->addItems({u"Código de Classificação"_s, u"Numero de Inventário"_s, u"Identificação"_s,
-                          u"Unidade de Medida"_s, u"Quantidade"_s, u"Valor Unitário"_s, u"Valor Global"_s,
-                          u"Observações"_s});
-    ComboOrdem->setCurrentIndex(0);
-    linha->addWidget(ComboOrdem, 1);
-    layoutCorpo()->addLayout(linha);
+    ComboOrdem = TdmD200_modelo11::adicionaOrdem(corpo(), layoutCorpo());
     chPag = componente<QCheckBox>(u"chPag"_s, corpo(), u"Iniciar Nova Página por Órgão/Unidade"_s);
     chPag->setChecked(true);
     CheckSeparaBens = componente<QCheckBox>(u"CheckSeparaBens"_s, corpo(),

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QVBoxLayout;
 class QWidget;
 
 namespace kvo {
@@ -32,6 +33,9 @@ public:
     static QString recursoLayout(bool separado);
     /// The ordering of `ComboOrdem`'s item, after the groups' columns.
     static QString ordem(int item);
+    /// The listings' "Ordenar por:" line: `ComboOrdem` with the items
+    /// ordem() knows, the first chosen, added to `layout`.
+    static QComboBox *adicionaOrdem(QWidget *pai, QVBoxLayout *layout);
     /// The inventory date: 31/12 of the previous year (item 0) or the period's end.
     static QDate dataInventario(const anexos::ContextoImpressao &c, int item);
 

@@ -13,8 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -172,15 +170,7 @@ TFrmArrolamento_D277::TFrmArrolamento_D277(bool imoveis, const anexos::ContextoI
                                            u"Imprimir Arrolamento de Bens %1 em "_s.arg(bens) + contexto.DtFim});
     RadioGroup1->setItemIndex(0);
     layoutCorpo()->addWidget(RadioGroup1);
-    auto *linha = new QHBoxLayout;
-    linha->addWidget(new QLabel(u"Ordenar por:"_s, corpo()));
-    ComboOrdem = componente<QComboBox>(u"ComboOrdem"_s, corpo());
-    ComboOrdem->addItems({u"Código de Classificação"_s, u"Numero de Inventário"_s, u"Identificação"_s,
-                          u"Unidade de Medida"_s, u"Quantidade"_s, u"Valor Unitário"_s, u"Valor Global"_s,
-                          u"Observações"_s});
-    ComboOrdem->setCurrentIndex(0);
-    linha->addWidget(ComboOrdem, 1);
-    layoutCorpo()->addLayout(linha);
+    ComboOrdem = TdmD200_modelo11::adicionaOrdem(corpo(), layoutCorpo());
     CkTipo = componente<QCheckBox>(u"CkTipo"_s, corpo(), u"Depreciações entra no cálculo?"_s);
     CkTipo->setChecked(true);
     layoutCorpo()->addWidget(CkTipo);
