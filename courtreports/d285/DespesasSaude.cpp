@@ -17,34 +17,10 @@ const char *const colunas[] = {"EMPENHADO", "LIQUIDADO", "PAGO"};
 
 void criaLinhasSaude(data::ClientDataSet &tabela, const QStringList &descricoes)
 {
-    tabela.close();
-    tabela.fieldDefs() = {data::FieldDef(u"GRUPO"_s, data::FieldType::Integer),
-                          data::FieldDef(u"DESCRICAO"_s, data::FieldType::String, 100)};
-    for (const char *c : colunas)
-        tabela.fieldDefs() << data::FieldDef::decimal(QString::fromLatin1(c), 18, 2);
-    tabela.createDataSet();
-    tabela.emptyDataSet();
+    std::vector<LinhaEstagios> linhas;
     for (int i = 0; i < descricoes.size(); ++i)
-        tabela.appendRecord({i + 1, descricoes.at(i), QVariant(), QVariant(), QVariant()});
-    tabela.setIndexFieldNames(u"GRUPO"_s);
-}
-
-void gravaLinhaSaude(data::ClientDataSet &tabela, const ValoresSaude &valores)
-{
-    tabela.edit();
-    for (size_t i = 0; i < valores.size(); ++i)
-        tabela.fieldByName(QString::fromLatin1(colunas[i])).setAsDecimal(valores[i]);
-    tabela.post();
-}
-
-ValoresSaude totaisSaude(data::ClientDataSet &tabela)
-{
-    ValoresSaude soma{};
-    for (tabela.first(); !tabela.eof(); tabela.next())
-        for (size_t i = 0; i < soma.size(); ++i)
-            soma[i] += tabela.fieldByName(QString::fromLatin1(colunas[i])).asDecimal();
-    tabela.first();
-    return soma;
+        linhas.push_back({i + 1, descricoes.at(i)});
+    criaTabelaEstagios(tabela, linhas);
 }
 
 void linhaForaDasLinhas(ImpressaoModelo &m, const ValoresSaude &valores)

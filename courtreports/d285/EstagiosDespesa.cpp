@@ -1,6 +1,7 @@
 #include "courtreports/d285/EstagiosDespesa.h"
 
 #include "core/data/ClientDataSet.h"
+#include "core/data/Field.h"
 #include "courtreports/FrameModelo.h"
 #include "courtreports/d285/Modelo285.h"
 
@@ -8,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace kvo::anexos {
 
-QString somaEstagioSql(Estagio estagio, EscopoDespesa escopo, bool porEntidade, const QString &condicao)
+QString somaEstagioSql(Estagio estagio, EscopoDespesa escopo, const QString &condicao)
 {
     QString valor, tabelas, data;
     switch (estagio) {
@@ -43,8 +44,6 @@ QString somaEstagioSql(Estagio estagio, EscopoDespesa escopo, bool porEntidade, 
     }
     QString sql = u"SELECT CAST(COALESCE(SUM(%1), 0) AS NUMERIC(18, 2)) AS VALOR FROM %2 WHERE %3"_s.arg(valor, tabelas,
                                                                                                          escopoSql);
-    if (porEntidade)
-        sql += u" AND B.EMPRESA = :EMPRESA"_s;
     sql += u" AND %1 BETWEEN :INICIO AND :FIM"_s.arg(data);
     if (!condicao.isEmpty())
         sql += u" AND "_s + condicao;
@@ -55,26 +54,20 @@ SomasEstagio::SomasEstagio(data::ClientDataSet &cds, const ContextoImpressao &co
     : m_cds(cds)
     , m_inicio(contexto.Inicio)
     , m_fim(contexto.Fim)
-    , m_empresa(contexto.CODEMP)
     , m_escopo(escopo)
-{
-    // Consolidated: the entities the user may see, never the others'.
-    if (m_empresa == 0)
-        m_visiveis = entidadesVisiveis(u"B.EMPRESA"_s);
-}
+    , m_entidade(entidadeDaImpressao(contexto, u"B.EMPRESA"_s))
+{}
 
 Decimal SomasEstagio::soma(Estagio estagio, const QString &condicao, const FiltroSql &parametros) const
 {
-    QString todas = condicao;
-    if (!m_visiveis.vazio())
-        todas = todas.isEmpty() ? m_visiveis.condicao : u"%1 AND %2"_s.arg(m_visiveis.condicao, todas);
+    QString todas = m_entidade.condicao;
+    if (!condicao.isEmpty())
+        todas = todas.isEmpty() ? condicao : u"%1 AND %2"_s.arg(todas, condicao);
     m_cds.close();
     m_cds.params() = data::Params();
-    m_cds.setCommandText(somaEstagioSql(estagio, m_escopo, m_empresa != 0, todas));
+    m_cds.setCommandText(somaEstagioSql(estagio, m_escopo, todas));
     m_cds.setParam(u"INICIO"_s, m_inicio).setParam(u"FIM"_s, m_fim);
-    if (m_empresa != 0)
-        m_cds.setParam(u"EMPRESA"_s, m_empresa);
-    m_visiveis.vincula(m_cds.params());
+    m_entidade.vincula(m_cds.params());
     parametros.vincula(m_cds.params());
     m_cds.open();
     const Decimal valor = m_cds.isEmpty() ? Decimal() : m_cds.fieldByName(u"VALOR"_s).asDecimal();
@@ -82,10 +75,57 @@ Decimal SomasEstagio::soma(Estagio estagio, const QString &condicao, const Filtr
     return valor;
 }
 
-std::array<Decimal, 3> SomasEstagio::tres(const QString &condicao, const FiltroSql &parametros) const
+ValoresEstagio SomasEstagio::tres(const QString &condicao, const FiltroSql &parametros) const
 {
     return {soma(Estagio::Empenhado, condicao, parametros), soma(Estagio::Liquidado, condicao, parametros),
             soma(Estagio::Pago, condicao, parametros)};
+}
+
+FiltroSql entidadeDaImpressao(const ContextoImpressao &contexto, const QString &coluna)
+{
+    if (contexto.CODEMP != 0)
+        return {u"%1 = :EMPRESA"_s.arg(coluna), {{u"EMPRESA"_s, contexto.CODEMP}}};
+    return entidadesVisiveis(coluna);
+}
+
+namespace {
+
+const char16_t *const ColunasEstagio[] = {u"EMPENHADO", u"LIQUIDADO", u"PAGO"};
+
+} // namespace
+
+void criaTabelaEstagios(data::ClientDataSet &tabela, const std::vector<LinhaEstagios> &linhas)
+{
+    tabela.close();
+    tabela.fieldDefs() = {data::FieldDef(u"GRUPO"_s, data::FieldType::Integer),
+                          data::FieldDef(u"DESCRICAO"_s, data::FieldType::String, 100)};
+    for (const char16_t *coluna : ColunasEstagio)
+        tabela.fieldDefs() << data::FieldDef::decimal(QString::fromUtf16(coluna), 18, 2);
+    tabela.createDataSet();
+    tabela.emptyDataSet();
+    const QVariant zero = QVariant::fromValue(Decimal());
+    for (const LinhaEstagios &l : linhas)
+        tabela.appendRecord({l.grupo, l.descricao, zero, zero, zero});
+    tabela.setIndexFieldNames(u"GRUPO"_s);
+    tabela.first();
+}
+
+void gravaEstagios(data::ClientDataSet &tabela, const ValoresEstagio &valores)
+{
+    tabela.edit();
+    for (std::size_t i = 0; i < valores.size(); ++i)
+        tabela.fieldByName(QString::fromUtf16(ColunasEstagio[i])).setAsDecimal(valores[i]);
+    tabela.post();
+}
+
+ValoresEstagio totaisEstagios(data::ClientDataSet &tabela)
+{
+    ValoresEstagio soma{};
+    for (tabela.first(); !tabela.eof(); tabela.next())
+        for (std::size_t i = 0; i < soma.size(); ++i)
+            soma[i] += tabela.fieldByName(QString::fromUtf16(ColunasEstagio[i])).asDecimal();
+    tabela.first();
+    return soma;
 }
 
 } // namespace kvo::anexos

@@ -1,18 +1,10 @@
 #pragma once
 
-#include "core/Decimal.h"
-#include "core/FiltrosSql.h"
 #include "courtreports/FormModelo.h"
+#include "courtreports/d285/EstagiosDespesa.h"
 #include "courtreports/d285/Modelo285.h"
 
 #include <QString>
-
-#include <array>
-#include <vector>
-
-namespace kvo::data {
-class ClientDataSet;
-}
 
 namespace kvo::anexos {
 
@@ -24,25 +16,6 @@ QString condicaoRoyalties();
 
 /// The effective source class of a commitment A on its sheet B.
 QString classeDespesaSql();
-
-/// One fixed row of a royalties table.
-struct LinhaRoyalties
-{
-    int grupo;
-    QString descricao;
-};
-
-/// The row table of the royalties statements: GRUPO, DESCRICAO (100),
-/// EMPENHADO, LIQUIDADO, PAGO, created empty with `linhas`, amounts 0, in
-/// GRUPO order.
-void criaLinhasRoyalties(data::ClientDataSet &tabela, const std::vector<LinhaRoyalties> &linhas);
-
-/// Writes committed, liquidated and paid into the current row of `tabela`.
-void escreveEstagios(data::ClientDataSet &tabela, const std::array<Decimal, 3> &valores);
-
-/// The entity of a print in `coluna` (an alias' column): the chosen entity
-/// (:EMPRESA), or, consolidated, the entities the user may see.
-FiltroSql entidadeDaImpressao(const ContextoImpressao &contexto, const QString &coluna);
 
 /// The option form of a royalties statement: the declaration choice, the
 /// module printed with it.

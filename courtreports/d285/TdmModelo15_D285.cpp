@@ -49,7 +49,7 @@ void TdmModelo15_D285::CriaLinhas()
 
 void TdmModelo15_D285::CalculaLinha(data::ClientDataSet &tabela, int linha)
 {
-    anexos::gravaLinhaSaude(tabela, m_somas->tres(condicaoGrupo(linha)));
+    anexos::gravaEstagios(tabela, m_somas->tres(condicaoGrupo(linha)));
 }
 
 void TdmModelo15_D285::calcula()

@@ -76,7 +76,7 @@ void TdmModelo16_D285::CriaLinhas()
 
 void TdmModelo16_D285::CalculaLinha(data::ClientDataSet &tabela, int linha)
 {
-    anexos::gravaLinhaSaude(tabela, m_somas->tres(condicaoLinha(linha)));
+    anexos::gravaEstagios(tabela, m_somas->tres(condicaoLinha(linha)));
 }
 
 void TdmModelo16_D285::calcula()
@@ -86,7 +86,7 @@ void TdmModelo16_D285::calcula()
     for (CdsRelatorio->first(); !CdsRelatorio->eof(); CdsRelatorio->next())
         CalculaLinha(*CdsRelatorio, CdsRelatorio->fieldByName(u"GRUPO"_s).asInteger());
     SemClasse = m_somas->tres(TFiltrosFontesSaude::NenhumaClasse(Apelido::A, Apelido::B));
-    TotaisE2 = anexos::totaisSaude(*CdsRelatorio);
+    TotaisE2 = anexos::totaisEstagios(*CdsRelatorio);
     TotaisE1 = m_somas->tres(TdmModelo15_D285::condicaoGrupos());
 }
 

@@ -52,18 +52,18 @@ TdmModelo19_D285::~TdmModelo19_D285() = default;
 
 void TdmModelo19_D285::CriaLinhas()
 {
-    anexos::criaLinhasRoyalties(*CdsRelatorio, {{1, u"PESSOAL E ENCARGOS SOCIAIS"_s},
-                                                {2, u"JUROS E ENCARGOS DA DÍVIDA"_s},
-                                                {3, u"OUTRAS DESPESAS CORRENTES"_s},
-                                                {4, u"INVESTIMENTOS"_s},
-                                                {5, u"AMORTIZAÇÃO DA DÍVIDA"_s},
-                                                {6, u"OUTRAS DESPESAS DE CAPITAL"_s}});
+    anexos::criaTabelaEstagios(*CdsRelatorio, {{1, u"PESSOAL E ENCARGOS SOCIAIS"_s},
+                                               {2, u"JUROS E ENCARGOS DA DÍVIDA"_s},
+                                               {3, u"OUTRAS DESPESAS CORRENTES"_s},
+                                               {4, u"INVESTIMENTOS"_s},
+                                               {5, u"AMORTIZAÇÃO DA DÍVIDA"_s},
+                                               {6, u"OUTRAS DESPESAS DE CAPITAL"_s}});
 }
 
 void TdmModelo19_D285::CalculaLinha(data::ClientDataSet &tabela, int linha)
 {
     const anexos::SomasEstagio somas(*CdsRel, Contexto, anexos::EscopoDespesa::Orcamento);
-    anexos::escreveEstagios(tabela, somas.tres(u"%1 AND %2"_s.arg(anexos::condicaoRoyalties(), condicaoLinha(linha))));
+    anexos::gravaEstagios(tabela, somas.tres(u"%1 AND %2"_s.arg(anexos::condicaoRoyalties(), condicaoLinha(linha))));
 }
 
 void TdmModelo19_D285::calcula()

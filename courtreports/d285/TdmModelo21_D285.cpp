@@ -92,15 +92,15 @@ void TdmModelo21_D285::AbreReceitas()
 
 void TdmModelo21_D285::CriaLinhasPreSal()
 {
-    anexos::criaLinhasRoyalties(*CdsDespesaPreSal, {{1, u"Aplicação de Recursos (Royalties Pré-Sal) na Saúde"_s},
-                                                    {2, u"Aplicação de Recursos (Royalties Pré-Sal) na Educação"_s}});
+    anexos::criaTabelaEstagios(*CdsDespesaPreSal, {{1, u"Aplicação de Recursos (Royalties Pré-Sal) na Saúde"_s},
+                                                   {2, u"Aplicação de Recursos (Royalties Pré-Sal) na Educação"_s}});
 }
 
 void TdmModelo21_D285::CriaLinhasCessaoOnerosa()
 {
-    anexos::criaLinhasRoyalties(*CdsDespesaCessaoOnerosa,
-                                {{3, u"Aplicação de Recursos (Cessão Onerosa) em Investimentos"_s},
-                                 {4, u"Aplicação de Recursos (Cessão Onerosa) na Previdência"_s}});
+    anexos::criaTabelaEstagios(*CdsDespesaCessaoOnerosa,
+                               {{3, u"Aplicação de Recursos (Cessão Onerosa) em Investimentos"_s},
+                                {4, u"Aplicação de Recursos (Cessão Onerosa) na Previdência"_s}});
 }
 
 void TdmModelo21_D285::CalculaLinha(data::ClientDataSet &tabela, int linha)
@@ -124,7 +124,7 @@ void TdmModelo21_D285::CalculaLinha(data::ClientDataSet &tabela, int linha)
         break;
     }
     const anexos::SomasEstagio somas(*CdsRel, Contexto, anexos::EscopoDespesa::Orcamento);
-    anexos::escreveEstagios(tabela, somas.tres(condicao));
+    anexos::gravaEstagios(tabela, somas.tres(condicao));
 }
 
 void TdmModelo21_D285::calcula()

@@ -229,7 +229,7 @@ TEST_F(SaudeTest, RowsOfBothModelsAgainstTheFixtureRows)
         m15.calcula();
         EXPECT_EQ(linhas(*m15.CdsRelatorio), c.gnd);
         EXPECT_EQ(tres(m15.ForaDosGrupos), c.foraDosGrupos);
-        EXPECT_EQ(tres(anexos::totaisSaude(*m15.CdsRelatorio)), c.totaisE1);
+        EXPECT_EQ(tres(anexos::totaisEstagios(*m15.CdsRelatorio)), c.totaisE1);
 
         TdmModelo16_D285 m16;
         m16.Contexto = novembro(c.entidade);
